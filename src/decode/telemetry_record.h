@@ -1,0 +1,23 @@
+// One decoded beacon: the 125 channel values in the catalogue's units (NaN = missing: the channel
+// could not be decoded), the reception time text and the satellite position of the last info frame.
+#pragma once
+
+#include <array>
+#include <cmath>
+#include <string>
+
+#include "decode/channel_catalogue.h"
+
+namespace vorsta {
+
+struct TelemetryRecord {
+  std::array<double, kChannelCount> value{};
+  std::string time_text;  // "YYYY-MM-DD hh:nn:ss UTC" when the log gave a time, else what was known
+  double sat_az = 0;      // degrees
+  double sat_el = 0;      // degrees
+  double sat_illum = 0;   // percent
+};
+
+inline bool IsMissing(double value) { return std::isnan(value); }
+
+}  // namespace vorsta

@@ -1,0 +1,13 @@
+// Names of the files written beside a log: the log's path without the extension of its file name.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace vorsta {
+
+// The path without the extension of its file name (from the last "." after the last folder
+// separator); a file name without "." is kept whole. A dot in a folder name never cuts the path.
+std::string LogBaseName(std::string_view log_path);
+
+}  // namespace vorsta

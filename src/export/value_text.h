@@ -1,0 +1,56 @@
+// The texts of channel values, shared by the window, the report and the CSV files, so that screen
+// and files never disagree. Locale-free: the decimal separator is a parameter. A missing value
+// (NaN) gives the empty text.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+
+#include "decode/channel_catalogue.h"
+
+namespace vorsta {
+
+// A calendar date and time of day, proleptic Gregorian, no time zone.
+struct CivilTime {
+  int year = 1970;
+  int month = 1;
+  int day = 1;
+  int hour = 0;
+  int minute = 0;
+  int second = 0;
+};
+
+// 1970-01-01 00:00:00 plus the seconds (rounded half to even); none outside the years 1..9999.
+std::optional<CivilTime> UnixTimeToDate(double seconds);
+
+// Turns a date into text. The default gives "YYYY-MM-DD hh:mm:ss", the time left out at exactly
+// midnight; the window passes one that follows the user's regional settings.
+class DateFormatter {
+ public:
+  virtual ~DateFormatter() = default;
+  virtual std::string Format(const CivilTime& time) const;
+};
+
+struct ValueTextStyle {
+  char decimal_separator = '.';
+  const DateFormatter* date_formatter = nullptr;  // nullptr: the default formatter
+};
+
+// Pattern "0.00": rounded half away from zero on the exact binary value; a negative value keeps
+// its sign even when it rounds to zero (-0.002 gives -0.00); negative zero gives 0.00.
+std::string FormatTwoDecimals(double value, char decimal_separator);
+
+// Nearest whole number, half to even, any magnitude ("2" for 2.5, "4" for 3.5).
+std::string FormatWhole(double value);
+
+// At most 15 significant digits, as C's %.15G gives it, with the decimal separator in place.
+std::string FormatGeneralNumber(double value, char decimal_separator);
+
+// The date text of a satellite clock value; empty when no date can be formed.
+std::string DateText(double seconds, const ValueTextStyle& style);
+
+// The text of a channel value by its display class: what the window's value box shows.
+std::string ChannelValueText(int channel, double value, const ValueTextStyle& style);
+
+}  // namespace vorsta

@@ -1,0 +1,110 @@
+#include "ingest/field_readers.h"
+
+#include <array>
+
+namespace vorsta {
+
+uint8_t ShiftRightBits(uint8_t value, int16_t count) {
+  if (count <= 0) return value;
+  if (count >= 8) return 0;
+  return static_cast<uint8_t>(value >> count);
+}
+
+double ReadLittleEndian(std::span<const uint8_t> bytes, int first, int last, bool is_unsigned) {
+  const int upper = static_cast<int>(bytes.size());
+  if (last <= 0) last = upper;
+  if (first > last || first < 0) return -1;
+  auto byte_at = [&](int i) -> double { return (i >= 1 && i <= upper) ? bytes[static_cast<size_t>(i - 1)] : 0; };
+  double value = byte_at(first);
+  double weight = 1;
+  for (int i = first + 1; i <= last; ++i) {
+    weight *= 256;
+    const double b = byte_at(i);
+    if (i == last && b > 127 && !is_unsigned) {
+      value += (b - 256) * weight;
+    } else {
+      value += b * weight;
+    }
+  }
+  return value;
+}
+
+namespace {
+
+// Copies n bytes starting at k into a work array; none when any of them lies outside the buffer.
+template <size_t N>
+std::optional<std::array<uint8_t, N>> CopyField(const FrameBuffer& buffer, int k) {
+  if (!FrameBuffer::InRange(k) || !FrameBuffer::InRange(k + static_cast<int>(N) - 1)) return std::nullopt;
+  std::array<uint8_t, N> work{};
+  for (size_t i = 0; i < N; ++i) work[i] = buffer.At(k + static_cast<int>(i));
+  return work;
+}
+
+}  // namespace
+
+std::optional<int16_t> ReadS16(const FrameBuffer& buffer, int k) {
+  const auto work = CopyField<2>(buffer, k);
+  if (!work) return std::nullopt;
+  return static_cast<int16_t>(static_cast<uint16_t>((*work)[0] | ((*work)[1] << 8)));
+}
+
+std::optional<int32_t> ReadU16(const FrameBuffer& buffer, int k) {
+  const auto work = CopyField<2>(buffer, k);
+  if (!work) return std::nullopt;
+  return static_cast<int32_t>((*work)[0] | ((*work)[1] << 8));
+}
+
+std::optional<uint32_t> ReadU32(const FrameBuffer& buffer, int k) {
+  const auto work = CopyField<4>(buffer, k);
+  if (!work) return std::nullopt;
+  return static_cast<uint32_t>((*work)[0]) | (static_cast<uint32_t>((*work)[1]) << 8) |
+         (static_cast<uint32_t>((*work)[2]) << 16) | (static_cast<uint32_t>((*work)[3]) << 24);
+}
+
+namespace {
+
+int HexDigitValue(char c) {
+  if (c >= '0' && c <= '9') return c - '0';
+  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+  return -1;
+}
+
+bool IsIgnoredBlank(char c) { return c == ' ' || c == '\t' || c == '\n'; }
+
+char Upper(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c; }
+
+}  // namespace
+
+int32_t HexToLong(std::string_view text) {
+  if (text.size() >= 2) {
+    const char a = Upper(text[0]);
+    const char b = Upper(text[1]);
+    if ((a == '0' && b == 'X') || (a == '&' && b == 'H')) text.remove_prefix(2);
+  }
+  // Longer texts keep the low 32 bits: only two-digit pairs reach this from the readers.
+  uint32_t value = 0;
+  for (const char c : text) {
+    if (IsIgnoredBlank(c)) continue;
+    const int digit = HexDigitValue(c);
+    if (digit < 0) break;
+    value = (value << 4) | static_cast<uint32_t>(digit);
+  }
+  return static_cast<int32_t>(value);
+}
+
+std::string DestinationCall(const FrameBuffer& buffer) {
+  std::string call;
+  for (int i = 2; i <= 7; ++i) call.push_back(static_cast<char>(ShiftRightBits(buffer.At(i), 1)));
+  const auto first = call.find_first_not_of(' ');
+  if (first == std::string::npos) {
+    call.clear();
+  } else {
+    call = call.substr(first, call.find_last_not_of(' ') - first + 1);
+  }
+  const int ssid = Ssid(buffer.At(8));
+  if (ssid > 0) call += "-" + std::to_string(ssid);
+  return call;
+}
+
+}  // namespace vorsta
