@@ -3,26 +3,12 @@
 // (NaN) gives the empty text.
 #pragma once
 
-#include <cstdint>
-#include <optional>
 #include <string>
 
 #include "decode/channel_catalogue.h"
+#include "ingest/civil_time.h"
 
 namespace vorsta {
-
-// A calendar date and time of day, proleptic Gregorian, no time zone.
-struct CivilTime {
-  int year = 1970;
-  int month = 1;
-  int day = 1;
-  int hour = 0;
-  int minute = 0;
-  int second = 0;
-};
-
-// 1970-01-01 00:00:00 plus the seconds (rounded half to even); none outside the years 1..9999.
-std::optional<CivilTime> UnixTimeToDate(double seconds);
 
 // Turns a date into text. The default gives "YYYY-MM-DD hh:mm:ss", the time left out at exactly
 // midnight; the window passes one that follows the user's regional settings.

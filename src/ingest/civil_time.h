@@ -1,0 +1,32 @@
+// Calendar dates from Unix seconds (proleptic Gregorian, UTC, no leap seconds), for the satellite
+// clock channel and for reception time stamps.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+
+namespace vorsta {
+
+struct CivilTime {
+  int year = 1970;
+  int month = 1;
+  int day = 1;
+  int hour = 0;
+  int minute = 0;
+  int second = 0;
+};
+
+// 1970-01-01 00:00:00 plus the seconds (rounded half to even); none outside the years 1..9999.
+std::optional<CivilTime> UnixTimeToDate(double seconds);
+
+// "YYYY-MM-DD hh:nn:ss" of the time.
+std::string IsoDateTimeText(const CivilTime& time);
+
+// The frame time text of a reception time: "YYYY-MM-DD hh:nn:ss UTC"; empty outside years 1..9999.
+std::string UtcFrameTimeText(int64_t unix_seconds);
+
+// Half to even, independent of the floating-point environment.
+double RoundHalfEven(double value);
+
+}  // namespace vorsta
