@@ -18,14 +18,14 @@ std::optional<double> ReadRaw(const FrameBuffer& buffer, const BeaconField& fiel
     case FieldReader::kByte:
       return buffer.At(field.index);
     case FieldReader::kU16:
-      if (auto v = ReadU16(buffer, field.index)) return *v;
-      return std::nullopt;
+      if (const auto v = ReadU16(buffer, field.index)) return *v;
+      break;
     case FieldReader::kS16:
-      if (auto v = ReadS16(buffer, field.index)) return *v;
-      return std::nullopt;
+      if (const auto v = ReadS16(buffer, field.index)) return *v;
+      break;
     case FieldReader::kU32:
-      if (auto v = ReadU32(buffer, field.index)) return *v;
-      return std::nullopt;
+      if (const auto v = ReadU32(buffer, field.index)) return *v;
+      break;
   }
   return std::nullopt;
 }

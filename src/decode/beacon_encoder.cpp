@@ -35,8 +35,8 @@ std::vector<uint8_t> EncodeInfoField(const BeaconRawValues& raw) {
   return info;
 }
 
-std::vector<uint8_t> EncodeAx25Header(std::string_view destination, int destination_ssid, std::string_view source,
-                                      int source_ssid) {
+std::vector<uint8_t> EncodeAx25Header(std::string_view destination, int destination_ssid,
+                                      std::string_view source, int source_ssid) {
   std::vector<uint8_t> header;
   header.reserve(16);
   AppendAddress(header, destination, destination_ssid, false);

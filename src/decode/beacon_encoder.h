@@ -22,8 +22,8 @@ inline constexpr int kInfoFieldLength = kLastBeaconIndex - 18 + 1;  // 229 bytes
 std::vector<uint8_t> EncodeInfoField(const BeaconRawValues& raw);
 
 // AX.25 address block of two addresses plus control 0x03 (UI) and PID 0xF0: 16 bytes.
-std::vector<uint8_t> EncodeAx25Header(std::string_view destination, int destination_ssid, std::string_view source,
-                                      int source_ssid);
+std::vector<uint8_t> EncodeAx25Header(std::string_view destination, int destination_ssid,
+                                      std::string_view source, int source_ssid);
 
 // The AX.25 beacon frame QT4VRS <- CQ: header and information field, no KISS command byte.
 std::vector<uint8_t> EncodeBeaconFrame(const BeaconRawValues& raw);

@@ -26,12 +26,12 @@ constexpr int FieldWidth(FieldReader reader) {
 
 enum class ConversionKind {
   kRaw,
-  kDivide,              // raw / a
-  kMultiply,            // raw * a
-  kMultiplyThenDivide,  // raw * a / b
-  kMilliTimes,          // raw / 1000 * a
-  kBatteryCurrent,      // raw / 1000 * 2 - 3
-  kLinearTemperature,   // EPS sensors, linear in raw counts
+  kDivide,                  // raw / a
+  kMultiply,                // raw * a
+  kMultiplyThenDivide,      // raw * a / b
+  kMilliTimes,              // raw / 1000 * a
+  kBatteryCurrent,          // raw / 1000 * 2 - 3
+  kLinearTemperature,       // EPS sensors, linear in raw counts
   kSensorTemperatureMilli,  // sensor voltage in millivolts
   kSensorTemperatureAdc,    // sensor voltage in 12-bit ADC counts of a 2.5 V reference
   kAdcVolt,                 // raw * 2.5 / 4096
@@ -47,7 +47,9 @@ struct Conversion {
 constexpr Conversion Raw() { return {ConversionKind::kRaw}; }
 constexpr Conversion Divide(double a) { return {ConversionKind::kDivide, a}; }
 constexpr Conversion Multiply(double a) { return {ConversionKind::kMultiply, a}; }
-constexpr Conversion MultiplyThenDivide(double a, double b) { return {ConversionKind::kMultiplyThenDivide, a, b}; }
+constexpr Conversion MultiplyThenDivide(double a, double b) {
+  return {ConversionKind::kMultiplyThenDivide, a, b};
+}
 constexpr Conversion MilliTimes(double a) { return {ConversionKind::kMilliTimes, a}; }
 constexpr Conversion BatteryCurrent() { return {ConversionKind::kBatteryCurrent}; }
 constexpr Conversion LinearTemperature() { return {ConversionKind::kLinearTemperature}; }
@@ -177,7 +179,8 @@ inline constexpr std::array<BeaconField, kBeaconChannelCount> kBeaconLayout = {{
     {106, 240, FieldReader::kU16, RevodaTemperature()},
     {107, 242, FieldReader::kU16, Divide(1000)},
     {108, 244, FieldReader::kU16, Divide(1000)},
-    {109, 246, FieldReader::kByte, Raw()},}};
+    {109, 246, FieldReader::kByte, Raw()},
+}};
 
 constexpr bool LayoutCoversBeaconWithoutGap() {
   int next = kFirstBeaconIndex;
@@ -196,7 +199,36 @@ double SensorTemperature(double volts);
 // Temperature of the EPS sensors, linear in the raw count.
 constexpr double LinearTemperatureOf(double raw) { return -85.54319 * raw / 1000 + 159.6493; }
 
-// The channel value of a raw field value; NaN when the conversion has no value.
-double ApplyConversion(const Conversion& conversion, double raw);
+// The channel value of a raw field value; NaN when the conversion has no value. Inline: it runs
+// for every channel of every beacon.
+inline double ApplyConversion(const Conversion& c, double raw) {
+  // Each formula is evaluated left to right as the satellite's documentation writes it, so that the
+  // last digit matches the reference values.
+  switch (c.kind) {
+    case ConversionKind::kRaw:
+      return raw;
+    case ConversionKind::kDivide:
+      return raw / c.a;
+    case ConversionKind::kMultiply:
+      return raw * c.a;
+    case ConversionKind::kMultiplyThenDivide:
+      return raw * c.a / c.b;
+    case ConversionKind::kMilliTimes:
+      return raw / 1000 * c.a;
+    case ConversionKind::kBatteryCurrent:
+      return raw / 1000 * 2 - 3;
+    case ConversionKind::kLinearTemperature:
+      return LinearTemperatureOf(raw);
+    case ConversionKind::kSensorTemperatureMilli:
+      return SensorTemperature(raw / 1000);
+    case ConversionKind::kSensorTemperatureAdc:
+      return SensorTemperature(raw * 2.5 / 4096);
+    case ConversionKind::kAdcVolt:
+      return raw * 2.5 / 4096;
+    case ConversionKind::kRevodaTemperature:
+      return (raw - 744) / 11.9;
+  }
+  return std::numeric_limits<double>::quiet_NaN();
+}
 
 }  // namespace vorsta

@@ -30,6 +30,10 @@ struct MagnetometerResult {
 
 MagnetometerResult ComputeMagnetometer(double x, double y, double z);
 
+// Angle of the calibrated vector (xc, yc) from the xc axis towards the yc axis, folded into
+// -180 <= D < 180; missing (NaN) for the zero vector.
+double FieldDirection(double xc, double yc);
+
 // Writes the F, Fc and direction channels of all four blocks from the record's axis channels.
 void ApplyMagnetometer(TelemetryRecord& record);
 

@@ -6,7 +6,9 @@ namespace vorsta {
 
 namespace {
 
-int FiftiethRounded(int row_count) { return static_cast<int>(RoundHalfEven(static_cast<double>(row_count) / 50)); }
+int FiftiethRounded(int row_count) {
+  return static_cast<int>(RoundHalfEven(static_cast<double>(row_count) / 50));
+}
 
 }  // namespace
 

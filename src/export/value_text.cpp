@@ -80,7 +80,8 @@ std::string DateText(double seconds, const ValueTextStyle& style) {
   const auto date = UnixTimeToDate(seconds);
   if (!date) return {};
   static const DateFormatter kDefaultFormatter;
-  const DateFormatter& formatter = style.date_formatter != nullptr ? *style.date_formatter : kDefaultFormatter;
+  const DateFormatter& formatter =
+      style.date_formatter != nullptr ? *style.date_formatter : kDefaultFormatter;
   return formatter.Format(*date);
 }
 

@@ -1,7 +1,5 @@
 #include "ingest/field_readers.h"
 
-#include <array>
-
 namespace vorsta {
 
 uint8_t ShiftRightBits(uint8_t value, int16_t count) {
@@ -14,7 +12,9 @@ double ReadLittleEndian(std::span<const uint8_t> bytes, int first, int last, boo
   const int upper = static_cast<int>(bytes.size());
   if (last <= 0) last = upper;
   if (first > last || first < 0) return -1;
-  auto byte_at = [&](int i) -> double { return (i >= 1 && i <= upper) ? bytes[static_cast<size_t>(i - 1)] : 0; };
+  auto byte_at = [&](int i) -> double {
+    return (i >= 1 && i <= upper) ? bytes[static_cast<size_t>(i - 1)] : 0;
+  };
   double value = byte_at(first);
   double weight = 1;
   for (int i = first + 1; i <= last; ++i) {
@@ -27,38 +27,6 @@ double ReadLittleEndian(std::span<const uint8_t> bytes, int first, int last, boo
     }
   }
   return value;
-}
-
-namespace {
-
-// Copies n bytes starting at k into a work array; none when any of them lies outside the buffer.
-template <size_t N>
-std::optional<std::array<uint8_t, N>> CopyField(const FrameBuffer& buffer, int k) {
-  if (!FrameBuffer::InRange(k) || !FrameBuffer::InRange(k + static_cast<int>(N) - 1)) return std::nullopt;
-  std::array<uint8_t, N> work{};
-  for (size_t i = 0; i < N; ++i) work[i] = buffer.At(k + static_cast<int>(i));
-  return work;
-}
-
-}  // namespace
-
-std::optional<int16_t> ReadS16(const FrameBuffer& buffer, int k) {
-  const auto work = CopyField<2>(buffer, k);
-  if (!work) return std::nullopt;
-  return static_cast<int16_t>(static_cast<uint16_t>((*work)[0] | ((*work)[1] << 8)));
-}
-
-std::optional<int32_t> ReadU16(const FrameBuffer& buffer, int k) {
-  const auto work = CopyField<2>(buffer, k);
-  if (!work) return std::nullopt;
-  return static_cast<int32_t>((*work)[0] | ((*work)[1] << 8));
-}
-
-std::optional<uint32_t> ReadU32(const FrameBuffer& buffer, int k) {
-  const auto work = CopyField<4>(buffer, k);
-  if (!work) return std::nullopt;
-  return static_cast<uint32_t>((*work)[0]) | (static_cast<uint32_t>((*work)[1]) << 8) |
-         (static_cast<uint32_t>((*work)[2]) << 16) | (static_cast<uint32_t>((*work)[3]) << 24);
 }
 
 namespace {

@@ -1,1 +1,172 @@
+#include "decode/beacon_decoder.h"
+
 #include <gtest/gtest.h>
+
+#include <cmath>
+#include <vector>
+
+#include "decode/beacon_encoder.h"
+
+namespace vorsta {
+namespace {
+
+constexpr int kSensorTemperatureChannels[] = {18, 19, 68, 69, 70, 85, 86, 87, 88, 89, 90, 91, 92};
+constexpr int kLinearTemperatureChannels[] = {28, 37, 46, 47, 52, 53, 58, 59, 64, 65};
+
+// Places the AX.25 frame as a reader would: command byte at 1, the frame from index 2 on.
+IngestState StateWithFrame(const std::vector<uint8_t>& frame) {
+  IngestState state;
+  state.frame_buffer.Store(1, 0);
+  for (size_t i = 0; i < frame.size(); ++i) state.frame_buffer.Store(static_cast<int>(i) + 2, frame[i]);
+  return state;
+}
+
+TelemetryRecord Decode(const BeaconRawValues& raw) {
+  const std::vector<uint8_t> frame = EncodeBeaconFrame(raw);
+  TelemetryRecord record;
+  DecodeBeaconInto(StateWithFrame(frame), static_cast<int>(frame.size()) + 1, record);
+  return record;
+}
+
+bool Contains(const int* begin, const int* end, int channel) { return std::find(begin, end, channel) != end; }
+
+// Reference values of the beacon documentation for an information field of zeros.
+TEST(DecodeBeacon, InformationFieldOfZeros) {
+  const TelemetryRecord record = Decode(BeaconRawValues{});
+  for (int ch = 0; ch < kBeaconChannelCount; ++ch) {
+    const double v = record.value[static_cast<size_t>(ch)];
+    if (Contains(std::begin(kSensorTemperatureChannels), std::end(kSensorTemperatureChannels), ch)) {
+      EXPECT_EQ(v, 154.06768862209174) << ch;
+    } else if (Contains(std::begin(kLinearTemperatureChannels), std::end(kLinearTemperatureChannels), ch)) {
+      EXPECT_EQ(v, 159.6493) << ch;
+    } else if (ch == 27) {
+      EXPECT_EQ(v, -3) << ch;
+    } else if (ch == 106) {
+      EXPECT_EQ(v, -62.52100840336134) << ch;
+    } else {
+      EXPECT_EQ(v, 0) << ch;
+    }
+  }
+}
+
+TEST(DecodeBeacon, ConversionsOfRawValues) {
+  struct Case {
+    int channel;
+    int64_t raw;
+    double value;
+  };
+  // Reference values of the beacon documentation; the rest follow its formulas left to right.
+  const Case cases[] = {
+      {18, 1000, 73.30674212986946},
+      {19, 1000, 73.30674212986946},
+      {68, 1000, 73.30674212986946},
+      {70, 1000, 73.30674212986946},
+      {28, 1000, 74.10611000000002},
+      {65, 1000, 74.10611000000002},
+      {104, 1000, 2.1052631578947367},
+      {106, 1000, 21.512605042016805},
+      {18, 10385, -1475.6191652310815},
+      {73, 65535, -1.0 / 219},
+      {84, 32767, 32767.0 / 219},
+      {102, 65535, 65535},
+      {0, 1424870710, 1424870710},
+      {0, 2147483648, 2147483648},
+      {16, 4294967295, 4294967295},
+      {11, 123456, 123.456},
+      {2, 150, 1.5},
+      {8, 1000, 4000},
+      {24, 1000, 1000 * 2.2 / 1000},
+      {26, 3700, 3.7 * 2.2},
+      {27, 2000, 1},
+      {93, 4096, 2.5},
+      {21, 5, 0.5},
+      {15, 200, 200},
+  };
+  for (const Case& c : cases) {
+    BeaconRawValues raw{};
+    raw[static_cast<size_t>(c.channel)] = c.raw;
+    EXPECT_EQ(Decode(raw).value[static_cast<size_t>(c.channel)], c.value) << "channel " << c.channel;
+  }
+}
+
+TEST(DecodeBeacon, SignedMagnetometerAxisOfAllOnes) {
+  BeaconRawValues raw{};
+  raw[73] = 0xFFFF;  // FF FF at a signed index: raw -1
+  EXPECT_DOUBLE_EQ(Decode(raw).value[73], -0.0045662100456621);
+}
+
+TEST(DecodeBeacon, ImpossibleSensorVoltageIsMissing) {
+  BeaconRawValues raw{};
+  raw[18] = 10386;
+  raw[85] = 17016;
+  raw[86] = 17015;
+  const TelemetryRecord record = Decode(raw);
+  EXPECT_TRUE(std::isnan(record.value[18]));
+  EXPECT_TRUE(std::isnan(record.value[85]));
+  EXPECT_FALSE(std::isnan(record.value[86]));
+  EXPECT_EQ(record.value[19], 154.06768862209174);  // the next step is not affected
+}
+
+TEST(DecodeBeacon, FailedStepNeverShowsTheSlotsEarlierBeacon) {
+  Session session;
+  BeaconRawValues first{};
+  first[18] = 1000;
+  BeaconRawValues second{};
+  second[18] = 20000;
+  for (const auto& raw : {first, second}) {
+    session.store.Reset();
+    session.ingest = StateWithFrame(EncodeBeaconFrame(raw));
+    ASSERT_TRUE(DecodeBeacon(session, 1 + static_cast<int>(EncodeBeaconFrame(raw).size())));
+  }
+  EXPECT_EQ(session.store.RecordCount(), 1);
+  EXPECT_TRUE(std::isnan(session.store.Record(1).value[18]));
+}
+
+TEST(DecodeBeacon, ChannelsBeyondTheReceivedFrameAreMissing) {
+  BeaconRawValues raw{};
+  raw[108] = 1000;
+  raw[109] = 7;
+  std::vector<uint8_t> frame = EncodeBeaconFrame(raw);
+  IngestState state = StateWithFrame(frame);
+  TelemetryRecord record;
+  // The frame ends in the middle of channel 108 (index 244..245): the buffer still holds a whole
+  // earlier frame, which must not be taken for this one's bytes.
+  DecodeBeaconInto(state, 244, record);
+  EXPECT_EQ(record.value[107], 0);
+  EXPECT_TRUE(std::isnan(record.value[108]));
+  EXPECT_TRUE(std::isnan(record.value[109]));
+
+  DecodeBeaconInto(state, 110, record);
+  EXPECT_FALSE(std::isnan(record.value[36]));  // index 109..110
+  EXPECT_TRUE(std::isnan(record.value[37]));
+  for (int ch = 110; ch <= 113; ++ch) EXPECT_TRUE(std::isnan(record.value[static_cast<size_t>(ch)])) << ch;
+  for (int ch = 117; ch <= 124; ++ch) EXPECT_TRUE(std::isnan(record.value[static_cast<size_t>(ch)])) << ch;
+}
+
+TEST(DecodeBeacon, CopiesFrameTimeAndSatellitePosition) {
+  IngestState state = StateWithFrame(EncodeBeaconFrame(BeaconRawValues{}));
+  state.frame_time_text = "2015-02-25 13:25:10 UTC";
+  state.pending_sat_az = 123.5;
+  state.pending_sat_el = 45.25;
+  state.pending_sat_illum = 80;
+  TelemetryRecord record;
+  DecodeBeaconInto(state, 247, record);
+  EXPECT_EQ(record.time_text, "2015-02-25 13:25:10 UTC");
+  EXPECT_EQ(record.sat_az, 123.5);
+  EXPECT_EQ(record.value[kSatAzChannel], 123.5);
+  EXPECT_EQ(record.value[kSatElChannel], 45.25);
+  EXPECT_EQ(record.value[kSatIllumChannel], 80);
+}
+
+TEST(DecodeBeacon, FullStoreDropsAndCounts) {
+  Session session;
+  session.ingest = StateWithFrame(EncodeBeaconFrame(BeaconRawValues{}));
+  for (int i = 0; i < RecordStore::kCapacity; ++i) ASSERT_TRUE(DecodeBeacon(session, 247));
+  EXPECT_FALSE(DecodeBeacon(session, 247));
+  EXPECT_FALSE(DecodeBeacon(session, 247));
+  EXPECT_EQ(session.store.RecordCount(), RecordStore::kCapacity);
+  EXPECT_EQ(session.store.DroppedCount(), 2);
+}
+
+}  // namespace
+}  // namespace vorsta
