@@ -18,6 +18,7 @@ struct MagnetometerFile {
 std::vector<MagnetometerFile> BuildMagnetometerFiles(const RecordStore& store, const std::string& base_name,
                                                      char decimal_separator);
 // Writes all five; the result names the last file written (the Y+ panel file) or the first failure.
-WriteResult WriteMagnetometerFiles(const RecordStore& store, const std::string& base_name, char decimal_separator);
+WriteResult WriteMagnetometerFiles(const RecordStore& store, const std::string& base_name,
+                                   char decimal_separator);
 
 }  // namespace vorsta

@@ -10,4 +10,7 @@ namespace vorsta {
 // separator); a file name without "." is kept whole. A dot in a folder name never cuts the path.
 std::string LogBaseName(std::string_view log_path);
 
+// The TLM report beside the log: LogBaseName + ".tlm".
+std::string TlmReportPath(std::string_view log_path);
+
 }  // namespace vorsta

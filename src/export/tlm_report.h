@@ -6,7 +6,9 @@
 #include <string>
 
 #include "decode/channel_catalogue.h"
+#include "decode/telemetry_record.h"
 #include "export/output_file.h"
+#include "export/value_text.h"
 
 namespace vorsta {
 
@@ -14,6 +16,12 @@ struct TlmReportInput {
   std::array<std::string, kChannelCount> value_texts;  // the value boxes' texts
   std::string satellite_time;                          // the date text of the record's channel 0
 };
+
+// The credit that follows the title on the first line.
+inline constexpr const char* kTlmCredit = "decoded by vorsta, free software under GPL-3.0-or-later";
+
+// What the window shows for a record: its value boxes and, as the satellite time, its date label.
+TlmReportInput TlmReportInputOf(const TelemetryRecord& record, const ValueTextStyle& style);
 
 // Blanks appended up to the width; a longer text is kept whole.
 std::string PadRight(const std::string& text, int width);
