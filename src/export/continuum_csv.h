@@ -1,0 +1,17 @@
+// "cont.csv": the whole continuum store, one row text per line in store order, CR LF line ends.
+// The caller gives the path (the program's folder and kContinuumCsvName); a failed write is reported.
+#pragma once
+
+#include <string>
+
+#include "export/output_file.h"
+#include "ingest/continuum_store.h"
+
+namespace vorsta {
+
+inline constexpr const char* kContinuumCsvName = "cont.csv";
+
+std::string BuildContinuumCsv(const ContinuumStore& store);
+WriteResult WriteContinuumCsv(const ContinuumStore& store, const std::string& path);
+
+}  // namespace vorsta

@@ -1,0 +1,72 @@
+#include "export/rf_chart_data.h"
+
+#include <algorithm>
+#include <limits>
+#include <string_view>
+#include <unordered_map>
+
+#include "export/chart_spacing.h"
+
+namespace vorsta {
+
+namespace {
+
+constexpr double kNoValue = std::numeric_limits<double>::quiet_NaN();
+
+// Characters first..first+count-1 (1-based) of a text, fewer where the text is shorter.
+std::string_view Middle(std::string_view text, size_t first, size_t count) {
+  if (text.size() < first) return {};
+  return text.substr(first - 1, count);
+}
+
+// The reception time "YYYY-MM-DD hh:nn:ss" takes the first 19 characters of a time text and of a
+// continuum row keyed by it.
+constexpr size_t kTimeStampLength = 19;
+
+void FillCompletePass(const ContinuumStore& store, double offset, RfChartData& data) {
+  const size_t count = store.RowCount();
+  data.values.reserve(count);
+  data.labels.reserve(count);
+  for (size_t row = 0; row < count; ++row) {
+    data.values.push_back(offset + store.Level(row));
+    data.labels.emplace_back(Middle(store.RowText(row), 12, 5));
+  }
+  const size_t spacing_rows = std::min<size_t>(count, static_cast<size_t>(std::numeric_limits<int>::max()));
+  data.label_spacing = RfLabelSpacing(static_cast<int>(spacing_rows));
+}
+
+void FillBeaconTimes(const ContinuumStore& store, const RecordStore& records, double offset,
+                     RfChartData& data) {
+  std::unordered_map<std::string_view, size_t> first_row_by_time;
+  first_row_by_time.reserve(store.RowCount());
+  for (size_t row = 0; row < store.RowCount(); ++row) {
+    first_row_by_time.emplace(std::string_view(store.RowText(row)).substr(0, kTimeStampLength), row);
+  }
+  const auto count = static_cast<size_t>(records.RecordCount());
+  data.values.reserve(count);
+  data.labels.reserve(count);
+  for (int n = 1; n <= records.RecordCount(); ++n) {
+    const std::string_view time_text = records.Record(n).time_text;
+    // Every row holds at least ";", so an empty time text (a beacon from a KISS log) matches none.
+    const auto found = first_row_by_time.find(time_text.substr(0, kTimeStampLength));
+    data.values.push_back(found == first_row_by_time.end() ? kNoValue : offset + store.Level(found->second));
+    data.labels.emplace_back(Middle(time_text, 12, 8));
+  }
+  data.label_spacing.reset();
+}
+
+}  // namespace
+
+RfChartData BuildRfChartData(const ContinuumStore& store, const RecordStore& records, RfChartMode mode,
+                             int offset) {
+  const double lift = std::clamp(offset, kRfOffsetMin, kRfOffsetMax);
+  RfChartData data;
+  if (mode == RfChartMode::kCompletePass) {
+    FillCompletePass(store, lift, data);
+  } else {
+    FillBeaconTimes(store, records, lift, data);
+  }
+  return data;
+}
+
+}  // namespace vorsta

@@ -1,0 +1,171 @@
+#include "ingest/continuum_store.h"
+
+#include <algorithm>
+#include <array>
+#include <cerrno>
+#include <charconv>
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <memory>
+#include <new>
+
+#include "ingest/number_rule.h"
+
+namespace vorsta {
+
+namespace {
+
+// The level text of a raised row: at most 15 significant digits and always a full stop, so that
+// the number rule reads the row back as the level it was given whatever the regional settings.
+// The same text as the general number of the value formatter, which the core below export cannot use.
+std::string RaisedLevelText(double level) {
+  if (level == 0) level = 0;
+  std::array<char, 64> buffer{};
+  const auto result =
+      std::to_chars(buffer.data(), buffer.data() + buffer.size(), level, std::chars_format::general, 15);
+  std::string text(buffer.data(), result.ptr);
+  for (char& c : text) {
+    if (c == 'e') c = 'E';
+  }
+  return text;
+}
+
+struct Fields {
+  std::string_view key;
+  std::string_view level;
+  bool has_level = false;
+};
+
+// "," and ";" both separate fields; only the first two are kept.
+Fields SplitLine(std::string_view line) {
+  Fields fields;
+  const size_t first = line.find_first_of(",;");
+  if (first == std::string_view::npos) {
+    fields.key = line;
+    return fields;
+  }
+  fields.key = line.substr(0, first);
+  const std::string_view rest = line.substr(first + 1);
+  fields.level = rest.substr(0, rest.find_first_of(",;"));
+  fields.has_level = true;
+  return fields;
+}
+
+}  // namespace
+
+std::string_view ContinuumStore::Key(size_t row) const {
+  return std::string_view(rows_[row].text).substr(0, rows_[row].key_length);
+}
+
+std::string_view ContinuumStore::LevelText(size_t row) const {
+  return std::string_view(rows_[row].text).substr(rows_[row].key_length + 1);
+}
+
+std::optional<size_t> ContinuumStore::FindKey(std::string_view key) const {
+  const auto it = first_row_by_key_.find(key);
+  if (it == first_row_by_key_.end()) return std::nullopt;
+  return it->second;
+}
+
+ContinuumMergeOutcome ContinuumStore::Merge(std::string_view key, std::string_view level_text) {
+  const double level = NumberRule(level_text);
+  if (const auto found = FindKey(key)) {
+    Row& row = rows_[*found];
+    if (!(level > row.level)) return ContinuumMergeOutcome::kKept;
+    // Infinity has no number text the rule reads back; the line's own text still reads as infinity.
+    const std::string new_level = std::isfinite(level) ? RaisedLevelText(level) : std::string(level_text);
+    if (LevelText(*found) == new_level) return ContinuumMergeOutcome::kKept;
+    row.text.resize(row.key_length + 1);
+    row.text += new_level;
+    row.level = NumberRule(new_level);
+    return ContinuumMergeOutcome::kRaised;
+  }
+  Row row;
+  row.text.reserve(key.size() + 1 + level_text.size());
+  row.text.append(key).append(1, ';').append(level_text);
+  row.key_length = key.size();
+  row.level = level;
+  first_row_by_key_.emplace(std::string(key), rows_.size());
+  rows_.push_back(std::move(row));
+  return ContinuumMergeOutcome::kAdded;
+}
+
+void ContinuumStore::Clear() {
+  rows_.clear();
+  first_row_by_key_.clear();
+}
+
+ContinuumMergeSummary MergeContinuumText(std::string_view text, ContinuumStore& store) {
+  ContinuumMergeSummary summary;
+  summary.opened = true;
+  size_t pos = 0;
+  while (pos < text.size()) {
+    const size_t end = std::min(text.find_first_of("\r\n", pos), text.size());
+    const std::string_view line = text.substr(pos, end - pos);
+    pos = end;
+    if (pos < text.size()) {
+      if (text[pos] == '\r' && pos + 1 < text.size() && text[pos + 1] == '\n') ++pos;
+      ++pos;
+    }
+    ++summary.lines_read;
+
+    const Fields fields = SplitLine(line);
+    if (!fields.has_level) {
+      ++(line.empty() ? summary.empty_lines : summary.lines_without_level);
+      if (summary.first_skipped_line == 0) summary.first_skipped_line = summary.lines_read;
+      continue;
+    }
+    switch (store.Merge(fields.key, fields.level)) {
+      case ContinuumMergeOutcome::kAdded:
+        ++summary.rows_added;
+        break;
+      case ContinuumMergeOutcome::kRaised:
+        ++summary.rows_raised;
+        break;
+      case ContinuumMergeOutcome::kKept:
+        break;
+    }
+  }
+  return summary;
+}
+
+ContinuumMergeSummary MergeContinuumFile(const std::string& path, ContinuumStore& store) {
+  ContinuumMergeSummary failed;
+  failed.path = path;
+  const auto close = [](std::FILE* f) { std::fclose(f); };
+  std::unique_ptr<std::FILE, decltype(close)> file(std::fopen(path.c_str(), "rb"), close);
+  if (!file) {
+    failed.error = "Cannot open the continuum file " + path + ": " + std::strerror(errno);
+    return failed;
+  }
+  failed.opened = true;
+
+  std::string text;
+  try {
+    if (std::fseek(file.get(), 0, SEEK_END) == 0) {
+      const long size = std::ftell(file.get());
+      if (size > 0) text.reserve(static_cast<size_t>(size));
+      std::rewind(file.get());
+    }
+    std::array<char, 1 << 16> block;
+    for (;;) {
+      const size_t got = std::fread(block.data(), 1, block.size(), file.get());
+      text.append(block.data(), got);
+      if (got < block.size()) break;
+    }
+  } catch (const std::bad_alloc&) {
+    failed.error = "The continuum file " + path + " is too large to read";
+    return failed;
+  }
+  if (std::ferror(file.get())) {
+    failed.error = "Cannot read the continuum file " + path + ": " + std::strerror(errno);
+    return failed;
+  }
+
+  ContinuumMergeSummary summary = MergeContinuumText(text, store);
+  summary.path = path;
+  return summary;
+}
+
+}  // namespace vorsta
