@@ -1,0 +1,115 @@
+#include "cli/cli_options.h"
+
+#include <charconv>
+#include <string_view>
+
+#include "decode/record_store.h"
+
+namespace vorsta {
+
+namespace {
+
+// "--name=value" or "--name" followed by the value as the next argument.
+class ArgumentCursor {
+ public:
+  explicit ArgumentCursor(const std::vector<std::string>& args) : args_(args) {}
+
+  bool Done() const { return next_ >= args_.size(); }
+  const std::string& Take() { return args_[next_++]; }
+
+  std::optional<std::string> TakeValue(std::string_view inline_value, bool has_inline_value) {
+    if (has_inline_value) return std::string(inline_value);
+    if (Done()) return std::nullopt;
+    return Take();
+  }
+
+ private:
+  const std::vector<std::string>& args_;
+  size_t next_ = 0;
+};
+
+std::optional<int> ParseRecordNumber(std::string_view text) {
+  int value = 0;
+  const char* end = text.data() + text.size();
+  const auto [ptr, ec] = std::from_chars(text.data(), end, value);
+  if (ec != std::errc() || ptr != end || value < 1 || value > RecordStore::kCapacity) return std::nullopt;
+  return value;
+}
+
+// One character that cannot be mistaken for a digit, a sign, an exponent or the field separator.
+std::optional<char> ParseDecimalSeparator(std::string_view text) {
+  if (text.size() != 1) return std::nullopt;
+  const char c = text[0];
+  const bool punctuation =
+      (c >= '!' && c <= '/') || (c >= ':' && c <= '@') || (c >= '[' && c <= '`') || (c >= '{' && c <= '~');
+  if (!punctuation || c == ';' || c == '+' || c == '-') return std::nullopt;
+  return c;
+}
+
+}  // namespace
+
+ParsedCommandLine ParseCommandLine(const std::vector<std::string>& args) {
+  ParsedCommandLine parsed;
+  CliOptions& options = parsed.options;
+  ArgumentCursor cursor(args);
+  bool only_logs = false;
+
+  auto fail = [&parsed](std::string error) {
+    parsed.error = std::move(error);
+    return parsed;
+  };
+
+  while (!cursor.Done()) {
+    const std::string& arg = cursor.Take();
+    if (only_logs || arg.empty() || arg[0] != '-' || arg == "-") {
+      options.logs.push_back({arg, LogKindOfPath(arg)});
+      continue;
+    }
+    if (arg == "--") {
+      only_logs = true;
+      continue;
+    }
+
+    const size_t equals = arg.find('=');
+    const std::string name = arg.substr(0, equals);
+    const bool has_inline = equals != std::string::npos;
+    const std::string_view inline_value =
+        has_inline ? std::string_view(arg).substr(equals + 1) : std::string_view();
+
+    if (name == "--help" || name == "-h") {
+      if (has_inline) return fail(name + " takes no value");
+      options.help = true;
+    } else if (name == "--csv" || name == "--mag") {
+      if (has_inline) return fail(name + " takes no value");
+      (name == "--csv" ? options.write_csv : options.write_mag) = true;
+    } else if (name == "--kiss" || name == "--serverlog") {
+      const std::optional<std::string> path = cursor.TakeValue(inline_value, has_inline);
+      if (!path || path->empty()) return fail(name + " needs a FILE");
+      options.logs.push_back({*path, name == "--kiss" ? LogKind::kKiss : LogKind::kServerLog});
+    } else if (name == "--tlm") {
+      const std::optional<std::string> value = cursor.TakeValue(inline_value, has_inline);
+      if (!value) return fail("--tlm needs a record number N");
+      if (options.tlm_record) return fail("--tlm given twice");
+      options.tlm_record = ParseRecordNumber(*value);
+      if (!options.tlm_record) {
+        return fail("--tlm: '" + *value + "' is not a record number from 1 to " +
+                    std::to_string(RecordStore::kCapacity));
+      }
+    } else if (name == "--decimal") {
+      const std::optional<std::string> value = cursor.TakeValue(inline_value, has_inline);
+      if (!value) return fail("--decimal needs a character");
+      if (options.decimal_separator) return fail("--decimal given twice");
+      options.decimal_separator = ParseDecimalSeparator(*value);
+      if (!options.decimal_separator) {
+        return fail("--decimal: '" + *value + "' is not one punctuation character other than ; + -");
+      }
+    } else {
+      return fail("unknown option " + name);
+    }
+  }
+
+  if (!options.help && options.logs.empty()) return fail("no LOG given");
+  return parsed;
+}
+
+}  // namespace vorsta

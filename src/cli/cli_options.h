@@ -1,0 +1,30 @@
+// The command line of vorsta-decode: logs in the order given (kind by extension or forced),
+// which exports to write, and the decimal separator. A bad command line gives an error text.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "decode/log_load.h"
+
+namespace vorsta {
+
+struct CliOptions {
+  std::vector<LogFile> logs;
+  bool write_csv = false;
+  std::optional<int> tlm_record;  // 1-based record of the TLM report
+  bool write_mag = false;
+  std::optional<char> decimal_separator;  // none: the user's locale
+  bool help = false;
+};
+
+struct ParsedCommandLine {
+  CliOptions options;
+  std::string error;  // empty when the command line is good
+};
+
+// args: the arguments after the program name.
+ParsedCommandLine ParseCommandLine(const std::vector<std::string>& args);
+
+}  // namespace vorsta

@@ -1,0 +1,39 @@
+#include "cli/help_text.h"
+
+namespace vorsta {
+
+std::string_view HelpText() {
+  return R"(usage: vorsta-decode [options] LOG...
+
+Decodes the VORSTA beacons of KISS logs and server logs and writes the exports of
+the VORSTA Telemetry Decoder. All LOGs form one load, read in the order given: the
+records of every LOG follow one another, and the satellite position of the last
+KISS info frame carries over to the logs after it.
+
+A LOG whose name ends in .kss (any case) is read as a KISS log, any other as a
+server log ("YYYY-MM-DD hh:nn:ss HEX" lines). A server log without any CR LF is
+first rewritten in place with CR LF line ends.
+
+Options (in any order, before or between the LOGs):
+  --kiss FILE       read FILE as a KISS log, whatever its name
+  --serverlog FILE  read FILE as a server log, whatever its name
+  --csv             write all_vorsta.csv in the current folder: every record with
+                    all 125 channels, values with two decimals
+  --tlm N           write the TLM report of record N (1 = the first record of the
+                    load) beside the last LOG: its name without the extension,
+                    then .tlm
+  --mag             write the five magnetometer files beside the last LOG:
+                    NAME_mag.csv and NAME_mag_xm/_xp/_ym/_yp.csv
+  --decimal C       decimal separator of the numbers in the files, for example
+                    . or , (default: the one of the locale, LC_NUMERIC)
+  -h, --help        show this text and exit
+  --                every argument after it is a LOG
+
+A summary of every LOG goes to standard error; each file written is named on
+standard output. Exit status: 0 when every LOG was read and every file written,
+1 when a LOG could not be read or a file not written (the rest is still done),
+2 for a bad command line.
+)";
+}
+
+}  // namespace vorsta

@@ -1,0 +1,56 @@
+#include "cli/load_report.h"
+
+#include "decode/record_store.h"
+
+namespace vorsta {
+
+namespace {
+
+std::string Count(int64_t n, const char* one, const char* many) {
+  return std::to_string(n) + " " + (n == 1 ? one : many);
+}
+
+}  // namespace
+
+std::string FileSummaryText(const FileReadSummary& s, LogKind kind) {
+  std::string text = s.path;
+  text += kind == LogKind::kKiss ? " (KISS log): " : " (server log): ";
+  text += Count(s.bytes, "byte", "bytes") + ", ";
+  if (kind == LogKind::kKiss) {
+    text += Count(s.frames, "frame", "frames") + ", ";
+    text += Count(s.beacons, "beacon", "beacons") + ", ";
+    text += Count(s.info_frames, "info frame", "info frames") + ", ";
+    text += Count(s.time_stamps, "time stamp", "time stamps") + ", ";
+    text += Count(s.bytes_skipped, "byte", "bytes") + " skipped, ";
+    text += Count(s.frames_too_long, "frame", "frames") + " too long";
+  } else {
+    text += Count(s.frames, "line", "lines") + ", ";
+    text += Count(s.beacons, "beacon", "beacons") + ", ";
+    // Every line that is not a VORSTA beacon is passed over.
+    text += Count(s.frames - s.beacons, "line", "lines") + " skipped";
+  }
+  if (s.records_dropped > 0) {
+    text += ", " + Count(s.records_dropped, "record", "records") + " dropped: the store holds " +
+            std::to_string(RecordStore::kCapacity);
+  }
+  if (s.line_ends_repaired) text += ", line ends repaired (LF to CR LF)";
+  return text;
+}
+
+void LoadReport::OnFileFinished(const FileReadSummary& summary) {
+  if (!summary.opened) {
+    read_error_ = true;
+    err_ << "vorsta-decode: " << (summary.error.empty() ? "cannot read " + summary.path : summary.error)
+         << '\n';
+    return;
+  }
+  err_ << FileSummaryText(summary, kind_) << '\n';
+  if (!summary.error.empty()) {
+    read_error_ = true;
+    err_ << "vorsta-decode: " << summary.error << '\n';
+  }
+  // The log itself was read; only its rewrite failed, so no record is lost.
+  if (!summary.repair_error.empty()) err_ << "vorsta-decode: warning: " << summary.repair_error << '\n';
+}
+
+}  // namespace vorsta

@@ -1,0 +1,31 @@
+// The batch decoder's account of a load on standard error: one summary line per log as it is
+// read (what was found, what was skipped or dropped, a line-end repair), errors naming the file.
+#pragma once
+
+#include <ostream>
+#include <string>
+
+#include "decode/log_load.h"
+
+namespace vorsta {
+
+// "pass.kss (KISS log): 14832 bytes, 135 frames, ..." for a file that was read.
+std::string FileSummaryText(const FileReadSummary& summary, LogKind kind);
+
+class LoadReport : public LoadObserver {
+ public:
+  explicit LoadReport(std::ostream& err) : err_(err) {}
+
+  void OnFileStarted(const LogFile& file) override { kind_ = file.kind; }
+  void OnFileFinished(const FileReadSummary& summary) override;
+
+  // A log that could not be read, in full or in part.
+  bool HadReadError() const { return read_error_; }
+
+ private:
+  std::ostream& err_;
+  LogKind kind_ = LogKind::kKiss;
+  bool read_error_ = false;
+};
+
+}  // namespace vorsta
