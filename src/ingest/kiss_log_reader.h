@@ -4,13 +4,42 @@
 // gives a summary with opened = false and an error text.
 #pragma once
 
+#include <cstdint>
+#include <span>
 #include <string>
 
 #include "ingest/ingest_state.h"
+#include "ingest/kiss_deframer.h"
 #include "ingest/read_listener.h"
 
 namespace vorsta {
 
 FileReadSummary ReadKissLog(const std::string& path, IngestState& state, ReadListener& listener);
+
+// The same reading over a stream fed in blocks of any size (a file, a socket, a test's bytes).
+// Summary() counts what has been fed so far; its path, opened and bytes are the caller's to set.
+class KissStreamReader {
+ public:
+  KissStreamReader(IngestState& state, ReadListener& listener);
+  KissStreamReader(const KissStreamReader&) = delete;
+  KissStreamReader& operator=(const KissStreamReader&) = delete;
+
+  void Feed(std::span<const uint8_t> bytes);
+  // End of the stream: a frame without its closing FEND is still read, but never as a beacon.
+  void Finish();
+
+  FileReadSummary Summary() const;
+
+ private:
+  void OnFrame(const KissFrame& frame);
+
+  IngestState& state_;
+  ReadListener& listener_;
+  KissDeframer deframer_;
+  FileReadSummary summary_;
+};
+
+// A KISS log held in memory, read as a whole file.
+FileReadSummary ReadKissBytes(std::span<const uint8_t> bytes, IngestState& state, ReadListener& listener);
 
 }  // namespace vorsta

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 
 #include "ingest/ingest_state.h"
 #include "ingest/read_listener.h"
@@ -11,5 +12,8 @@
 namespace vorsta {
 
 FileReadSummary ReadServerLog(const std::string& path, IngestState& state, ReadListener& listener);
+
+// A server log held in memory, read as a whole file.
+FileReadSummary ReadServerLogText(std::string_view text, IngestState& state, ReadListener& listener);
 
 }  // namespace vorsta

@@ -1,0 +1,158 @@
+#include "ingest/kiss_deframer.h"
+
+#include <cstring>
+#include <utility>
+
+namespace vorsta {
+
+namespace {
+
+// The first FEND or FESC of [p, end), or end: everything before it is stored as it comes.
+const uint8_t* FindSpecial(const uint8_t* p, const uint8_t* end) {
+  while (p < end && *p != kFend && *p != kFesc) ++p;
+  return p;
+}
+
+const uint8_t* FindFend(const uint8_t* p, const uint8_t* end) {
+  const void* found = std::memchr(p, kFend, static_cast<size_t>(end - p));
+  return found != nullptr ? static_cast<const uint8_t*>(found) : end;
+}
+
+}  // namespace
+
+KissDeframer::KissDeframer(FrameBuffer& buffer, FrameHandler handler)
+    : buffer_(buffer), handler_(std::move(handler)) {}
+
+void KissDeframer::Reset() {
+  state_ = State::kBetweenFrames;
+  length_ = 0;
+  escape_ = false;
+  counts_ = {};
+}
+
+void KissDeframer::Feed(std::span<const uint8_t> bytes) {
+  const uint8_t* p = bytes.data();
+  const uint8_t* const end = p + bytes.size();
+  while (p < end) {
+    switch (state_) {
+      case State::kBetweenFrames:
+        // A frame opens only on a FEND of its own; any other byte starts a stretch to skip.
+        if (*p == kFend) {
+          state_ = State::kInFrame;
+          length_ = 0;
+        } else {
+          state_ = State::kSkipping;
+          ++counts_.bytes_skipped;
+        }
+        ++p;
+        break;
+
+      case State::kSkipping: {
+        const uint8_t* fend = FindFend(p, end);
+        if (fend == end) {
+          counts_.bytes_skipped += end - p;
+          p = end;
+        } else {
+          counts_.bytes_skipped += fend - p + 1;
+          p = fend + 1;
+          state_ = State::kBetweenFrames;
+        }
+        break;
+      }
+
+      case State::kTooLong: {
+        // FESC FEND ends a frame too, so the first FEND is the end of the frame.
+        const uint8_t* fend = FindFend(p, end);
+        p = fend;
+        if (fend != end) {
+          ++p;
+          DropTooLongFrame();
+        }
+        break;
+      }
+
+      case State::kInFrame: {
+        if (escape_) {
+          // The FESC reserved position length_; TFEND and TFESC stand for FEND and FESC, any other
+          // byte is a fault in the stream and is kept as it came, a FEND ending the frame.
+          const uint8_t b = *p++;
+          escape_ = false;
+          const uint8_t value = b == kTfend ? kFend : (b == kTfesc ? kFesc : b);
+          buffer_.Store(length_, value);
+          if (b == kFend) EndFrame(false);
+          break;
+        }
+        const uint8_t* special = FindSpecial(p, end);
+        const auto run = static_cast<int>(special - p);
+        if (length_ + run > FrameBuffer::kSize) {
+          for (int i = length_ + 1; i <= FrameBuffer::kSize; ++i) buffer_.Store(i, *p++);
+          state_ = State::kTooLong;
+          p = special;
+          break;
+        }
+        for (int i = 1; i <= run; ++i) buffer_.Store(length_ + i, p[i - 1]);
+        length_ += run;
+        p = special;
+        if (p == end) break;
+
+        const uint8_t b = *p++;
+        ++length_;
+        if (length_ > FrameBuffer::kSize) {
+          // Even a FEND here leaves no room: the closing FEND would need position 513.
+          if (b == kFend) {
+            DropTooLongFrame();
+          } else {
+            state_ = State::kTooLong;
+          }
+          break;
+        }
+        if (b == kFesc) {
+          escape_ = true;
+        } else if (length_ == 1) {
+          // FEND FEND: an empty frame. Passed over, so that a beacon is never decoded twice; the
+          // second FEND opens the next frame, as TNCs that send FEND FEND before each frame expect.
+          ++counts_.empty_frames;
+          length_ = 0;
+        } else {
+          buffer_.Store(length_, b);
+          EndFrame(false);
+        }
+        break;
+      }
+    }
+  }
+}
+
+void KissDeframer::Finish() {
+  if (state_ == State::kTooLong) {
+    DropTooLongFrame();
+  } else if (state_ == State::kInFrame) {
+    // A FESC just before the end stands for no byte.
+    if (escape_) {
+      --length_;
+      escape_ = false;
+    }
+    if (length_ == 0) {
+      ++counts_.empty_frames;
+      state_ = State::kBetweenFrames;
+    } else if (++length_ > FrameBuffer::kSize) {
+      DropTooLongFrame();
+    } else {
+      EndFrame(true);
+    }
+  }
+  state_ = State::kBetweenFrames;
+}
+
+void KissDeframer::EndFrame(bool cut) {
+  state_ = State::kBetweenFrames;
+  handler_(KissFrame{length_, cut});
+}
+
+void KissDeframer::DropTooLongFrame() {
+  ++counts_.frames_too_long;
+  escape_ = false;
+  state_ = State::kBetweenFrames;
+}
+
+}  // namespace vorsta

@@ -1,0 +1,147 @@
+#include "ingest/server_log_reader.h"
+
+#include <algorithm>
+
+#include "ingest/block_file.h"
+#include "ingest/field_readers.h"
+
+namespace vorsta {
+
+namespace {
+
+constexpr size_t kTimeLength = 19;
+constexpr size_t kHexStart = 20;
+// The AX.25 header of a VORSTA beacon: QT4VRS (SSID 0) <- CQ (SSID 0, last address), UI frame.
+constexpr std::string_view kBeaconHeader = "A2A868ACA4A66086A240404040E103";
+// Byte 24 of the frame buffer is the 23rd byte of the hex text.
+constexpr size_t kBeaconMarkPairs = FrameBuffer::kBeaconMarkIndex - 1;
+
+int HexDigit(char c) {
+  if (c >= '0' && c <= '9') return c - '0';
+  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+  return -1;
+}
+
+// HexToLong of a pair, without its general text handling when both are plain digits.
+uint8_t PairValue(std::string_view pair) {
+  if (pair.size() == 2) {
+    const int high = HexDigit(pair[0]);
+    const int low = HexDigit(pair[1]);
+    if (high >= 0 && low >= 0) return static_cast<uint8_t>(high * 16 + low);
+  }
+  return static_cast<uint8_t>(HexToLong(pair));
+}
+
+void ReadLine(std::string_view line, IngestState& state, ReadListener& listener, FileReadSummary& summary) {
+  ++summary.frames;
+  state.frame_time_text.assign(line.substr(0, kTimeLength));
+  state.frame_time_text.append(" UTC");
+
+  const std::string_view hex = line.size() > kHexStart ? line.substr(kHexStart) : std::string_view{};
+  // One store per hex digit but the last, each from the pair at twice its number: so an odd last
+  // digit is a byte of its own, and the positions up to the text's length past the pairs become 0.
+  // Positions past 512 do not exist.
+  const size_t passes = hex.empty() ? 0 : std::min(hex.size() - 1, size_t{FrameBuffer::kSize - 1});
+  for (size_t i = 1; i <= passes; ++i) {
+    const size_t at = 2 * i - 2;
+    const uint8_t value = at < hex.size() ? PairValue(hex.substr(at, 2)) : 0;
+    state.frame_buffer.Store(static_cast<int>(i + 1), value);
+  }
+
+  const size_t pairs = hex.size() / 2;
+  if (pairs < kBeaconMarkPairs || !hex.starts_with(kBeaconHeader)) return;
+  if (state.frame_buffer.At(FrameBuffer::kBeaconMarkIndex) != 3) return;
+  ++summary.beacons;
+  const int frame_end = static_cast<int>(std::min(pairs + 1, size_t{FrameBuffer::kSize}));
+  if (!listener.OnBeacon(state, frame_end)) ++summary.records_dropped;
+}
+
+// Splits text fed in blocks of any size into lines ended by CR LF, LF or CR; the last line needs
+// no line end.
+class LineSplitter {
+ public:
+  LineSplitter(IngestState& state, ReadListener& listener, FileReadSummary& summary)
+      : state_(state), listener_(listener), summary_(summary) {}
+
+  void Feed(std::string_view text) {
+    if (after_cr_ && !text.empty()) {
+      if (text.front() == '\n') text.remove_prefix(1);
+      after_cr_ = false;
+    }
+    while (!text.empty()) {
+      const size_t end = text.find_first_of("\r\n");
+      if (end == std::string_view::npos) {
+        partial_.append(text);
+        return;
+      }
+      if (partial_.empty()) {
+        ReadLine(text.substr(0, end), state_, listener_, summary_);
+      } else {
+        partial_.append(text.substr(0, end));
+        ReadLine(partial_, state_, listener_, summary_);
+        partial_.clear();
+      }
+      const bool cr = text[end] == '\r';
+      text.remove_prefix(end + 1);
+      if (cr) {
+        if (text.empty()) {
+          after_cr_ = true;
+        } else if (text.front() == '\n') {
+          text.remove_prefix(1);
+        }
+      }
+    }
+  }
+
+  void Finish() {
+    if (!partial_.empty()) ReadLine(partial_, state_, listener_, summary_);
+    partial_.clear();
+    after_cr_ = false;
+  }
+
+ private:
+  IngestState& state_;
+  ReadListener& listener_;
+  FileReadSummary& summary_;
+  std::string partial_;
+  bool after_cr_ = false;
+};
+
+std::string_view AsText(std::span<const uint8_t> block) {
+  return {reinterpret_cast<const char*>(block.data()), block.size()};
+}
+
+}  // namespace
+
+FileReadSummary ReadServerLog(const std::string& path, IngestState& state, ReadListener& listener) {
+  FileReadSummary summary;
+  summary.path = path;
+  BlockFile file(path);
+  if (!file.IsOpen()) {
+    summary.error = file.Error();
+    return summary;
+  }
+  summary.opened = true;
+  LineSplitter lines(state, listener, summary);
+  for (auto block = file.NextBlock(); !block.empty(); block = file.NextBlock()) {
+    lines.Feed(AsText(block));
+    listener.OnProgress(file.BytesRead(), file.Size());
+  }
+  if (file.Error().empty()) lines.Finish();
+  summary.error = file.Error();
+  summary.bytes = file.BytesRead();
+  return summary;
+}
+
+FileReadSummary ReadServerLogText(std::string_view text, IngestState& state, ReadListener& listener) {
+  FileReadSummary summary;
+  summary.opened = true;
+  summary.bytes = static_cast<int64_t>(text.size());
+  LineSplitter lines(state, listener, summary);
+  lines.Feed(text);
+  lines.Finish();
+  return summary;
+}
+
+}  // namespace vorsta
