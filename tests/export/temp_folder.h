@@ -3,10 +3,12 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <vector>
 
 namespace vorsta {
 
@@ -14,8 +16,10 @@ class TempFolder {
  public:
   TempFolder() {
     const auto* info = testing::UnitTest::GetInstance()->current_test_info();
-    path_ = std::filesystem::temp_directory_path() /
-            (std::string("vorsta-") + info->test_suite_name() + "-" + info->name());
+    // The clock keeps two runs of the same test (plain and sanitized builds) apart.
+    const auto ticks = std::chrono::steady_clock::now().time_since_epoch().count();
+    path_ = std::filesystem::temp_directory_path() / (std::string("vorsta-") + info->test_suite_name() + "-" +
+                                                      info->name() + "-" + std::to_string(ticks));
     std::filesystem::remove_all(path_);
     std::filesystem::create_directories(path_);
   }

@@ -1,0 +1,75 @@
+#include "cli/cli_options.h"
+
+#include <gtest/gtest.h>
+
+namespace vorsta {
+namespace {
+
+std::string Describe(const CliOptions& o) {
+  std::string text;
+  for (const LogFile& log : o.logs) text += (log.kind == LogKind::kKiss ? "K:" : "S:") + log.path + " ";
+  if (o.write_csv) text += "csv ";
+  if (o.tlm_record) text += "tlm" + std::to_string(*o.tlm_record) + " ";
+  if (o.write_mag) text += "mag ";
+  if (o.decimal_separator) text += std::string("decimal") + *o.decimal_separator + " ";
+  if (o.help) text += "help ";
+  return text;
+}
+
+TEST(CliOptions, GoodCommandLines) {
+  struct Case {
+    std::vector<std::string> args;
+    const char* parsed;  // logs (K: KISS, S: server log) in the order read, then the options
+  };
+  const Case cases[] = {
+      {{"pass.kss"}, "K:pass.kss "},
+      {{"a.KSS", "b.log", "c.txt", "d.kss.log"}, "K:a.KSS S:b.log S:c.txt S:d.kss.log "},
+      {{"--kiss", "x.log", "y.kss", "--serverlog", "z.kss"}, "K:x.log K:y.kss S:z.kss "},
+      {{"--kiss=x.log", "--serverlog=y.kss"}, "K:x.log S:y.kss "},
+      {{"--csv", "--mag", "--tlm", "12", "pass.kss"}, "K:pass.kss csv tlm12 mag "},
+      {{"pass.kss", "--tlm=3", "--decimal", ",", "b.log", "--csv"}, "K:pass.kss S:b.log csv tlm3 decimal, "},
+      {{"--decimal=.", "p.log"}, "S:p.log decimal. "},
+      {{"--tlm", "10000", "p.log"}, "S:p.log tlm10000 "},
+      {{"--", "--csv", "-h"}, "S:--csv S:-h "},
+      {{"--help"}, "help "},
+      {{"-h", "--csv"}, "csv help "},
+  };
+  for (const Case& c : cases) {
+    const ParsedCommandLine parsed = ParseCommandLine(c.args);
+    EXPECT_EQ(parsed.error, "") << c.parsed;
+    EXPECT_EQ(Describe(parsed.options), c.parsed);
+  }
+}
+
+TEST(CliOptions, BadCommandLinesSayWhatIsWrong) {
+  struct Case {
+    std::vector<std::string> args;
+    const char* error;
+  };
+  const Case cases[] = {
+      {{}, "no LOG given"},
+      {{"--csv"}, "no LOG given"},
+      {{"--bogus", "a.kss"}, "unknown option --bogus"},
+      {{"-x", "a.kss"}, "unknown option -x"},
+      {{"a.kss", "--CSV"}, "unknown option --CSV"},
+      {{"--csv=yes", "a.kss"}, "--csv takes no value"},
+      {{"--kiss"}, "--kiss needs a FILE"},
+      {{"--serverlog="}, "--serverlog needs a FILE"},
+      {{"a.kss", "--tlm"}, "--tlm needs a record number N"},
+      {{"--tlm", "0", "a.kss"}, "--tlm: '0' is not a record number from 1 to 10000"},
+      {{"--tlm", "10001", "a.kss"}, "--tlm: '10001' is not a record number from 1 to 10000"},
+      {{"--tlm", "12x", "a.kss"}, "--tlm: '12x' is not a record number from 1 to 10000"},
+      {{"--tlm", "-3", "a.kss"}, "--tlm: '-3' is not a record number from 1 to 10000"},
+      {{"--tlm", "1", "--tlm", "2", "a.kss"}, "--tlm given twice"},
+      {{"--decimal", ";", "a.kss"}, "--decimal: ';' is not one punctuation character other than ; + -"},
+      {{"--decimal", "5", "a.kss"}, "--decimal: '5' is not one punctuation character other than ; + -"},
+      {{"--decimal", ",,", "a.kss"}, "--decimal: ',,' is not one punctuation character other than ; + -"},
+      {{"--decimal", "", "a.kss"}, "--decimal: '' is not one punctuation character other than ; + -"},
+      {{"a.kss", "--decimal"}, "--decimal needs a character"},
+      {{"--decimal", ".", "--decimal", ",", "a.kss"}, "--decimal given twice"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(ParseCommandLine(c.args).error, c.error) << c.error;
+}
+
+}  // namespace
+}  // namespace vorsta

@@ -1,0 +1,119 @@
+// Runs the built vorsta-decode on the committed sample pass in a temporary folder and compares
+// every file it writes, and what it prints, with the checked files in expected/.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <cstdlib>
+#include <filesystem>
+
+#include "export/temp_folder.h"
+
+namespace vorsta {
+namespace {
+
+struct RunResult {
+  int exit_status = -1;
+  std::string out;
+  std::string err;
+};
+
+RunResult RunDecoder(const TempFolder& folder, const std::string& args) {
+  const std::string command = "cd '" + folder.Path().string() + "' && '" + VORSTA_DECODE_EXE + "' " + args +
+                              " >stdout.txt 2>stderr.txt";
+  const int status = std::system(command.c_str());
+  RunResult result;
+  if (status != -1 && WIFEXITED(status)) result.exit_status = WEXITSTATUS(status);
+  result.out = ReadWholeFile(folder.File("stdout.txt"));
+  result.err = ReadWholeFile(folder.File("stderr.txt"));
+  return result;
+}
+
+void CopySamples(const TempFolder& folder) {
+  for (const char* name : {"pass.kss", "pass_71146.log"}) {
+    std::filesystem::copy_file(std::filesystem::path(VORSTA_SAMPLES_DIR) / name, folder.Path() / name);
+  }
+}
+
+std::string Expected(const std::string& name) {
+  const std::string path = std::string(VORSTA_CLI_EXPECTED_DIR) + "/" + name;
+  EXPECT_TRUE(std::filesystem::exists(path)) << path;
+  return ReadWholeFile(path);
+}
+
+TEST(VorstaDecode, DecodesTheSamplePassIntoEveryExport) {
+  TempFolder folder;
+  CopySamples(folder);
+
+  const RunResult run = RunDecoder(folder, "--csv --tlm 12 --mag --decimal . pass.kss pass_71146.log");
+
+  EXPECT_EQ(run.exit_status, 0) << run.err;
+  EXPECT_EQ(run.out, Expected("stdout.txt"));
+  EXPECT_EQ(run.err, Expected("stderr.txt"));
+  for (const char* name : {"all_vorsta.csv", "pass_71146.tlm", "pass_71146_mag.csv", "pass_71146_mag_xm.csv",
+                           "pass_71146_mag_xp.csv", "pass_71146_mag_ym.csv", "pass_71146_mag_yp.csv"}) {
+    EXPECT_EQ(ReadWholeFile(folder.File(name)), Expected(name)) << name;
+  }
+  EXPECT_EQ(ReadWholeFile(folder.File("pass_71146.log")),
+            ReadWholeFile(std::string(VORSTA_SAMPLES_DIR) + "/pass_71146.log"))
+      << "a log with CR LF line ends is left as it is";
+}
+
+TEST(VorstaDecode, DecimalSeparatorReachesEveryNumberInTheFiles) {
+  TempFolder folder;
+  CopySamples(folder);
+
+  const RunResult run = RunDecoder(folder, "--decimal , --mag --tlm 1 pass.kss");
+
+  EXPECT_EQ(run.exit_status, 0) << run.err;
+  const std::string tlm = ReadWholeFile(folder.File("pass.tlm"));
+  EXPECT_NE(tlm.find("LI 3V3 Volt                     3,31      V"), std::string::npos) << tlm;
+  const std::string panel = ReadWholeFile(folder.File("pass_mag_xm.csv"));
+  EXPECT_NE(panel.find("2015-02-25 13:20:05 UTC;-26,4840182648402;"), std::string::npos) << panel;
+}
+
+TEST(VorstaDecode, ALogThatCannotBeReadIsNamedAndTheRestStillDecoded) {
+  TempFolder folder;
+  CopySamples(folder);
+
+  const RunResult run = RunDecoder(folder, "--csv --decimal . missing.kss pass.kss");
+
+  EXPECT_EQ(run.exit_status, 1);
+  const std::string first_line = run.err.substr(0, run.err.find('\n'));
+  EXPECT_TRUE(first_line.starts_with("vorsta-decode: cannot open")) << run.err;
+  EXPECT_NE(first_line.find("missing.kss"), std::string::npos) << run.err;
+  EXPECT_NE(run.err.find("60 records decoded from 2 logs"), std::string::npos) << run.err;
+  EXPECT_EQ(run.out, "all_vorsta.csv has been written\n");
+}
+
+TEST(VorstaDecode, AnOutputThatCannotBeWrittenIsNeverAnnouncedAsWritten) {
+  TempFolder folder;
+  CopySamples(folder);
+  std::filesystem::create_directory(folder.Path() / "all_vorsta.csv");
+
+  const RunResult run = RunDecoder(folder, "--csv --tlm 61 --mag --decimal . pass.kss");
+
+  EXPECT_EQ(run.exit_status, 1);
+  EXPECT_NE(run.err.find("vorsta-decode: cannot write all_vorsta.csv"), std::string::npos) << run.err;
+  EXPECT_NE(run.err.find("vorsta-decode: no TLM report: record 61 does not exist, the load holds 60"),
+            std::string::npos)
+      << run.err;
+  EXPECT_EQ(run.out, "pass_mag_yp.csv has been written\n") << "the other exports are still written";
+}
+
+TEST(VorstaDecode, ABadCommandLineIsAUsageError) {
+  TempFolder folder;
+  for (const char* args : {"--bogus pass.kss", "--tlm x pass.kss", ""}) {
+    const RunResult run = RunDecoder(folder, args);
+    EXPECT_EQ(run.exit_status, 2) << args;
+    EXPECT_NE(run.err.find("usage: vorsta-decode [options] LOG..."), std::string::npos) << args;
+    EXPECT_EQ(run.out, "") << args;
+  }
+  const RunResult help = RunDecoder(folder, "--help");
+  EXPECT_EQ(help.exit_status, 0);
+  for (const char* option : {"--kiss", "--serverlog", "--csv", "--tlm", "--mag", "--decimal", "--help"}) {
+    EXPECT_NE(help.out.find(option), std::string::npos) << option;
+  }
+}
+
+}  // namespace
+}  // namespace vorsta
