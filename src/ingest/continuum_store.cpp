@@ -18,7 +18,7 @@ namespace {
 
 // The level text of a raised row: at most 15 significant digits and always a full stop, so that
 // the number rule reads the row back as the level it was given whatever the regional settings.
-// The same text as the general number of the value formatter, which the core below export cannot use.
+// It matches FormatGeneralNumber of the value texts, which live in export, above this module.
 std::string RaisedLevelText(double level) {
   if (level == 0) level = 0;
   std::array<char, 64> buffer{};
