@@ -52,6 +52,16 @@ Fields SplitLine(std::string_view line) {
   return fields;
 }
 
+// Every line could bring a new key: counted first, so that a long file grows the store once.
+size_t CountLines(std::string_view text) {
+  size_t lines = 0;
+  for (size_t i = 0; i < text.size(); ++i) {
+    if (text[i] == '\n' || (text[i] == '\r' && (i + 1 == text.size() || text[i + 1] != '\n'))) ++lines;
+  }
+  if (!text.empty() && text.back() != '\n' && text.back() != '\r') ++lines;
+  return lines;
+}
+
 }  // namespace
 
 std::string_view ContinuumStore::Key(size_t row) const {
@@ -91,6 +101,11 @@ ContinuumMergeOutcome ContinuumStore::Merge(std::string_view key, std::string_vi
   return ContinuumMergeOutcome::kAdded;
 }
 
+void ContinuumStore::Reserve(size_t rows) {
+  rows_.reserve(rows);
+  first_row_by_key_.reserve(rows);
+}
+
 void ContinuumStore::Clear() {
   rows_.clear();
   first_row_by_key_.clear();
@@ -99,6 +114,7 @@ void ContinuumStore::Clear() {
 ContinuumMergeSummary MergeContinuumText(std::string_view text, ContinuumStore& store) {
   ContinuumMergeSummary summary;
   summary.opened = true;
+  store.Reserve(store.RowCount() + CountLines(text));
   size_t pos = 0;
   while (pos < text.size()) {
     const size_t end = std::min(text.find_first_of("\r\n", pos), text.size());

@@ -35,6 +35,9 @@ class ContinuumStore {
   // known key takes the level only when it is greater by the number rule, written with a full stop.
   ContinuumMergeOutcome Merge(std::string_view key, std::string_view level_text);
 
+  // Room for this many rows in all, so a long file does not regrow the rows and the key index.
+  void Reserve(size_t rows);
+
   void Clear();
 
  private:

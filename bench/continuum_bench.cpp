@@ -1,0 +1,117 @@
+// Continuum speed: a 100000-line file of one level a second merged into an empty store and into a
+// store that already holds it, and the RF chart rows for 10000 beacons against those 100000 rows.
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "decode/record_store.h"
+#include "export/continuum_csv.h"
+#include "export/rf_chart_data.h"
+#include "ingest/continuum_store.h"
+
+namespace vorsta {
+namespace {
+
+constexpr int kLines = 100000;
+constexpr int kBeacons = 10000;
+
+std::string TwoDigits(int value) {
+  return std::string(1, static_cast<char>('0' + value / 10)) + static_cast<char>('0' + value % 10);
+}
+
+// "2015-02-25 13:25:10" plus the given seconds.
+std::string TimeStamp(int seconds) {
+  const int day = 25 + seconds / 86400;
+  const int of_day = seconds % 86400;
+  return "2015-02-" + TwoDigits(day) + " " + TwoDigits(of_day / 3600) + ":" + TwoDigits(of_day / 60 % 60) +
+         ":" + TwoDigits(of_day % 60);
+}
+
+class PassFile {
+ public:
+  PassFile() : path_((std::filesystem::temp_directory_path() / "vorsta_continuum_bench.csv").string()) {
+    std::ofstream out(path_, std::ios::binary);
+    for (int i = 0; i < kLines; ++i) {
+      out << TimeStamp(i) << ",-" << 80 + i % 17 << '.' << i % 100 << "\r\n";
+    }
+  }
+  ~PassFile() { std::remove(path_.c_str()); }
+  const std::string& Path() const { return path_; }
+
+ private:
+  std::string path_;
+};
+
+const PassFile& Pass() {
+  static const PassFile pass;
+  return pass;
+}
+
+void BM_MergeFileIntoEmptyStore(benchmark::State& bench) {
+  const std::string& path = Pass().Path();
+  for (auto _ : bench) {
+    ContinuumStore store;
+    const ContinuumMergeSummary summary = MergeContinuumFile(path, store);
+    if (summary.rows_added != kLines) bench.SkipWithError("the pass did not merge");
+    benchmark::DoNotOptimize(store);
+  }
+  bench.counters["lines/s"] =
+      benchmark::Counter(static_cast<double>(bench.iterations()) * kLines, benchmark::Counter::kIsRate);
+}
+BENCHMARK(BM_MergeFileIntoEmptyStore)->Unit(benchmark::kMillisecond);
+
+void BM_MergeFileIntoStoreHoldingIt(benchmark::State& bench) {
+  const std::string& path = Pass().Path();
+  ContinuumStore store;
+  MergeContinuumFile(path, store);
+  for (auto _ : bench) {
+    const ContinuumMergeSummary summary = MergeContinuumFile(path, store);
+    if (summary.rows_added != 0) bench.SkipWithError("the second merge added rows");
+    benchmark::DoNotOptimize(store);
+  }
+  bench.counters["lines/s"] =
+      benchmark::Counter(static_cast<double>(bench.iterations()) * kLines, benchmark::Counter::kIsRate);
+}
+BENCHMARK(BM_MergeFileIntoStoreHoldingIt)->Unit(benchmark::kMillisecond);
+
+void BM_RfChartBeaconTimes(benchmark::State& bench) {
+  ContinuumStore store;
+  MergeContinuumFile(Pass().Path(), store);
+  RecordStore records;
+  // A beacon every ten seconds of the pass, received as server-log lines.
+  for (int i = 0; i < kBeacons; ++i) records.Append()->time_text = TimeStamp(i * 10) + " UTC";
+  for (auto _ : bench) {
+    const RfChartData data = BuildRfChartData(store, records, RfChartMode::kBeaconTimes, 30);
+    benchmark::DoNotOptimize(data);
+  }
+}
+BENCHMARK(BM_RfChartBeaconTimes)->Unit(benchmark::kMillisecond);
+
+void BM_RfChartCompletePass(benchmark::State& bench) {
+  ContinuumStore store;
+  MergeContinuumFile(Pass().Path(), store);
+  const RecordStore no_records;
+  for (auto _ : bench) {
+    const RfChartData data = BuildRfChartData(store, no_records, RfChartMode::kCompletePass, 30);
+    benchmark::DoNotOptimize(data);
+  }
+}
+BENCHMARK(BM_RfChartCompletePass)->Unit(benchmark::kMillisecond);
+
+void BM_BuildContinuumCsv(benchmark::State& bench) {
+  ContinuumStore store;
+  MergeContinuumFile(Pass().Path(), store);
+  for (auto _ : bench) {
+    const std::string text = BuildContinuumCsv(store);
+    benchmark::DoNotOptimize(text);
+  }
+}
+BENCHMARK(BM_BuildContinuumCsv)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+}  // namespace vorsta
+
+BENCHMARK_MAIN();
