@@ -1,17 +1,13 @@
 #include "ingest/kiss_deframer.h"
 
+#include <algorithm>
+#include <cstddef>
 #include <cstring>
 #include <utility>
 
 namespace vorsta {
 
 namespace {
-
-// The first FEND or FESC of [p, end), or end: everything before it is stored as it comes.
-const uint8_t* FindSpecial(const uint8_t* p, const uint8_t* end) {
-  while (p < end && *p != kFend && *p != kFesc) ++p;
-  return p;
-}
 
 const uint8_t* FindFend(const uint8_t* p, const uint8_t* end) {
   const void* found = std::memchr(p, kFend, static_cast<size_t>(end - p));
@@ -82,18 +78,17 @@ void KissDeframer::Feed(std::span<const uint8_t> bytes) {
           if (b == kFend) EndFrame(false);
           break;
         }
-        const uint8_t* special = FindSpecial(p, end);
-        const auto run = static_cast<int>(special - p);
-        if (length_ + run > FrameBuffer::kSize) {
-          for (int i = length_ + 1; i <= FrameBuffer::kSize; ++i) buffer_.Store(i, *p++);
+        // Plain bytes are stored as they come, up to the next FEND or FESC or the end of the buffer.
+        FrameBuffer& buffer = buffer_;
+        int length = length_;
+        const uint8_t* const limit = p + std::min<ptrdiff_t>(end - p, FrameBuffer::kSize - length);
+        while (p < limit && *p != kFend && *p != kFesc) buffer.Store(++length, *p++);
+        length_ = length;
+        if (p == end) break;
+        if (p == limit && *p != kFend && *p != kFesc) {
           state_ = State::kTooLong;
-          p = special;
           break;
         }
-        for (int i = 1; i <= run; ++i) buffer_.Store(length_ + i, p[i - 1]);
-        length_ += run;
-        p = special;
-        if (p == end) break;
 
         const uint8_t b = *p++;
         ++length_;

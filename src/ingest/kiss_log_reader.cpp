@@ -20,6 +20,17 @@ constexpr int kTimeStampBytes = 8;
 constexpr uint64_t kTimeStampFirstMs = 631152000000;  // 1990-01-01 00:00:00 UTC
 constexpr uint64_t kTimeStampEndMs = 4102444800000;   // 2100-01-01 00:00:00 UTC
 
+// DestinationCall(buffer) == "QT4VRS" without building the text: six characters and no blank
+// leave nothing to trim, and SSID 0 adds no suffix.
+bool IsAddressedToVorsta(const FrameBuffer& buffer) {
+  static constexpr std::string_view kCall = "QT4VRS";
+  for (int i = 0; i < 6; ++i) {
+    if (ShiftRightBits(buffer.At(i + 2), 1) != static_cast<uint8_t>(kCall[static_cast<size_t>(i)]))
+      return false;
+  }
+  return Ssid(buffer.At(8)) == 0;
+}
+
 // The text of positions first..last of the frame buffer, one character per byte.
 std::string_view BufferText(const FrameBuffer& buffer, int first, int last) {
   if (last < first) return {};
@@ -78,7 +89,7 @@ void KissStreamReader::OnFrame(const KissFrame& frame) {
   }
   // A beacon needs its closing FEND and byte 24 of its own, not one an earlier frame left behind.
   if (frame.cut || frame.length <= FrameBuffer::kBeaconMarkIndex) return;
-  if (buffer.At(FrameBuffer::kBeaconMarkIndex) != 3 || DestinationCall(buffer) != "QT4VRS") return;
+  if (buffer.At(FrameBuffer::kBeaconMarkIndex) != 3 || !IsAddressedToVorsta(buffer)) return;
   ++summary_.beacons;
   if (!listener_.OnBeacon(state_, frame.length - 1)) ++summary_.records_dropped;
 }

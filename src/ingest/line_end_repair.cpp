@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <random>
 #include <system_error>
+#include <vector>
 
 namespace vorsta {
 
@@ -30,10 +31,13 @@ bool ReadWholeFile(const std::string& path, std::string& content, std::string& e
     error = Message("cannot open", path, errno);
     return false;
   }
-  char block[64 * 1024];
+  std::error_code ec;
+  const auto size = std::filesystem::file_size(path, ec);
+  if (!ec) content.reserve(static_cast<size_t>(size));
+  std::vector<char> block(64 * 1024);
   size_t n = 0;
   errno = 0;
-  while ((n = std::fread(block, 1, sizeof block, file)) > 0) content.append(block, n);
+  while ((n = std::fread(block.data(), 1, block.size(), file)) > 0) content.append(block.data(), n);
   const bool failed = std::ferror(file) != 0;
   const int read_errno = errno;
   std::fclose(file);

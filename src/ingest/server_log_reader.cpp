@@ -1,6 +1,8 @@
 #include "ingest/server_log_reader.h"
 
 #include <algorithm>
+#include <array>
+#include <cstdint>
 
 #include "ingest/block_file.h"
 #include "ingest/field_readers.h"
@@ -16,21 +18,22 @@ constexpr std::string_view kBeaconHeader = "A2A868ACA4A66086A240404040E103";
 // Byte 24 of the frame buffer is the 23rd byte of the hex text.
 constexpr size_t kBeaconMarkPairs = FrameBuffer::kBeaconMarkIndex - 1;
 
-int HexDigit(char c) {
-  if (c >= '0' && c <= '9') return c - '0';
-  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-  return -1;
-}
+// Value of each hexadecimal digit, 0xFF for every other character.
+constexpr std::array<uint8_t, 256> kHexValue = [] {
+  std::array<uint8_t, 256> table{};
+  table.fill(0xFF);
+  for (int c = '0'; c <= '9'; ++c) table[static_cast<size_t>(c)] = static_cast<uint8_t>(c - '0');
+  for (int c = 'A'; c <= 'F'; ++c) table[static_cast<size_t>(c)] = static_cast<uint8_t>(c - 'A' + 10);
+  for (int c = 'a'; c <= 'f'; ++c) table[static_cast<size_t>(c)] = static_cast<uint8_t>(c - 'a' + 10);
+  return table;
+}();
 
-// HexToLong of a pair, without its general text handling when both are plain digits.
-uint8_t PairValue(std::string_view pair) {
-  if (pair.size() == 2) {
-    const int high = HexDigit(pair[0]);
-    const int low = HexDigit(pair[1]);
-    if (high >= 0 && low >= 0) return static_cast<uint8_t>(high * 16 + low);
-  }
-  return static_cast<uint8_t>(HexToLong(pair));
+// HexToLong of a pair of characters, without its general text handling for two plain digits.
+uint8_t PairValue(const char* pair) {
+  const uint8_t high = kHexValue[static_cast<unsigned char>(pair[0])];
+  const uint8_t low = kHexValue[static_cast<unsigned char>(pair[1])];
+  if ((high | low) < 16) return static_cast<uint8_t>(high * 16 + low);
+  return static_cast<uint8_t>(HexToLong(std::string_view(pair, 2)));
 }
 
 void ReadLine(std::string_view line, IngestState& state, ReadListener& listener, FileReadSummary& summary) {
@@ -43,10 +46,13 @@ void ReadLine(std::string_view line, IngestState& state, ReadListener& listener,
   // digit is a byte of its own, and the positions up to the text's length past the pairs become 0.
   // Positions past 512 do not exist.
   const size_t passes = hex.empty() ? 0 : std::min(hex.size() - 1, size_t{FrameBuffer::kSize - 1});
-  for (size_t i = 1; i <= passes; ++i) {
+  const size_t whole_pairs = std::min(passes, hex.size() / 2);
+  FrameBuffer& buffer = state.frame_buffer;
+  for (size_t i = 1; i <= whole_pairs; ++i) buffer.Store(static_cast<int>(i + 1), PairValue(&hex[2 * i - 2]));
+  for (size_t i = whole_pairs + 1; i <= passes; ++i) {
     const size_t at = 2 * i - 2;
-    const uint8_t value = at < hex.size() ? PairValue(hex.substr(at, 2)) : 0;
-    state.frame_buffer.Store(static_cast<int>(i + 1), value);
+    const uint8_t value = at < hex.size() ? static_cast<uint8_t>(HexToLong(hex.substr(at, 2))) : 0;
+    buffer.Store(static_cast<int>(i + 1), value);
   }
 
   const size_t pairs = hex.size() / 2;
@@ -55,6 +61,13 @@ void ReadLine(std::string_view line, IngestState& state, ReadListener& listener,
   ++summary.beacons;
   const int frame_end = static_cast<int>(std::min(pairs + 1, size_t{FrameBuffer::kSize}));
   if (!listener.OnBeacon(state, frame_end)) ++summary.records_dropped;
+}
+
+// Index of the first CR or LF, or the size: find_first_of would search the set for every character.
+size_t LineEnd(std::string_view text) {
+  size_t i = 0;
+  while (i < text.size() && text[i] != '\r' && text[i] != '\n') ++i;
+  return i;
 }
 
 // Splits text fed in blocks of any size into lines ended by CR LF, LF or CR; the last line needs
@@ -70,8 +83,8 @@ class LineSplitter {
       after_cr_ = false;
     }
     while (!text.empty()) {
-      const size_t end = text.find_first_of("\r\n");
-      if (end == std::string_view::npos) {
+      const size_t end = LineEnd(text);
+      if (end == text.size()) {
         partial_.append(text);
         return;
       }
