@@ -6,9 +6,10 @@
 #include <charconv>
 #include <cmath>
 #include <cstdio>
-#include <cstring>
+#include <exception>
 #include <memory>
 #include <new>
+#include <system_error>
 
 #include "ingest/number_rule.h"
 
@@ -17,7 +18,7 @@ namespace vorsta {
 namespace {
 
 // The level text of a raised row: at most 15 significant digits and always a full stop, so that
-// the number rule reads the row back as the level it was given whatever the regional settings.
+// the number rule reads the same level back from the row whatever the regional settings.
 // It matches FormatGeneralNumber of the value texts, which live in export, above this module.
 std::string RaisedLevelText(double level) {
   if (level == 0) level = 0;
@@ -60,6 +61,19 @@ size_t CountLines(std::string_view text) {
   }
   if (!text.empty() && text.back() != '\n' && text.back() != '\r') ++lines;
   return lines;
+}
+
+// The size only sizes the buffer: a folder reports any size it likes and its reads then fail, and a
+// size too large to reserve is left to the reads, which grow the buffer or fail themselves.
+void ReserveFileSize(std::FILE* file, std::string& text) {
+  if (std::fseek(file, 0, SEEK_END) != 0) return;
+  const long size = std::ftell(file);
+  std::rewind(file);
+  if (size <= 0 || static_cast<unsigned long>(size) >= text.max_size()) return;
+  try {
+    text.reserve(static_cast<size_t>(size));
+  } catch (const std::bad_alloc&) {
+  }
 }
 
 }  // namespace
@@ -150,32 +164,31 @@ ContinuumMergeSummary MergeContinuumFile(const std::string& path, ContinuumStore
   ContinuumMergeSummary failed;
   failed.path = path;
   const auto close = [](std::FILE* f) { std::fclose(f); };
+  errno = 0;
   std::unique_ptr<std::FILE, decltype(close)> file(std::fopen(path.c_str(), "rb"), close);
   if (!file) {
-    failed.error = "Cannot open the continuum file " + path + ": " + std::strerror(errno);
+    const int why = errno;
+    failed.error = "Cannot open the continuum file " + path + ": " + std::generic_category().message(why);
     return failed;
   }
   failed.opened = true;
 
   std::string text;
+  ReserveFileSize(file.get(), text);
   try {
-    if (std::fseek(file.get(), 0, SEEK_END) == 0) {
-      const long size = std::ftell(file.get());
-      if (size > 0) text.reserve(static_cast<size_t>(size));
-      std::rewind(file.get());
-    }
     std::array<char, 1 << 16> block;
     for (;;) {
       const size_t got = std::fread(block.data(), 1, block.size(), file.get());
       text.append(block.data(), got);
       if (got < block.size()) break;
     }
-  } catch (const std::bad_alloc&) {
+  } catch (const std::exception&) {
     failed.error = "The continuum file " + path + " is too large to read";
     return failed;
   }
   if (std::ferror(file.get())) {
-    failed.error = "Cannot read the continuum file " + path + ": " + std::strerror(errno);
+    const int why = errno;
+    failed.error = "Cannot read the continuum file " + path + ": " + std::generic_category().message(why);
     return failed;
   }
 

@@ -25,7 +25,7 @@ class ContinuumStore {
   const std::string& RowText(size_t row) const { return rows_[row].text; }
   std::string_view Key(size_t row) const;
   std::string_view LevelText(size_t row) const;
-  // The level text read by the number rule, in the file's unit (dB or dBm as the station wrote it).
+  // The level text read by the number rule.
   double Level(size_t row) const { return rows_[row].level; }
 
   // The first row with exactly this key (case counting); none when no row has it.
