@@ -36,10 +36,23 @@ uint8_t PairValue(const char* pair) {
   return static_cast<uint8_t>(HexToLong(std::string_view(pair, 2)));
 }
 
-void ReadLine(std::string_view line, IngestState& state, ReadListener& listener, FileReadSummary& summary) {
-  ++summary.frames;
-  state.frame_time_text.assign(line.substr(0, kTimeLength));
-  state.frame_time_text.append(" UTC");
+// Index of the first CR or LF, or the size: find_first_of would search the set for every character.
+size_t LineEnd(std::string_view text) {
+  size_t i = 0;
+  while (i < text.size() && text[i] != '\r' && text[i] != '\n') ++i;
+  return i;
+}
+
+std::string_view AsText(std::span<const uint8_t> block) {
+  return {reinterpret_cast<const char*>(block.data()), block.size()};
+}
+
+}  // namespace
+
+void ServerLogStreamReader::ReadLine(std::string_view line) {
+  ++summary_.frames;
+  state_.frame_time_text.assign(line.substr(0, kTimeLength));
+  state_.frame_time_text.append(" UTC");
 
   const std::string_view hex = line.size() > kHexStart ? line.substr(kHexStart) : std::string_view{};
   // One store per hex digit but the last, each from the pair at twice its number: so an odd last
@@ -47,7 +60,7 @@ void ReadLine(std::string_view line, IngestState& state, ReadListener& listener,
   // Positions past 512 do not exist.
   const size_t passes = hex.empty() ? 0 : std::min(hex.size() - 1, size_t{FrameBuffer::kSize - 1});
   const size_t whole_pairs = std::min(passes, hex.size() / 2);
-  FrameBuffer& buffer = state.frame_buffer;
+  FrameBuffer& buffer = state_.frame_buffer;
   for (size_t i = 1; i <= whole_pairs; ++i) buffer.Store(static_cast<int>(i + 1), PairValue(&hex[2 * i - 2]));
   for (size_t i = whole_pairs + 1; i <= passes; ++i) {
     const size_t at = 2 * i - 2;
@@ -57,75 +70,50 @@ void ReadLine(std::string_view line, IngestState& state, ReadListener& listener,
 
   const size_t pairs = hex.size() / 2;
   if (pairs < kBeaconMarkPairs || !hex.starts_with(kBeaconHeader)) return;
-  if (state.frame_buffer.At(FrameBuffer::kBeaconMarkIndex) != 3) return;
-  ++summary.beacons;
+  if (buffer.At(FrameBuffer::kBeaconMarkIndex) != 3) return;
+  ++summary_.beacons;
   const int frame_end = static_cast<int>(std::min(pairs + 1, size_t{FrameBuffer::kSize}));
-  if (!listener.OnBeacon(state, frame_end)) ++summary.records_dropped;
+  if (!listener_.OnBeacon(state_, frame_end)) ++summary_.records_dropped;
 }
 
-// Index of the first CR or LF, or the size: find_first_of would search the set for every character.
-size_t LineEnd(std::string_view text) {
-  size_t i = 0;
-  while (i < text.size() && text[i] != '\r' && text[i] != '\n') ++i;
-  return i;
-}
+ServerLogStreamReader::ServerLogStreamReader(IngestState& state, ReadListener& listener)
+    : state_(state), listener_(listener) {}
 
-// Splits text fed in blocks of any size into lines ended by CR LF, LF or CR; the last line needs
-// no line end.
-class LineSplitter {
- public:
-  LineSplitter(IngestState& state, ReadListener& listener, FileReadSummary& summary)
-      : state_(state), listener_(listener), summary_(summary) {}
-
-  void Feed(std::string_view text) {
-    if (after_cr_ && !text.empty()) {
-      if (text.front() == '\n') text.remove_prefix(1);
-      after_cr_ = false;
-    }
-    while (!text.empty()) {
-      const size_t end = LineEnd(text);
-      if (end == text.size()) {
-        partial_.append(text);
-        return;
-      }
-      if (partial_.empty()) {
-        ReadLine(text.substr(0, end), state_, listener_, summary_);
-      } else {
-        partial_.append(text.substr(0, end));
-        ReadLine(partial_, state_, listener_, summary_);
-        partial_.clear();
-      }
-      const bool cr = text[end] == '\r';
-      text.remove_prefix(end + 1);
-      if (cr) {
-        if (text.empty()) {
-          after_cr_ = true;
-        } else if (text.front() == '\n') {
-          text.remove_prefix(1);
-        }
-      }
-    }
-  }
-
-  void Finish() {
-    if (!partial_.empty()) ReadLine(partial_, state_, listener_, summary_);
-    partial_.clear();
+void ServerLogStreamReader::Feed(std::string_view text) {
+  if (after_cr_ && !text.empty()) {
+    if (text.front() == '\n') text.remove_prefix(1);
     after_cr_ = false;
   }
-
- private:
-  IngestState& state_;
-  ReadListener& listener_;
-  FileReadSummary& summary_;
-  std::string partial_;
-  bool after_cr_ = false;
-};
-
-std::string_view AsText(std::span<const uint8_t> block) {
-  return {reinterpret_cast<const char*>(block.data()), block.size()};
+  while (!text.empty()) {
+    const size_t end = LineEnd(text);
+    if (end == text.size()) {
+      partial_.append(text);
+      return;
+    }
+    if (partial_.empty()) {
+      ReadLine(text.substr(0, end));
+    } else {
+      partial_.append(text.substr(0, end));
+      ReadLine(partial_);
+      partial_.clear();
+    }
+    const bool cr = text[end] == '\r';
+    text.remove_prefix(end + 1);
+    if (cr) {
+      if (text.empty()) {
+        after_cr_ = true;
+      } else if (text.front() == '\n') {
+        text.remove_prefix(1);
+      }
+    }
+  }
 }
 
-}  // namespace
+void ServerLogStreamReader::Finish() {
+  if (!partial_.empty()) ReadLine(partial_);
+  partial_.clear();
+  after_cr_ = false;
+}
 
 FileReadSummary ReadServerLog(const std::string& path, IngestState& state, ReadListener& listener) {
   FileReadSummary summary;
@@ -135,25 +123,27 @@ FileReadSummary ReadServerLog(const std::string& path, IngestState& state, ReadL
     summary.error = file.Error();
     return summary;
   }
-  summary.opened = true;
-  LineSplitter lines(state, listener, summary);
+  ServerLogStreamReader reader(state, listener);
   for (auto block = file.NextBlock(); !block.empty(); block = file.NextBlock()) {
-    lines.Feed(AsText(block));
+    reader.Feed(AsText(block));
     listener.OnProgress(file.BytesRead(), file.Size());
   }
-  if (file.Error().empty()) lines.Finish();
+  if (file.Error().empty()) reader.Finish();
+  summary = reader.Summary();
+  summary.path = path;
+  summary.opened = true;
   summary.error = file.Error();
   summary.bytes = file.BytesRead();
   return summary;
 }
 
 FileReadSummary ReadServerLogText(std::string_view text, IngestState& state, ReadListener& listener) {
-  FileReadSummary summary;
+  ServerLogStreamReader reader(state, listener);
+  reader.Feed(text);
+  reader.Finish();
+  FileReadSummary summary = reader.Summary();
   summary.opened = true;
   summary.bytes = static_cast<int64_t>(text.size());
-  LineSplitter lines(state, listener, summary);
-  lines.Feed(text);
-  lines.Finish();
   return summary;
 }
 

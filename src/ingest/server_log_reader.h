@@ -16,4 +16,26 @@ FileReadSummary ReadServerLog(const std::string& path, IngestState& state, ReadL
 // A server log held in memory, read as a whole file.
 FileReadSummary ReadServerLogText(std::string_view text, IngestState& state, ReadListener& listener);
 
+// The same reading over text fed in blocks of any size; a line end may be split between blocks.
+// Summary() counts what has been read so far; its path, opened and bytes are the caller's to set.
+class ServerLogStreamReader {
+ public:
+  ServerLogStreamReader(IngestState& state, ReadListener& listener);
+
+  void Feed(std::string_view text);
+  // End of the text: a last line without a line end is read too.
+  void Finish();
+
+  const FileReadSummary& Summary() const { return summary_; }
+
+ private:
+  void ReadLine(std::string_view line);
+
+  IngestState& state_;
+  ReadListener& listener_;
+  FileReadSummary summary_;
+  std::string partial_;  // the start of a line whose end has not been fed yet
+  bool after_cr_ = false;
+};
+
 }  // namespace vorsta

@@ -173,6 +173,24 @@ TEST(ServerLogReaderTest, CrLfLfAndCrAllEndLines) {
   }
 }
 
+TEST(ServerLogReaderTest, EverySplitOfTheTextGivesTheSameLines) {
+  const std::string text =
+      BeaconLine(1, "2024-03-05 06:07:01") + "\r\n\r" + BeaconLine(2, "2024-03-05 06:07:02") + "\n\n" +
+      BeaconLine(3, "2024-03-05 06:07:03") + "\r\r\n" + BeaconLine(4, "2024-03-05 06:07:04");
+  Session session;
+  for (size_t split = 0; split <= text.size(); ++split) {
+    session.store.Reset();
+    DecodingListener listener(session);
+    ServerLogStreamReader reader(session.ingest, listener);
+    reader.Feed(std::string_view(text).substr(0, split));
+    reader.Feed(std::string_view(text).substr(split));
+    reader.Finish();
+    ASSERT_EQ(reader.Summary().frames, 7) << "split at " << split;
+    ASSERT_EQ(session.store.RecordCount(), 4) << "split at " << split;
+    ASSERT_EQ(session.store.Record(4).time_text, "2024-03-05 06:07:04 UTC") << "split at " << split;
+  }
+}
+
 TEST(ServerLogReaderTest, FileLinesAcrossBlockEnds) {
   // A CR LF pair split by the end of the first 64 KiB block, and a beacon line across the second.
   const size_t block = 64 * 1024;
