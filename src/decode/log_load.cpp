@@ -11,7 +11,11 @@ namespace vorsta {
 
 namespace {
 
-char LowerAscii(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
+// Case is folded for ASCII letters only; other bytes (parts of UTF-8 names) sort by their value.
+unsigned char LowerAscii(char c) {
+  const auto u = static_cast<unsigned char>(c);
+  return (u >= 'A' && u <= 'Z') ? static_cast<unsigned char>(u - 'A' + 'a') : u;
+}
 
 class DecodingListener : public ReadListener {
  public:
@@ -48,7 +52,7 @@ LogKind LogKindOfPath(const std::string& path) {
   if (path.size() < kKissSuffix.size()) return LogKind::kServerLog;
   const std::string_view tail = std::string_view(path).substr(path.size() - kKissSuffix.size());
   const bool kiss = std::equal(tail.begin(), tail.end(), kKissSuffix.begin(),
-                               [](char a, char b) { return LowerAscii(a) == b; });
+                               [](char a, char b) { return LowerAscii(a) == static_cast<unsigned char>(b); });
   return kiss ? LogKind::kKiss : LogKind::kServerLog;
 }
 

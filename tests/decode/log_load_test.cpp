@@ -68,9 +68,11 @@ TEST(LogLoadTest, LogKindOfPath) {
 }
 
 TEST(LogLoadTest, SortKissPathsIgnoresCaseAndKeepsTheOrderOfEquals) {
-  std::vector<std::string> paths = {"/l/b.kss", "/l/a.KSS", "/l/C.kss", "/l/A.kss", "/L/a.kss"};
+  std::vector<std::string> paths = {"/l/\xC3\xA9.kss", "/l/b.kss", "/l/a.KSS",
+                                    "/l/C.kss",        "/l/A.kss", "/L/a.kss"};
   SortKissPaths(paths);
-  EXPECT_EQ(paths, (std::vector<std::string>{"/l/a.KSS", "/l/A.kss", "/L/a.kss", "/l/b.kss", "/l/C.kss"}));
+  EXPECT_EQ(paths, (std::vector<std::string>{"/l/a.KSS", "/l/A.kss", "/L/a.kss", "/l/b.kss", "/l/C.kss",
+                                             "/l/\xC3\xA9.kss"}));
 }
 
 TEST(LogLoadTest, FilesAreReadInOrderIntoOneFreshStore) {
