@@ -1,0 +1,33 @@
+// conf.ini: "KEY=VALUE" lines, "#" in the first column starts a comment, keys case-insensitive, the
+// last occurrence of a key wins, unknown keys and lines without "=" are ignored. SCREENSHOT=yes
+// (any case) shows the screenshot button; IMAGE_PATH names the screenshot folder, its case kept.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace vorsta {
+
+inline constexpr const char* kConfigFileName = "conf.ini";
+
+struct AppConfig {
+  std::string image_path;  // folder prefix of screenshots, always ending in a folder separator
+  bool screenshot_button_visible = true;
+};
+
+// The folder with the platform's separator at its end (added when missing).
+std::string WithFinalSeparator(std::string folder);
+
+// Applies the lines of a conf.ini text (CR LF or LF line ends) to the configuration.
+void ApplyConfigText(std::string_view text, AppConfig& config);
+
+// conf.ini in the first of the folders that holds one; none when no folder does.
+std::optional<std::string> FindConfigFile(const std::vector<std::string>& folders);
+
+// The defaults (screenshots in the program's folder, button shown), then the first conf.ini found
+// in the folders. A missing or unreadable file leaves the defaults.
+AppConfig LoadAppConfig(const std::string& program_folder, const std::vector<std::string>& search_folders);
+
+}  // namespace vorsta

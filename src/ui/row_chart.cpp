@@ -1,0 +1,165 @@
+#include "ui/row_chart.h"
+
+#include <QHelpEvent>
+#include <QToolTip>
+#include <algorithm>
+#include <cmath>
+
+#include "export/value_text.h"
+#include "ui/row_label_ticker.h"
+#include "ui/window_style.h"
+
+namespace vorsta {
+
+namespace {
+
+const char kChartToolTip[] = "graphical value";
+constexpr double kBarWidth = 0.8;  // in rows
+
+}  // namespace
+
+RowChart::RowChart(QWidget* parent) : QCustomPlot(parent), ticker_(new RowLabelTicker(xAxis)) {
+  xAxis->setTicker(ticker_);
+  xAxis->setSubTicks(false);
+  xAxis->grid()->setVisible(false);
+  xAxis->setRange(0.5, 1.5);
+  const QFont tick_font = SansSerifFont(7.5);
+  xAxis->setTickLabelFont(tick_font);
+  yAxis->setTickLabelFont(tick_font);
+  legend->setFont(tick_font);
+  legend->setBrush(QColor(255, 255, 255, 200));
+  axisRect()->insetLayout()->setInsetAlignment(0, Qt::AlignTop | Qt::AlignRight);
+  setNoAntialiasingOnDrag(true);
+  setInteractions(QCP::iRangeDrag | QCP::iRangeZoom);
+  axisRect()->setRangeDrag(Qt::Horizontal);
+  axisRect()->setRangeZoom(Qt::Horizontal);
+  setToolTip(QString::fromLatin1(kChartToolTip));
+  connect(xAxis, qOverload<const QCPRange&>(&QCPAxis::rangeChanged), this, &RowChart::KeepRowRangeInBounds);
+  connect(this, &QCustomPlot::mouseDoubleClick, this, [this](QMouseEvent*) {
+    ResetView();
+    replot(rpQueuedReplot);
+  });
+}
+
+void RowChart::SetLabelSpacing(std::optional<int> every_kth_row) {
+  ticker_->SetSpacing(every_kth_row);
+  UpdateLabelOrientation();
+}
+
+std::optional<int> RowChart::LabelSpacing() const { return ticker_->Spacing(); }
+
+void RowChart::UpdateLabelOrientation() {
+  // Every k-th label of a long pass leaves about fifty labels: only upright ones fit side by side.
+  xAxis->setTickLabelRotation(ticker_->Spacing() ? -90 : 0);
+}
+
+void RowChart::SetRows(std::vector<std::string> labels, std::vector<ChartSeries> series, ChartStyle style,
+                       double pen_width) {
+  ticker_->SetLabels(std::move(labels));
+  series_ = std::move(series);
+  style_ = style;
+  pen_width_ = pen_width;
+  clearPlottables();
+  for (const ChartSeries& one : series_) {
+    const int rows = static_cast<int>(one.values.size());
+    if (style == ChartStyle::kBars) {
+      auto* bars = new QCPBars(xAxis, yAxis);
+      bars->setName(one.name);
+      bars->setWidth(kBarWidth);
+      bars->setPen(QPen(one.colour.darker(130), pen_width));
+      bars->setBrush(one.colour);
+      QVector<QCPBarsData> points;
+      points.reserve(rows);
+      for (int i = 0; i < rows; ++i) {
+        const double value = one.values[static_cast<size_t>(i)];
+        if (!std::isnan(value)) points.append(QCPBarsData(i + 1, value));
+      }
+      bars->data()->set(points, true);
+    } else {
+      auto* graph = addGraph(xAxis, yAxis);
+      graph->setName(one.name);
+      graph->setPen(QPen(one.colour, pen_width, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+      QVector<QCPGraphData> points;
+      points.reserve(rows);
+      for (int i = 0; i < rows; ++i) points.append(QCPGraphData(i + 1, one.values[static_cast<size_t>(i)]));
+      graph->data()->set(points, true);
+    }
+  }
+  ResetView();
+  replot(rpQueuedReplot);
+}
+
+void RowChart::SetLegendVisible(bool visible) { legend->setVisible(visible); }
+
+int RowChart::RowCount() const { return static_cast<int>(ticker_->Labels().size()); }
+
+const std::vector<std::string>& RowChart::RowLabels() const { return ticker_->Labels(); }
+
+QStringList RowChart::SeriesNames() const {
+  QStringList names;
+  for (const ChartSeries& one : series_) names.append(one.name);
+  return names;
+}
+
+std::vector<int> RowChart::LabelledRows() const { return ticker_->TickRows(xAxis->range()); }
+
+void RowChart::ResetView() {
+  xAxis->setRange(0.5, std::max(RowCount(), 1) + 0.5);
+  bool found = false;
+  QCPRange values;
+  for (int i = 0; i < plottableCount(); ++i) {
+    bool has_range = false;
+    const QCPRange range = plottable(i)->getValueRange(has_range);
+    if (!has_range) continue;
+    values =
+        found ? QCPRange(std::min(values.lower, range.lower), std::max(values.upper, range.upper)) : range;
+    found = true;
+  }
+  if (!found) values = QCPRange(0, 1);
+  const double margin =
+      values.size() > 0 ? values.size() * 0.05 : std::max(std::abs(values.lower) * 0.05, 0.5);
+  yAxis->setRange(values.lower - margin, values.upper + margin);
+}
+
+void RowChart::KeepRowRangeInBounds(const QCPRange& range) {
+  const double lowest = 0.5;
+  const double highest = std::max(RowCount(), 1) + 0.5;
+  const double span = std::min(range.size(), highest - lowest);
+  double lower = std::max(range.lower, lowest);
+  if (lower + span > highest) lower = highest - span;
+  if (lower != range.lower || span != range.size()) xAxis->setRange(lower, lower + span);
+}
+
+QString RowChart::ToolTipAt(const QPoint& position) const {
+  const QString chart_tip = QString::fromLatin1(kChartToolTip);
+  if (!axisRect()->rect().contains(position)) return chart_tip;
+  const int row = static_cast<int>(std::lround(xAxis->pixelToCoord(position.x())));
+  if (row < 1 || row > RowCount()) return chart_tip;
+  const QString number = QString::fromStdString(FormatWhole(row));
+  QString text = QLatin1Char('#') + number;
+  const QString label = QString::fromStdString(RowLabels()[static_cast<size_t>(row - 1)]);
+  if (!label.isEmpty() && label != number) text += QStringLiteral("  ") + label;
+  for (size_t s = 0; s < series_.size(); ++s) {
+    const double value = series_[s].values[static_cast<size_t>(row - 1)];
+    QString value_text = QStringLiteral("-");
+    if (!std::isnan(value)) {
+      value_text = value_text_ ? value_text_(static_cast<int>(s), value)
+                               : QString::fromStdString(FormatGeneralNumber(value, '.'));
+    }
+    text += QLatin1Char('\n');
+    if (!series_[s].name.isEmpty()) text += series_[s].name + QStringLiteral(": ");
+    text += value_text;
+  }
+  return text;
+}
+
+bool RowChart::event(QEvent* event) {
+  if (event->type() == QEvent::ToolTip) {
+    const auto* help = static_cast<QHelpEvent*>(event);
+    QToolTip::showText(help->globalPos(), ToolTipAt(help->pos()), this);
+    return true;
+  }
+  return QCustomPlot::event(event);
+}
+
+}  // namespace vorsta

@@ -1,0 +1,72 @@
+// A chart over rows (one per record) for the history and magnetometer group charts: bars or lines,
+// one or more named and coloured series, NaN values drawn as gaps, every k-th row labelled or the
+// labels thinned automatically. The mouse wheel zooms and a drag pans along the rows, a double click
+// shows all rows again, and the tooltip names the row and its values.
+#pragma once
+
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include <qcustomplot.h>
+
+namespace vorsta {
+
+class RowLabelTicker;
+
+enum class ChartStyle { kBars, kLines };
+
+struct ChartSeries {
+  QString name;
+  QColor colour;
+  std::vector<double> values;  // one per row; NaN is a gap
+};
+
+// The text of a series' value in the tooltip.
+using ChartValueText = std::function<QString(int series, double value)>;
+
+class RowChart : public QCustomPlot {
+  Q_OBJECT
+
+ public:
+  explicit RowChart(QWidget* parent = nullptr);
+
+  // nullopt: automatic spacing. Kept until set again.
+  void SetLabelSpacing(std::optional<int> every_kth_row);
+  std::optional<int> LabelSpacing() const;
+
+  // Replaces all rows and series; pen_width in pixels (the bars' outline or the lines).
+  void SetRows(std::vector<std::string> labels, std::vector<ChartSeries> series, ChartStyle style,
+               double pen_width);
+  void SetLegendVisible(bool visible);
+  void SetValueText(ChartValueText value_text) { value_text_ = std::move(value_text); }
+
+  int RowCount() const;
+  const std::vector<std::string>& RowLabels() const;
+  QStringList SeriesNames() const;
+  ChartStyle Style() const { return style_; }
+  double PenWidth() const { return pen_width_; }
+  // The rows that carry a tick and a label in the current view.
+  std::vector<int> LabelledRows() const;
+
+  // All rows in view, values scaled to fit.
+  void ResetView();
+  // The tooltip text at a point of the widget: the row and its values, or the chart's own tip.
+  QString ToolTipAt(const QPoint& position) const;
+
+ protected:
+  bool event(QEvent* event) override;
+
+ private:
+  void KeepRowRangeInBounds(const QCPRange& range);
+  void UpdateLabelOrientation();
+
+  QSharedPointer<RowLabelTicker> ticker_;
+  std::vector<ChartSeries> series_;
+  ChartStyle style_ = ChartStyle::kLines;
+  double pen_width_ = 1;
+  ChartValueText value_text_;
+};
+
+}  // namespace vorsta

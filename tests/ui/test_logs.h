@@ -1,0 +1,58 @@
+// Logs and records for the window tests, built with the beacon encoder: KISS logs whose beacons
+// carry their number in channel 1 (NumResets) and a reception time stamp one second apart.
+#pragma once
+
+#include <QString>
+#include <cstdint>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "decode/beacon_encoder.h"
+#include "decode/session.h"
+#include "ingest/civil_time.h"
+
+namespace vorsta::test {
+
+// 2015-02-25 13:25:10 UTC
+inline constexpr int64_t kFirstBeaconMs = 1424870710000;
+
+inline std::vector<uint8_t> KissLogBytes(int beacons, int first_number = 1) {
+  std::vector<uint8_t> bytes;
+  for (int i = 0; i < beacons; ++i) {
+    const auto stamp = EncodeKissTimeStamp(kFirstBeaconMs + int64_t{1000} * i);
+    bytes.insert(bytes.end(), stamp.begin(), stamp.end());
+    BeaconRawValues raw{};
+    raw[0] = kFirstBeaconMs / 1000 + i;
+    raw[1] = first_number + i;
+    const auto frame = EncodeKissFrame(EncodeBeaconFrame(raw));
+    bytes.insert(bytes.end(), frame.begin(), frame.end());
+  }
+  return bytes;
+}
+
+inline std::string WriteFile(const QString& path, const std::vector<uint8_t>& bytes) {
+  const std::string local = path.toStdString();
+  std::ofstream out(local, std::ios::binary);
+  out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+  return local;
+}
+
+inline std::string WriteKissLog(const QString& path, int beacons, int first_number = 1) {
+  return WriteFile(path, KissLogBytes(beacons, first_number));
+}
+
+// Records straight into the store, as a load would leave them: value = f(record, channel).
+template <typename ValueOf>
+void FillStore(Session& session, int count, ValueOf value_of) {
+  session.store.Reset();
+  for (int n = 1; n <= count; ++n) {
+    TelemetryRecord* record = session.store.Append();
+    for (int channel = 0; channel < kChannelCount; ++channel) {
+      record->value[static_cast<size_t>(channel)] = value_of(n, channel);
+    }
+    record->time_text = UtcFrameTimeText(kFirstBeaconMs / 1000 + n - 1);
+  }
+}
+
+}  // namespace vorsta::test
