@@ -28,6 +28,10 @@ bool Announce(const WriteResult& result, std::ostream& out, std::ostream& err) {
 }  // namespace
 
 int RunDecode(const CliOptions& options, char decimal_separator, std::ostream& out, std::ostream& err) {
+  if (options.logs.empty()) {
+    err << "vorsta-decode: no LOG given\n";
+    return 1;
+  }
   auto session = std::make_unique<Session>();
   LoadReport report(err);
   const LoadSummary load = LoadLogs(*session, options.logs, &report);

@@ -14,7 +14,7 @@ A LOG whose name ends in .kss (any case) is read as a KISS log, any other as a
 server log ("YYYY-MM-DD hh:nn:ss HEX" lines). A server log without any CR LF is
 first rewritten in place with CR LF line ends.
 
-Options (in any order, before or between the LOGs):
+Options (in any order, anywhere among the LOGs):
   --kiss FILE       read FILE as a KISS log, whatever its name
   --serverlog FILE  read FILE as a server log, whatever its name
   --csv             write all_vorsta.csv in the current folder: every record with
