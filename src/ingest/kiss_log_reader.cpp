@@ -24,9 +24,9 @@ constexpr uint64_t kTimeStampEndMs = 4102444800000;   // 2100-01-01 00:00:00 UTC
 // leave nothing to trim, and SSID 0 adds no suffix.
 bool IsAddressedToVorsta(const FrameBuffer& buffer) {
   static constexpr std::string_view kCall = "QT4VRS";
-  for (int i = 0; i < 6; ++i) {
-    if (ShiftRightBits(buffer.At(i + 2), 1) != static_cast<uint8_t>(kCall[static_cast<size_t>(i)]))
-      return false;
+  for (size_t i = 0; i < kCall.size(); ++i) {
+    const uint8_t character = ShiftRightBits(buffer.At(static_cast<int>(i) + 2), 1);
+    if (character != static_cast<uint8_t>(kCall[i])) return false;
   }
   return Ssid(buffer.At(8)) == 0;
 }
