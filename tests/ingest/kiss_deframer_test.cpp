@@ -70,7 +70,7 @@ struct DeframeCase {
   int empty_frames = 0;
 };
 
-// Framing rules of KISS logs, with the mends for empty frames, bad escapes and long frames.
+// Framing rules of KISS logs, and how faulty streams are read: empty frames, bad escapes, long frames.
 std::vector<DeframeCase> DeframeCases() {
   const Bytes max_frame = Concat({{0xC0, 0x00}, Repeat(0x41, 510), {0xC0}});  // 512 positions
   return {
