@@ -1,0 +1,88 @@
+// The start-up sequence on a window and the about box "Info".
+#include <QFile>
+#include <QGroupBox>
+#include <QLabel>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTemporaryDir>
+#include <QtTest>
+#include <memory>
+
+#include "app/info_box.h"
+#include "app/startup.h"
+#include "ui/main_window.h"
+
+namespace vorsta {
+
+class StartupTest : public QObject {
+  Q_OBJECT
+
+ private:
+  std::unique_ptr<Session> session_;
+  std::unique_ptr<MainWindow> window_;
+
+ private slots:
+  void init() {
+    session_ = std::make_unique<Session>();
+    window_ = std::make_unique<MainWindow>(*session_);
+  }
+  void cleanup() { window_.reset(); }
+
+  void StartupWritesTheCatalogueAndReadsConfIni() {
+    QTemporaryDir program;
+    QTemporaryDir user;
+    QFile file(user.filePath(QStringLiteral("conf.ini")));
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write("# screenshots beside the logs\r\nScreenshot = no\r\nIMAGE_PATH=/data/Shots\r\n");
+    file.close();
+    RunStartup(*window_, {program.path(), user.path()});
+    window_->show();
+    QVERIFY(QTest::qWaitForWindowExposed(window_.get()));
+    QCOMPARE(window_->findChild<QRadioButton*>(QStringLiteral("Option1_89"))->text(),
+             QStringLiteral("Y- internal Temp"));
+    QCOMPARE(window_->findChild<QLabel*>(QStringLiteral("Label2_28"))->text(), QStringLiteral("degC"));
+    QVERIFY(!window_->findChild<QPushButton*>(QStringLiteral("Command1"))->isVisible());
+    QCOMPARE(window_->ImagePath(), QStringLiteral("/data/Shots/"));
+  }
+
+  void WithoutConfIniTheButtonShowsAndShotsGoBesideTheProgram() {
+    QTemporaryDir program;
+    RunStartup(*window_, {program.path(), QString()});
+    window_->show();
+    QVERIFY(QTest::qWaitForWindowExposed(window_.get()));
+    QVERIFY(window_->findChild<QPushButton*>(QStringLiteral("Command1"))->isVisible());
+    QCOMPARE(window_->ImagePath(), program.path() + QStringLiteral("/"));
+  }
+
+  void InfoMenuShowsOneModelessAboutBox() {
+    QPointer<InfoBox> box;
+    connect(window_.get(), &MainWindow::AboutRequested, this, [&] { ShowInfoBox(box, window_.get()); });
+    window_->show();
+    auto* info = window_->findChild<QAction*>(QStringLiteral("MnuInfo"));
+    info->trigger();
+    QVERIFY(box);
+    InfoBox* first = box;
+    QVERIFY(first->isVisible());
+    QVERIFY(!first->isModal());
+    QCOMPARE(first->windowTitle(), QStringLiteral("Info"));
+    QCOMPARE(first->size(), QSize(554, 338));
+    QCOMPARE(first->findChild<QLabel*>(QStringLiteral("Label10"))->text(),
+             QStringLiteral("Version 1.5    (25 February 2015)"));
+    QCOMPARE(first->findChild<QLabel*>(QStringLiteral("Label9"))->text(), QStringLiteral("BETA"));
+    QVERIFY(
+        first->findChild<QLabel*>(QStringLiteral("Label11"))->text().contains(QStringLiteral("WARRANTY")));
+    info->trigger();
+    QCOMPARE(box.data(), first);
+    QCOMPARE(window_->findChildren<InfoBox*>().size(), 1);
+    first->close();
+    QTRY_VERIFY(box.isNull());
+    info->trigger();
+    QVERIFY(box);
+    QVERIFY(box->isVisible());
+  }
+};
+
+}  // namespace vorsta
+
+QTEST_MAIN(vorsta::StartupTest)
+#include "startup_test.moc"

@@ -1,0 +1,264 @@
+// Channel selection as the user clicks it: the history frame's caption, exactly one checked
+// selector and one yellow box, the history chart's rows, labels and spacing, bars or lines, and
+// the magnetometer group charts.
+#include <QCheckBox>
+#include <QLineEdit>
+#include <QRadioButton>
+#include <QtTest>
+#include <limits>
+#include <memory>
+
+#include "test_logs.h"
+#include "ui/main_window.h"
+#include "ui/row_chart.h"
+
+namespace vorsta {
+
+class ChannelSelectionTest : public QObject {
+  Q_OBJECT
+
+ private:
+  std::unique_ptr<Session> session_;
+  std::unique_ptr<MainWindow> window_;
+
+  template <typename Widget>
+  Widget* Find(const QString& name) const {
+    auto* widget = window_->findChild<Widget*>(name);
+    if (widget == nullptr) qFatal("no control named %s", qPrintable(name));
+    return widget;
+  }
+  QRadioButton* Selector(int channel) const {
+    return Find<QRadioButton>(QStringLiteral("Option1_%1").arg(channel));
+  }
+  QColor BoxColour(int channel) const {
+    return Find<QLineEdit>(QStringLiteral("Text1_%1").arg(channel))->palette().color(QPalette::Base);
+  }
+  RowChart* History() const { return Find<RowChart>(QStringLiteral("MSChart1")); }
+  RowChart* Group() const { return Find<RowChart>(QStringLiteral("MSChart2")); }
+  QString HistoryCaption() const { return Find<QGroupBox>(QStringLiteral("Frame1"))->title(); }
+
+  void Load(int records) {
+    test::FillStore(*session_, records, [](int n, int channel) { return n + channel / 1000.0; });
+    window_->RefreshAfterLoad();
+  }
+
+  std::vector<int> CheckedSelectors() const {
+    std::vector<int> checked;
+    for (int channel = 0; channel < kChannelCount; ++channel) {
+      if (Selector(channel)->isChecked()) checked.push_back(channel);
+    }
+    return checked;
+  }
+  std::vector<int> YellowBoxes() const {
+    std::vector<int> yellow;
+    for (int channel = 0; channel < kChannelCount; ++channel) {
+      if (BoxColour(channel) == QColor(255, 255, 192))
+        yellow.push_back(channel);
+      else if (BoxColour(channel) != QColor(255, 255, 255))
+        qFatal("box %d is neither white nor yellow", channel);
+    }
+    return yellow;
+  }
+
+ private slots:
+  void init() {
+    session_ = std::make_unique<Session>();
+    window_ = std::make_unique<MainWindow>(*session_);
+    window_->InitChannelCatalogue();
+    window_->show();
+    QVERIFY(QTest::qWaitForWindowExposed(window_.get()));
+  }
+  void cleanup() { window_.reset(); }
+
+  void CaptionNamesChannelAndUnit_data() {
+    QTest::addColumn<int>("channel");
+    QTest::addColumn<QString>("caption");
+    QTest::newRow("89") << 89 << "Y- internal Temp (deg C)";
+    QTest::newRow("unit empty") << 13 << "Lithium Op Count";
+    QTest::newRow("clock") << 0 << "RTC Unix Time (sec)";
+    QTest::newRow("NumResets") << 1 << "NumResets";
+    QTest::newRow("unit not written") << 109 << "REVODA exit status";
+    QTest::newRow("output volt in A") << 44 << "Y- output Volt (A)";
+  }
+  void CaptionNamesChannelAndUnit() {
+    QFETCH(int, channel);
+    QFETCH(QString, caption);
+    Load(3);
+    Selector(channel)->click();
+    QCOMPARE(HistoryCaption(), caption);
+    QCOMPARE(window_->SelectedChannel(), channel);
+  }
+
+  // Selectors sit in several frames and tabs; one stays checked and its box alone is yellow,
+  // through clicks, a click on the checked one, and the selection of channel 89 by a load.
+  void ExactlyOneSelectorIsChecked() {
+    Load(5);
+    QCOMPARE(CheckedSelectors(), std::vector<int>{89});
+    QCOMPARE(YellowBoxes(), std::vector<int>{89});
+    QTest::mouseClick(Selector(5), Qt::LeftButton);
+    QCOMPARE(CheckedSelectors(), std::vector<int>{5});
+    QCOMPARE(YellowBoxes(), std::vector<int>{5});
+    QTest::mouseClick(Selector(5), Qt::LeftButton);
+    QCOMPARE(CheckedSelectors(), std::vector<int>{5});
+    Selector(120)->click();
+    QCOMPARE(CheckedSelectors(), std::vector<int>{120});
+    QCOMPARE(YellowBoxes(), std::vector<int>{120});
+    Load(7);
+    QCOMPARE(CheckedSelectors(), std::vector<int>{89});
+    QCOMPARE(YellowBoxes(), std::vector<int>{89});
+    QCOMPARE(HistoryCaption(), QStringLiteral("Y- internal Temp (deg C)"));
+  }
+
+  void HistoryRowsAreTheRecords() {
+    Load(4);
+    Selector(26)->click();
+    QCOMPARE(History()->RowCount(), 4);
+    QCOMPARE(History()->RowLabels(),
+             (std::vector<std::string>{"13:25:10", "13:25:11", "13:25:12", "13:25:13"}));
+    const auto* bars = qobject_cast<QCPBars*>(History()->plottable(0));
+    QVERIFY(bars != nullptr);
+    QCOMPARE(bars->data()->size(), 4);
+    QCOMPARE(bars->data()->at(2)->value, 3.026);
+  }
+
+  void EmptyStoreGivesAnEmptyChart() {
+    Load(0);
+    QCOMPARE(History()->RowCount(), 0);
+    QCOMPARE(History()->LabelledRows(), std::vector<int>{});
+  }
+
+  // k = rows / 50, half to even, above 100 rows; at 100 rows or fewer the last spacing stays.
+  void LabelSpacingFollowsTheRecordCount_data() {
+    QTest::addColumn<QList<int>>("loads");
+    QTest::addColumn<int>("spacing");
+    QTest::newRow("100 stays automatic") << QList<int>{100} << 0;
+    QTest::newRow("101") << QList<int>{101} << 2;
+    QTest::newRow("125 half to even") << QList<int>{125} << 2;
+    QTest::newRow("175 half to even") << QList<int>{175} << 4;
+    QTest::newRow("500") << QList<int>{500} << 10;
+    QTest::newRow("500 then 50 keeps 10") << QList<int>{500, 50} << 10;
+    QTest::newRow("500 then 150") << QList<int>{500, 150} << 3;
+  }
+  void LabelSpacingFollowsTheRecordCount() {
+    QFETCH(QList<int>, loads);
+    QFETCH(int, spacing);
+    for (int records : loads) Load(records);
+    QCOMPARE(History()->LabelSpacing().value_or(0), spacing);
+    if (spacing > 0) {
+      std::vector<int> expected;
+      for (int row = 1; row <= loads.back(); row += spacing) expected.push_back(row);
+      QCOMPARE(History()->LabelledRows(), expected);
+    }
+  }
+
+  // Automatic spacing thins the labels until they no longer overlap.
+  void AutomaticLabelsDoNotOverlap() {
+    Load(100);
+    const std::vector<int> rows = History()->LabelledRows();
+    QVERIFY(rows.size() > 3);
+    QVERIFY(rows.size() < 100);
+    const double first = History()->xAxis->coordToPixel(rows[0]);
+    const double second = History()->xAxis->coordToPixel(rows[1]);
+    const int label_width = QFontMetrics(History()->xAxis->tickLabelFont()).horizontalAdvance("13:25:10");
+    QVERIFY(second - first > label_width);
+  }
+
+  void CheckBoxSwitchesBarsAndLines() {
+    Load(10);
+    QCOMPARE(History()->Style(), ChartStyle::kBars);
+    QCOMPARE(History()->PenWidth(), 1.0);
+    Find<QCheckBox>(QStringLiteral("Check1"))->click();
+    QCOMPARE(History()->Style(), ChartStyle::kLines);
+    QVERIFY(History()->PenWidth() > 2);
+    QVERIFY(qobject_cast<QCPGraph*>(History()->plottable(0)) != nullptr);
+    QCOMPARE(HistoryCaption(), QStringLiteral("Y- internal Temp (deg C)"));
+    QCOMPARE(History()->RowCount(), 10);
+  }
+
+  void MissingValuesAreGaps() {
+    test::FillStore(*session_, 3,
+                    [](int n, int) { return n == 2 ? std::numeric_limits<double>::quiet_NaN() : n; });
+    window_->RefreshAfterLoad();
+    QCOMPARE(Find<QLineEdit>(QStringLiteral("Text1_89"))->text(), QStringLiteral("1.00"));
+    window_->ShowRecord(2);
+    QVERIFY(Find<QLineEdit>(QStringLiteral("Text1_89"))->text().isEmpty());
+    auto* bars = qobject_cast<QCPBars*>(History()->plottable(0));
+    QCOMPARE(bars->data()->size(), 2);
+    Find<QCheckBox>(QStringLiteral("Check1"))->click();
+    auto* graph = qobject_cast<QCPGraph*>(History()->plottable(0));
+    QCOMPARE(graph->data()->size(), 3);
+    QVERIFY(std::isnan(graph->data()->at(1)->value));
+  }
+
+  void GroupChartDrawsTheFourChannelsOfTheGroup_data() {
+    QTest::addColumn<int>("channel");
+    QTest::addColumn<QStringList>("names");
+    QTest::addColumn<int>("first_channel");
+    QTest::newRow("field strength") << 112 << QStringList{"X-", "X+", "Y-", "Y+"} << 110;
+    QTest::newRow("direction") << 117 << QStringList{"X-", "X+", "Y-", "Y+"} << 117;
+    QTest::newRow("calibrated") << 121 << QStringList{"cX-", "cX+", "cY-", "cY+"} << 121;
+  }
+  void GroupChartDrawsTheFourChannelsOfTheGroup() {
+    QFETCH(int, channel);
+    QFETCH(QStringList, names);
+    QFETCH(int, first_channel);
+    Load(3);
+    Selector(channel)->click();
+    QCOMPARE(Group()->SeriesNames(), names);
+    QCOMPARE(Group()->RowLabels(), (std::vector<std::string>{"1", "2", "3"}));
+    QCOMPARE(Group()->Style(), ChartStyle::kLines);
+    const QList<QColor> colours = {QColor(70, 130, 180), QColor(0, 206, 209), QColor(34, 139, 34),
+                                   QColor(176, 48, 96)};
+    for (int s = 0; s < 4; ++s) {
+      auto* graph = qobject_cast<QCPGraph*>(Group()->plottable(s));
+      QCOMPARE(graph->pen().color(), colours[s]);
+      QCOMPARE(graph->data()->at(0)->value, 1 + (first_channel + s) / 1000.0);
+    }
+    QCOMPARE(History()->RowCount(), 3);
+    QCOMPARE(window_->SelectedChannel(), channel);
+  }
+
+  // Channels outside the groups, the satellite position among them, leave the group chart as it was;
+  // a new load does not redraw it either.
+  void OtherChannelsLeaveTheGroupChart() {
+    Load(3);
+    Selector(121)->click();
+    Selector(114)->click();
+    Selector(26)->click();
+    Load(5);
+    QCOMPARE(Group()->SeriesNames(), (QStringList{"cX-", "cX+", "cY-", "cY+"}));
+    QCOMPARE(Group()->RowCount(), 3);
+    QCOMPARE(History()->RowCount(), 5);
+  }
+
+  void ToolTipNamesRowAndValue() {
+    Load(3);
+    const double x = History()->xAxis->coordToPixel(2);
+    const double y = History()->yAxis->coordToPixel(1);
+    const QString tip = History()->ToolTipAt(QPoint(static_cast<int>(x), static_cast<int>(y)));
+    QCOMPARE(tip, QStringLiteral("#2  13:25:11\nY- internal Temp: 2.09 deg C"));
+    QCOMPARE(History()->ToolTipAt(QPoint(1, 1)), QStringLiteral("graphical value"));
+  }
+
+  void DoubleClickShowsAllRowsAgain() {
+    Load(200);
+    // Zoomed in to half the rows, k = 4 becomes 2: still about fifty labels.
+    History()->xAxis->setRange(0.5, 100.5);
+    QCOMPARE(History()->LabelledRows().size(), size_t{50});
+    QTest::mouseDClick(History(), Qt::LeftButton, Qt::NoModifier, History()->axisRect()->rect().center());
+    QCOMPARE(History()->xAxis->range().lower, 0.5);
+    QCOMPARE(History()->xAxis->range().upper, 200.5);
+  }
+
+  void DragKeepsTheRowsInView() {
+    Load(50);
+    History()->xAxis->setRange(-30, 10);
+    QCOMPARE(History()->xAxis->range().lower, 0.5);
+    QCOMPARE(History()->xAxis->range().upper, 40.5);
+  }
+};
+
+}  // namespace vorsta
+
+QTEST_MAIN(vorsta::ChannelSelectionTest)
+#include "channel_selection_test.moc"
