@@ -86,6 +86,10 @@ ParsedCommandLine ParseCommandLine(const std::vector<std::string>& args) {
       const std::optional<std::string> path = cursor.TakeValue(inline_value, has_inline);
       if (!path || path->empty()) return fail(name + " needs a FILE");
       options.logs.push_back({*path, name == "--kiss" ? LogKind::kKiss : LogKind::kServerLog});
+    } else if (name == "--continuum") {
+      const std::optional<std::string> path = cursor.TakeValue(inline_value, has_inline);
+      if (!path || path->empty()) return fail("--continuum needs a FILE");
+      options.continuum_files.push_back(*path);
     } else if (name == "--tlm") {
       const std::optional<std::string> value = cursor.TakeValue(inline_value, has_inline);
       if (!value) return fail("--tlm needs a record number N");
@@ -108,7 +112,7 @@ ParsedCommandLine ParseCommandLine(const std::vector<std::string>& args) {
     }
   }
 
-  if (!options.help && options.logs.empty()) return fail("no LOG given");
+  if (!options.help && options.logs.empty() && options.continuum_files.empty()) return fail("no LOG given");
   return parsed;
 }
 

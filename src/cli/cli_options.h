@@ -1,5 +1,6 @@
 // The command line of vorsta-decode: logs in the order given (kind by extension or forced),
-// which exports to write, and the decimal separator. A bad command line gives an error text.
+// which exports to write, continuum files to merge, and the decimal separator. A bad command line gives an
+// error text.
 #pragma once
 
 #include <optional>
@@ -15,7 +16,8 @@ struct CliOptions {
   bool write_csv = false;
   std::optional<int> tlm_record;  // 1-based record of the TLM report
   bool write_mag = false;
-  std::optional<char> decimal_separator;  // none: the user's locale
+  std::optional<char> decimal_separator;     // none: the user's locale
+  std::vector<std::string> continuum_files;  // merged in this order into cont.csv
   bool help = false;
 };
 

@@ -6,10 +6,12 @@
 #include "cli/load_report.h"
 #include "decode/session.h"
 #include "export/channel_csv.h"
+#include "export/continuum_csv.h"
 #include "export/export_status.h"
 #include "export/magnetometer_files.h"
 #include "export/output_naming.h"
 #include "export/tlm_report.h"
+#include "ingest/continuum_store.h"
 
 namespace vorsta {
 
@@ -25,12 +27,33 @@ bool Announce(const WriteResult& result, std::ostream& out, std::ostream& err) {
   return result.ok;
 }
 
+// Merges the continuum files in order into an empty store and writes cont.csv in the current folder.
+bool MergeContinuumFiles(const std::vector<std::string>& paths, std::ostream& out, std::ostream& err) {
+  ContinuumStore store;
+  bool ok = true;
+  for (const std::string& path : paths) {
+    const ContinuumMergeSummary summary = MergeContinuumFile(path, store);
+    if (!summary.error.empty()) {
+      err << "vorsta-decode: " << summary.error << '\n';
+      ok = false;
+      continue;
+    }
+    err << path << " (continuum file): " << std::to_string(summary.lines_read) << " lines, "
+        << std::to_string(summary.rows_added) << " rows added, " << std::to_string(summary.rows_raised)
+        << " rows raised, " << std::to_string(summary.LinesSkipped()) << " lines skipped\n";
+  }
+  return Announce(WriteContinuumCsv(store, kContinuumCsvName), out, err) && ok;
+}
+
 }  // namespace
 
 int RunDecode(const CliOptions& options, char decimal_separator, std::ostream& out, std::ostream& err) {
   if (options.logs.empty()) {
-    err << "vorsta-decode: no LOG given\n";
-    return 1;
+    if (options.continuum_files.empty()) {
+      err << "vorsta-decode: no LOG given\n";
+      return 1;
+    }
+    return MergeContinuumFiles(options.continuum_files, out, err) ? 0 : 1;
   }
   auto session = std::make_unique<Session>();
   LoadReport report(err);
@@ -64,6 +87,7 @@ int RunDecode(const CliOptions& options, char decimal_separator, std::ostream& o
   if (options.write_mag) {
     ok = Announce(WriteMagnetometerFiles(store, LogBaseName(last_log), decimal_separator), out, err) && ok;
   }
+  if (!options.continuum_files.empty()) ok = MergeContinuumFiles(options.continuum_files, out, err) && ok;
   return ok ? 0 : 1;
 }
 

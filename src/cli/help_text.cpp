@@ -24,6 +24,10 @@ Options (in any order, anywhere among the LOGs):
                     then .tlm
   --mag             write the five magnetometer files beside the last LOG:
                     NAME_mag.csv and NAME_mag_xm/_xp/_ym/_yp.csv
+  --continuum FILE  merge the continuum file FILE (time stamp and RF level per
+                    line) into cont.csv in the current folder; repeat it for
+                    more files, merged in the order given (for each time stamp
+                    the greatest level is kept); no LOG is needed for it
   --decimal C       decimal separator of the numbers in the files, for example
                     . or , (default: the one of the locale, LC_NUMERIC)
   -h, --help        show this text and exit

@@ -12,6 +12,7 @@ std::string Describe(const CliOptions& o) {
   if (o.tlm_record) text += "tlm" + std::to_string(*o.tlm_record) + " ";
   if (o.write_mag) text += "mag ";
   if (o.decimal_separator) text += std::string("decimal") + *o.decimal_separator + " ";
+  for (const std::string& file : o.continuum_files) text += "cont:" + file + " ";
   if (o.help) text += "help ";
   return text;
 }
@@ -32,6 +33,8 @@ TEST(CliOptions, GoodCommandLines) {
       {{"--tlm", "10000", "p.log"}, "S:p.log tlm10000 "},
       {{"--", "--csv", "-h"}, "S:--csv S:-h "},
       {{"--help"}, "help "},
+      {{"--continuum", "a.csv", "--continuum=b.csv"}, "cont:a.csv cont:b.csv "},
+      {{"p.log", "--continuum", "a.csv"}, "S:p.log cont:a.csv "},
       {{"-h", "--csv"}, "csv help "},
   };
   for (const Case& c : cases) {
@@ -54,6 +57,7 @@ TEST(CliOptions, BadCommandLinesSayWhatIsWrong) {
       {{"a.kss", "--CSV"}, "unknown option --CSV"},
       {{"--csv=yes", "a.kss"}, "--csv takes no value"},
       {{"--kiss"}, "--kiss needs a FILE"},
+      {{"--continuum"}, "--continuum needs a FILE"},
       {{"--serverlog="}, "--serverlog needs a FILE"},
       {{"a.kss", "--tlm"}, "--tlm needs a record number N"},
       {{"--tlm", "0", "a.kss"}, "--tlm: '0' is not a record number from 1 to 10000"},

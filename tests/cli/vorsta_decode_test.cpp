@@ -5,6 +5,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 
 #include "export/temp_folder.h"
 
@@ -100,6 +101,26 @@ TEST(VorstaDecode, AnOutputThatCannotBeWrittenIsNeverAnnouncedAsWritten) {
   EXPECT_EQ(run.out, "pass_mag_yp.csv has been written\n") << "the other exports are still written";
 }
 
+TEST(VorstaDecode, MergesContinuumFilesInOrderIntoContCsv) {
+  TempFolder folder;
+  std::filesystem::copy_file(std::filesystem::path(VORSTA_SAMPLES_DIR) / "pass_continuum.csv",
+                             folder.Path() / "pass_continuum.csv");
+  const std::string sample = ReadWholeFile(folder.File("pass_continuum.csv"));
+  const std::string first_key = sample.substr(0, 19);
+  {
+    std::ofstream later(folder.File("later.csv"), std::ios::binary);
+    later << first_key << ",-1.5\r\n2099-01-01 00:00:00;-90\r\n";
+  }
+
+  const RunResult run = RunDecoder(folder, "--continuum pass_continuum.csv --continuum=later.csv");
+
+  EXPECT_EQ(run.exit_status, 0) << run.err;
+  EXPECT_EQ(run.out, "cont.csv has been written\n");
+  const std::string cont = ReadWholeFile(folder.File("cont.csv"));
+  EXPECT_TRUE(cont.starts_with(first_key + ";-1.5\r\n")) << cont.substr(0, 60);
+  EXPECT_TRUE(cont.ends_with("\r\n2099-01-01 00:00:00;-90\r\n"));
+}
+
 TEST(VorstaDecode, ABadCommandLineIsAUsageError) {
   TempFolder folder;
   for (const char* args : {"--bogus pass.kss", "--tlm x pass.kss", ""}) {
@@ -110,7 +131,8 @@ TEST(VorstaDecode, ABadCommandLineIsAUsageError) {
   }
   const RunResult help = RunDecoder(folder, "--help");
   EXPECT_EQ(help.exit_status, 0);
-  for (const char* option : {"--kiss", "--serverlog", "--csv", "--tlm", "--mag", "--decimal", "--help"}) {
+  for (const char* option :
+       {"--kiss", "--serverlog", "--csv", "--tlm", "--mag", "--continuum", "--decimal", "--help"}) {
     EXPECT_NE(help.out.find(option), std::string::npos) << option;
   }
 }
