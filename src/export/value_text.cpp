@@ -65,17 +65,6 @@ std::string FormatWhole(double value) {
   return ToChars(rounded, std::chars_format::fixed, 0);
 }
 
-std::string FormatGeneralNumber(double value, char decimal_separator) {
-  if (std::isnan(value)) return {};
-  if (value == 0) value = 0;
-  std::string text = ToChars(value, std::chars_format::general, 15);
-  for (char& c : text) {
-    if (c == 'e') c = 'E';
-  }
-  ReplacePoint(text, decimal_separator);
-  return text;
-}
-
 std::string DateText(double seconds, const ValueTextStyle& style) {
   const auto date = UnixTimeToDate(seconds);
   if (!date) return {};

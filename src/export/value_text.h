@@ -7,6 +7,7 @@
 
 #include "decode/channel_catalogue.h"
 #include "ingest/civil_time.h"
+#include "ingest/number_text.h"
 
 namespace vorsta {
 
@@ -29,9 +30,6 @@ std::string FormatTwoDecimals(double value, char decimal_separator);
 
 // Nearest whole number, half to even, any magnitude ("2" for 2.5, "4" for 3.5).
 std::string FormatWhole(double value);
-
-// At most 15 significant digits, as C's %.15G gives it, with the decimal separator in place.
-std::string FormatGeneralNumber(double value, char decimal_separator);
 
 // The date text of a satellite clock value; empty when no date can be formed.
 std::string DateText(double seconds, const ValueTextStyle& style);

@@ -12,25 +12,11 @@
 #include <system_error>
 
 #include "ingest/number_rule.h"
+#include "ingest/number_text.h"
 
 namespace vorsta {
 
 namespace {
-
-// The level text of a raised row: at most 15 significant digits and always a full stop, so that
-// the number rule reads the same level back from the row whatever the regional settings.
-// It matches FormatGeneralNumber of the value texts, which live in export, above this module.
-std::string RaisedLevelText(double level) {
-  if (level == 0) level = 0;
-  std::array<char, 64> buffer{};
-  const auto result =
-      std::to_chars(buffer.data(), buffer.data() + buffer.size(), level, std::chars_format::general, 15);
-  std::string text(buffer.data(), result.ptr);
-  for (char& c : text) {
-    if (c == 'e') c = 'E';
-  }
-  return text;
-}
 
 struct Fields {
   std::string_view key;
@@ -98,7 +84,8 @@ ContinuumMergeOutcome ContinuumStore::Merge(std::string_view key, std::string_vi
     Row& row = rows_[*found];
     if (!(level > row.level)) return ContinuumMergeOutcome::kKept;
     // Infinity has no number text the rule reads back; the line's own text still reads as infinity.
-    const std::string new_level = std::isfinite(level) ? RaisedLevelText(level) : std::string(level_text);
+    const std::string new_level =
+        std::isfinite(level) ? FormatGeneralNumber(level, '.') : std::string(level_text);
     if (LevelText(*found) == new_level) return ContinuumMergeOutcome::kKept;
     row.text.resize(row.key_length + 1);
     row.text += new_level;
