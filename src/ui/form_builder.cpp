@@ -32,6 +32,12 @@ class TabPage : public QWidget {
     return widget;
   }
 
+  // A control that has its geometry already, relative to the tab control.
+  template <typename Widget>
+  Widget* Place(Widget* widget) {
+    return Place(widget, widget->geometry());
+  }
+
  protected:
   void moveEvent(QMoveEvent* event) override {
     QWidget::moveEvent(event);
@@ -71,9 +77,11 @@ Widget* Named(Widget* widget, const char* name) {
 QCheckBox* CheckBox(QWidget* parent, const char* name, const QString& caption, QRect rect) {
   auto* box = Named(new QCheckBox(caption, parent), name);
   box->setChecked(true);
-  box->setGeometry(rect);
   box->setFont(SansSerifFont(8.25));
   box->setPalette(PanelPalette());
+  // The indicator and its caption need a few pixels more than the twips layout gives "B".
+  rect.setWidth(std::max(rect.width(), box->sizeHint().width()));
+  box->setGeometry(rect);
   return box;
 }
 
@@ -138,14 +146,14 @@ void BuildTabs(QWidget* client, FormControls& form) {
 
   form.rf_chart = Named(pages[4]->Place(new RowChart, TwipsRect(120, 480, 11775, 4215)), "MSChart3");
   form.rf_complete_pass = pages[4]->Place(
-      CheckBox(nullptr, "Check2", QStringLiteral("draw complete pass"), {}), TwipsRect(120, 4800, 2655, 195));
+      CheckBox(nullptr, "Check2", QStringLiteral("draw complete pass"), TwipsRect(120, 4800, 2655, 195)));
   form.rf_offset =
       Named(pages[4]->Place(new QScrollBar(Qt::Horizontal), TwipsRect(9480, 4800, 1575, 255)), "HScroll2");
   form.rf_offset->setRange(0, 100);
   form.rf_offset->setSingleStep(10);
   form.rf_offset->setPageStep(10);
   form.rf_bars =
-      pages[4]->Place(CheckBox(nullptr, "Check3", QStringLiteral("B"), {}), TwipsRect(11400, 4800, 375, 255));
+      pages[4]->Place(CheckBox(nullptr, "Check3", QStringLiteral("B"), TwipsRect(11400, 4800, 375, 255)));
 }
 
 void BuildHistoryFrame(QWidget* client, FormControls& form) {
@@ -160,8 +168,6 @@ void BuildHistoryFrame(QWidget* client, FormControls& form) {
   // "B" stands on the chart's lower right corner.
   form.history_bars =
       CheckBox(form.history_frame, "Check1", QStringLiteral("B"), TwipsRect(11400, 4200, 375, 255));
-  form.history_bars->resize(std::max(form.history_bars->width(), form.history_bars->sizeHint().width()),
-                            form.history_bars->height());
   form.history_bars->raise();
 }
 

@@ -35,6 +35,11 @@ RowChart::RowChart(QWidget* parent) : QCustomPlot(parent), ticker_(new RowLabelT
   axisRect()->setRangeZoom(Qt::Horizontal);
   setToolTip(QString::fromLatin1(kChartToolTip));
   connect(xAxis, qOverload<const QCPRange&>(&QCPAxis::rangeChanged), this, &RowChart::KeepRowRangeInBounds);
+  // Ticks are made before the layout: when the layout gave the axis another length, the labels are
+  // thinned again for it.
+  connect(this, &QCustomPlot::afterLayout, this, [this] {
+    if (ticker_->LastAxisPixels() != axisRect()->width()) replot(rpQueuedReplot);
+  });
   connect(this, &QCustomPlot::mouseDoubleClick, this, [this](QMouseEvent*) {
     ResetView();
     replot(rpQueuedReplot);

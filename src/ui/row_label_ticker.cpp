@@ -29,6 +29,11 @@ int RowLabelTicker::LabelExtent() const {
   return metrics.horizontalAdvance(QString(characters, QLatin1Char('0')));
 }
 
+int RowLabelTicker::AxisPixels() const {
+  const int axis_pixels = axis_->axisRect()->width();
+  return axis_pixels > 0 ? axis_pixels : axis_->parentPlot()->width();
+}
+
 int RowLabelTicker::StepFor(const QCPRange& range) const {
   const int row_count = static_cast<int>(labels_.size());
   const double rows_in_view = std::max(1.0, std::min(range.size(), static_cast<double>(row_count)));
@@ -37,9 +42,7 @@ int RowLabelTicker::StepFor(const QCPRange& range) const {
     const double scaled = *spacing_ * rows_in_view / row_count;
     return std::max(1, static_cast<int>(std::lround(scaled)));
   }
-  int axis_pixels = axis_->axisRect()->width();
-  if (axis_pixels <= 0) axis_pixels = axis_->parentPlot()->width();
-  const double pixels_per_row = axis_pixels / std::max(range.size(), 1.0);
+  const double pixels_per_row = AxisPixels() / std::max(range.size(), 1.0);
   const int needed = LabelExtent() + kLabelGapPixels;
   for (int step : kAutomaticSteps) {
     if (step * pixels_per_row >= needed) return step;
@@ -63,6 +66,7 @@ std::vector<int> RowLabelTicker::TickRows(const QCPRange& range) const {
 void RowLabelTicker::generate(const QCPRange& range, const QLocale& /*locale*/, QChar /*format_char*/,
                               int /*precision*/, QVector<double>& ticks, QVector<double>* sub_ticks,
                               QVector<QString>* tick_labels) {
+  last_axis_pixels_ = AxisPixels();
   ticks.clear();
   if (sub_ticks != nullptr) sub_ticks->clear();
   if (tick_labels != nullptr) tick_labels->clear();

@@ -25,17 +25,22 @@ class RowLabelTicker : public QCPAxisTicker {
   // The rows that get a tick and a label when the given key range is in view.
   std::vector<int> TickRows(const QCPRange& range) const;
 
+  // The axis length the last ticks were made for: a chart laid out anew since then needs them again.
+  int LastAxisPixels() const { return last_axis_pixels_; }
+
   void generate(const QCPRange& range, const QLocale& locale, QChar format_char, int precision,
                 QVector<double>& ticks, QVector<double>* sub_ticks, QVector<QString>* tick_labels) override;
 
  private:
   int StepFor(const QCPRange& range) const;
+  int AxisPixels() const;
   int LabelExtent() const;
 
   QCPAxis* axis_;
   std::vector<std::string> labels_;
   size_t longest_label_ = 0;
   std::optional<int> spacing_;
+  int last_axis_pixels_ = -1;
 };
 
 }  // namespace vorsta
