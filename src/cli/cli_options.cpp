@@ -2,6 +2,7 @@
 
 #include <charconv>
 #include <string_view>
+#include <utility>
 
 #include "decode/record_store.h"
 
@@ -79,6 +80,21 @@ ParsedCommandLine ParseCommandLine(const std::vector<std::string>& args) {
     if (name == "--help" || name == "-h") {
       if (has_inline) return fail(name + " takes no value");
       options.help = true;
+    } else if (name == "--retry") {
+      if (has_inline) return fail("--retry takes no value");
+      options.retry = true;
+    } else if (name == "--kiss-tcp") {
+      const std::optional<std::string> value = cursor.TakeValue(inline_value, has_inline);
+      if (!value || value->empty()) return fail("--kiss-tcp needs HOST:PORT");
+      if (options.kiss_tcp) return fail("--kiss-tcp given twice");
+      HostPortParse endpoint = ParseHostPort(*value);
+      if (!endpoint.error.empty()) return fail("--kiss-tcp: " + endpoint.error);
+      options.kiss_tcp = std::move(endpoint.endpoint);
+    } else if (name == "--record") {
+      const std::optional<std::string> path = cursor.TakeValue(inline_value, has_inline);
+      if (!path || path->empty()) return fail("--record needs a FILE");
+      if (!options.record_path.empty()) return fail("--record given twice");
+      options.record_path = *path;
     } else if (name == "--csv" || name == "--mag") {
       if (has_inline) return fail(name + " takes no value");
       (name == "--csv" ? options.write_csv : options.write_mag) = true;
@@ -112,7 +128,15 @@ ParsedCommandLine ParseCommandLine(const std::vector<std::string>& args) {
     }
   }
 
-  if (!options.help && options.logs.empty() && options.continuum_files.empty()) return fail("no LOG given");
+  if (options.kiss_tcp) {
+    if (!options.logs.empty()) return fail("--kiss-tcp reads no LOG: give either LOGs or --kiss-tcp");
+    if (!options.continuum_files.empty()) return fail("--continuum cannot be combined with --kiss-tcp");
+  } else if (!options.record_path.empty() || options.retry) {
+    return fail(std::string(options.retry ? "--retry" : "--record") + " needs --kiss-tcp");
+  }
+  if (!options.help && !options.kiss_tcp && options.logs.empty() && options.continuum_files.empty()) {
+    return fail("no LOG given");
+  }
   return parsed;
 }
 

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "decode/log_load.h"
+#include "live/host_port.h"
 
 namespace vorsta {
 
@@ -18,6 +19,9 @@ struct CliOptions {
   bool write_mag = false;
   std::optional<char> decimal_separator;     // none: the user's locale
   std::vector<std::string> continuum_files;  // merged in this order into cont.csv
+  std::optional<HostPort> kiss_tcp;          // live session with this KISS TCP server instead of logs
+  std::string record_path;                   // the live session's KISS log; empty: none
+  bool retry = false;                        // a live session tries a lost connection again
   bool help = false;
 };
 

@@ -4,6 +4,7 @@ namespace vorsta {
 
 std::string_view HelpText() {
   return R"(usage: vorsta-decode [options] LOG...
+       vorsta-decode --kiss-tcp HOST:PORT [--record FILE.kss] [--retry] [options]
 
 Decodes the VORSTA beacons of KISS logs and server logs and writes the exports of
 the VORSTA Telemetry Decoder. All LOGs form one load, read in the order given: the
@@ -37,6 +38,26 @@ A summary of every LOG goes to standard error; each file written is named on
 standard output. Exit status: 0 when every LOG was read and every file written,
 1 when a LOG could not be read or a file not written (the rest is still done),
 2 for a bad command line.
+
+Live decoding from a TNC or soundmodem that serves KISS over TCP (direwolf
+listens on port 8001, other soundmodems on 8100):
+  --kiss-tcp HOST:PORT  connect to the KISS server at HOST:PORT (a name or an
+                    address; an IPv6 address in brackets: [::1]:8001) and
+                    decode its beacons as they come, instead of LOGs
+  --record FILE     append every byte received to the KISS log FILE, as it
+                    comes; open it later like any KISS log. --tlm and --mag
+                    name their files after it (without it: vorsta_live)
+  --retry           when the connection cannot be made or is lost, try again
+                    after 1 s, then 2, 4 ... up to 30 s, until stopped
+Each beacon gives one line on standard output as it arrives: record number,
+frame time (the clock at reception, or the time stamp the stream sent before
+the beacon), the date of the satellite clock, battery voltage, current and
+temperature, and the Y- internal temperature. The connection's state, the
+summary and the files written go to standard error. The session ends when the
+server closes the connection (with --retry: only when stopped) or on Ctrl-C
+(SIGINT) or SIGTERM; then --csv, --tlm and --mag are written as for LOGs.
+Exit status: 0 for a clean end, 1 when the server cannot be reached (without
+--retry) or the record log or a file could not be written.
 )";
 }
 

@@ -5,7 +5,9 @@
 
 namespace vorsta {
 
-inline constexpr std::string_view kUsageLine = "usage: vorsta-decode [options] LOG...\n";
+inline constexpr std::string_view kUsageLine =
+    "usage: vorsta-decode [options] LOG...\n"
+    "       vorsta-decode --kiss-tcp HOST:PORT [--record FILE.kss] [--retry] [options]\n";
 
 std::string_view HelpText();
 

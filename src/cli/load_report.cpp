@@ -10,29 +10,41 @@ std::string Count(int64_t n, const char* one, const char* many) {
   return std::to_string(n) + " " + (n == 1 ? one : many);
 }
 
+std::string DroppedText(const FileReadSummary& s) {
+  if (s.records_dropped == 0) return {};
+  return ", " + Count(s.records_dropped, "record", "records") + " dropped: the store holds " +
+         std::to_string(RecordStore::kCapacity);
+}
+
+std::string KissCounts(const FileReadSummary& s) {
+  std::string text = Count(s.bytes, "byte", "bytes") + ", ";
+  text += Count(s.frames, "frame", "frames") + ", ";
+  text += Count(s.beacons, "beacon", "beacons") + ", ";
+  text += Count(s.info_frames, "info frame", "info frames") + ", ";
+  text += Count(s.time_stamps, "time stamp", "time stamps") + ", ";
+  text += Count(s.bytes_skipped, "byte", "bytes") + " skipped, ";
+  text += Count(s.frames_too_long, "frame", "frames") + " too long";
+  return text;
+}
+
 }  // namespace
+
+std::string KissCountsText(const FileReadSummary& summary) {
+  return KissCounts(summary) + DroppedText(summary);
+}
 
 std::string FileSummaryText(const FileReadSummary& s, LogKind kind) {
   std::string text = s.path;
-  text += kind == LogKind::kKiss ? " (KISS log): " : " (server log): ";
-  text += Count(s.bytes, "byte", "bytes") + ", ";
   if (kind == LogKind::kKiss) {
-    text += Count(s.frames, "frame", "frames") + ", ";
-    text += Count(s.beacons, "beacon", "beacons") + ", ";
-    text += Count(s.info_frames, "info frame", "info frames") + ", ";
-    text += Count(s.time_stamps, "time stamp", "time stamps") + ", ";
-    text += Count(s.bytes_skipped, "byte", "bytes") + " skipped, ";
-    text += Count(s.frames_too_long, "frame", "frames") + " too long";
+    text += " (KISS log): " + KissCounts(s);
   } else {
+    text += " (server log): " + Count(s.bytes, "byte", "bytes") + ", ";
     text += Count(s.frames, "line", "lines") + ", ";
     text += Count(s.beacons, "beacon", "beacons") + ", ";
     // Every line that is not a VORSTA beacon is passed over.
     text += Count(s.frames - s.beacons, "line", "lines") + " skipped";
   }
-  if (s.records_dropped > 0) {
-    text += ", " + Count(s.records_dropped, "record", "records") + " dropped: the store holds " +
-            std::to_string(RecordStore::kCapacity);
-  }
+  text += DroppedText(s);
   if (s.line_ends_repaired) text += ", line ends repaired (LF to CR LF)";
   return text;
 }

@@ -12,6 +12,9 @@ namespace vorsta {
 // "pass.kss (KISS log): 14832 bytes, 135 frames, ..." for a file that was read.
 std::string FileSummaryText(const FileReadSummary& summary, LogKind kind);
 
+// "14832 bytes, 135 frames, ..., 0 frames too long" and any records dropped: what a KISS stream held.
+std::string KissCountsText(const FileReadSummary& summary);
+
 class LoadReport : public LoadObserver {
  public:
   explicit LoadReport(std::ostream& err) : err_(err) {}

@@ -1,5 +1,6 @@
 // vorsta-decode: the batch decoder over the same core as the window.
 #include <clocale>
+#include <csignal>
 #include <cstring>
 #include <iostream>
 #include <string>
@@ -8,8 +9,23 @@
 #include "cli/cli_options.h"
 #include "cli/decode_run.h"
 #include "cli/help_text.h"
+#include "cli/live_run.h"
 
 namespace {
+
+// Set by SIGINT or SIGTERM: a live session then ends as cleanly as at the end of its stream.
+volatile std::sig_atomic_t stop_requested = 0;
+
+extern "C" void RequestStop(int /*signal*/) { stop_requested = 1; }
+
+// Without SA_RESTART, so that the signal also ends the wait for the socket at once.
+void CatchStopSignals() {
+  struct sigaction action {};
+  action.sa_handler = RequestStop;
+  sigemptyset(&action.sa_mask);
+  sigaction(SIGINT, &action, nullptr);
+  sigaction(SIGTERM, &action, nullptr);
+}
 
 // The user's decimal separator; the core takes it as a parameter and never reads the locale.
 char LocaleDecimalSeparator() {
@@ -39,5 +55,9 @@ int main(int argc, char** argv) {
   }
   const char decimal_separator =
       parsed.options.decimal_separator ? *parsed.options.decimal_separator : LocaleDecimalSeparator();
+  if (parsed.options.kiss_tcp) {
+    CatchStopSignals();
+    return vorsta::RunLiveDecode(parsed.options, decimal_separator, stop_requested, std::cout, std::cerr);
+  }
   return vorsta::RunDecode(parsed.options, decimal_separator, std::cout, std::cerr);
 }

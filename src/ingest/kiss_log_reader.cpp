@@ -79,6 +79,7 @@ void KissStreamReader::OnFrame(const KissFrame& frame) {
       for (int i = 2; i <= last_data; ++i) ms = (ms << 8) | buffer.At(i);
       if (ms >= kTimeStampFirstMs && ms < kTimeStampEndMs) {
         state_.frame_time_text = UtcFrameTimeText(static_cast<int64_t>(ms / 1000));
+        time_stamp_pending_ = true;
         ++summary_.time_stamps;
         return;
       }
@@ -91,6 +92,8 @@ void KissStreamReader::OnFrame(const KissFrame& frame) {
   if (frame.cut || frame.length <= FrameBuffer::kBeaconMarkIndex) return;
   if (buffer.At(FrameBuffer::kBeaconMarkIndex) != 3 || !IsAddressedToVorsta(buffer)) return;
   ++summary_.beacons;
+  if (frame_time_source_ && !time_stamp_pending_) state_.frame_time_text = frame_time_source_();
+  time_stamp_pending_ = false;
   if (!listener_.OnBeacon(state_, frame.length - 1)) ++summary_.records_dropped;
 }
 

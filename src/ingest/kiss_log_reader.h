@@ -5,8 +5,10 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <span>
 #include <string>
+#include <utility>
 
 #include "ingest/ingest_state.h"
 #include "ingest/kiss_deframer.h"
@@ -28,6 +30,11 @@ class KissStreamReader {
   // End of the stream: a frame without its closing FEND is still read, but never as a beacon.
   void Finish();
 
+  // Live reception: the frame time ("YYYY-MM-DD hh:nn:ss UTC") of a beacon that no time stamp has
+  // preceded since the last beacon. Without one (a file), a beacon keeps the last time stamp's time.
+  using FrameTimeSource = std::function<std::string()>;
+  void SetFrameTimeSource(FrameTimeSource source) { frame_time_source_ = std::move(source); }
+
   FileReadSummary Summary() const;
 
  private:
@@ -37,6 +44,8 @@ class KissStreamReader {
   ReadListener& listener_;
   KissDeframer deframer_;
   FileReadSummary summary_;
+  FrameTimeSource frame_time_source_;
+  bool time_stamp_pending_ = false;  // a time stamp waits for the beacon it belongs to
 };
 
 // A KISS log held in memory, read as a whole file.

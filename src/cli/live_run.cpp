@@ -1,0 +1,142 @@
+#include "cli/live_run.h"
+
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "cli/beacon_line.h"
+#include "cli/load_report.h"
+#include "decode/session.h"
+#include "export/channel_csv.h"
+#include "export/export_status.h"
+#include "export/magnetometer_files.h"
+#include "export/output_naming.h"
+#include "export/tlm_report.h"
+#include "live/kiss_log_recorder.h"
+#include "live/kiss_tcp_client.h"
+
+namespace vorsta {
+
+namespace {
+
+// A signal interrupts the wait at once; this bounds it only when none comes.
+constexpr std::chrono::milliseconds kWaitStep{500};
+
+// Beacon lines on standard output, flushed one by one so that a pipe shows them as they come;
+// the connection's state on standard error.
+class LiveReport : public LiveObserver {
+ public:
+  LiveReport(const RecordStore& store, const ValueTextStyle& style, std::ostream& out, std::ostream& err)
+      : store_(store), style_(style), out_(out), err_(err) {}
+
+  void OnConnecting(const std::string& endpoint) override { err_ << "connecting to " << endpoint << '\n'; }
+  void OnConnected(const std::string& address) override { err_ << "connected to " << address << '\n'; }
+  void OnDisconnected(const std::string& reason) override { err_ << "vorsta-decode: " << reason << '\n'; }
+  void OnRetryIn(int seconds) override { err_ << "next attempt in " << std::to_string(seconds) << " s\n"; }
+  void OnBeaconDecoded(int record_number) override {
+    out_ << BeaconLineText(record_number, store_.Record(record_number), style_) << std::endl;
+  }
+  void OnBeaconDropped(int dropped_count) override {
+    err_ << "vorsta-decode: beacon dropped, the store holds " << std::to_string(RecordStore::kCapacity)
+         << " records (" << std::to_string(dropped_count) << " dropped)\n";
+  }
+  void OnRecordingFailed(const std::string& message) override {
+    err_ << "vorsta-decode: " << message << "; recording stopped, decoding goes on\n";
+  }
+
+ private:
+  const RecordStore& store_;
+  ValueTextStyle style_;
+  std::ostream& out_;
+  std::ostream& err_;
+};
+
+// Names the file written, or says why it was not; true when written.
+bool Report(const WriteResult& result, std::ostream& err) {
+  if (result.ok) {
+    err << WriteStatusText(result) << '\n';
+  } else {
+    err << "vorsta-decode: " << WriteStatusText(result) << '\n';
+  }
+  return result.ok;
+}
+
+bool WriteExports(const CliOptions& options, const RecordStore& store, char decimal_separator,
+                  std::ostream& err) {
+  const std::string name = options.record_path.empty() ? std::string(kLiveBaseName) : options.record_path;
+  bool ok = true;
+  if (options.write_csv) {
+    ok = Report(WriteAllChannelsCsv(store, kAllChannelsCsvName, decimal_separator), err) && ok;
+  }
+  if (options.tlm_record) {
+    const int n = *options.tlm_record;
+    if (n > store.RecordCount()) {
+      err << "vorsta-decode: no TLM report: record " << std::to_string(n)
+          << " does not exist, the session holds " << std::to_string(store.RecordCount()) << '\n';
+      ok = false;
+    } else {
+      const TlmReportInput input = TlmReportInputOf(store.Record(n), ValueTextStyle{decimal_separator});
+      ok = Report(WriteTlmReport(input, TlmReportPath(name)), err) && ok;
+    }
+  }
+  if (options.write_mag) {
+    ok = Report(WriteMagnetometerFiles(store, LogBaseName(name), decimal_separator), err) && ok;
+  }
+  return ok;
+}
+
+}  // namespace
+
+int RunLiveDecode(const CliOptions& options, char decimal_separator,
+                  const volatile std::sig_atomic_t& stop_requested, std::ostream& out, std::ostream& err,
+                  UnixClock clock) {
+  std::optional<KissLogRecorder> recorder;
+  if (!options.record_path.empty()) {
+    recorder.emplace(options.record_path);
+    if (!recorder->IsOpen()) {
+      err << "vorsta-decode: " << recorder->Error() << '\n';
+      return 1;
+    }
+  }
+
+  auto session = std::make_unique<Session>();
+  LiveReport report(session->store, ValueTextStyle{decimal_separator}, out, err);
+  LiveDecoder decoder(*session, recorder ? &*recorder : nullptr, &report, std::move(clock));
+  KissTcpClientOptions client_options;
+  client_options.endpoint = *options.kiss_tcp;
+  client_options.retry = options.retry;
+  KissTcpClient client(client_options, decoder, &report);
+
+  client.Start();
+  while (client.State() != LiveState::kEnded && stop_requested == 0) client.WaitAndPoll(kWaitStep);
+  const bool stopped = client.State() != LiveState::kEnded;
+  client.Stop();
+  if (stopped) err << "stopped\n";
+
+  if (!client.EverConnected() && !stopped) {
+    // The reason has been given as the attempt failed; there is no session to write.
+    return 1;
+  }
+
+  FileReadSummary summary = decoder.Summary();
+  summary.bytes = decoder.BytesReceived();
+  const int records = session->store.RecordCount();
+  err << HostPortText(*options.kiss_tcp) << " (KISS TCP): " << KissCountsText(summary) << '\n';
+  err << std::to_string(records) << (records == 1 ? " record" : " records") << " decoded\n";
+
+  bool ok = true;
+  if (recorder) {
+    const int64_t written = recorder->BytesWritten();
+    if (recorder->Close()) {
+      err << options.record_path << ": " << std::to_string(written) << (written == 1 ? " byte" : " bytes")
+          << " recorded\n";
+    } else {
+      err << "vorsta-decode: the log is incomplete: " << recorder->Error() << '\n';
+      ok = false;
+    }
+  }
+  ok = WriteExports(options, session->store, decimal_separator, err) && ok;
+  return ok ? 0 : 1;
+}
+
+}  // namespace vorsta
