@@ -58,6 +58,9 @@ class KissTcpClient {
   // Time until Poll() has work without socket activity (a retry, a connect timeout); none: no such work.
   std::optional<std::chrono::milliseconds> TimeUntilDue() const;
 
+  // The wait before the pending retry; it grows with each failure and starts again once connected.
+  std::chrono::milliseconds RetryDelay() const { return retry_delay_; }
+
   // A connection stood at some time in this session.
   bool EverConnected() const { return ever_connected_; }
   // The reason given with the last OnDisconnected; empty before any.

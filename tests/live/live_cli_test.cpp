@@ -1,0 +1,216 @@
+// The live mode of vorsta-decode: its options, its beacon line, and the built program against a
+// local KISS TCP server (end of stream, a refused connection, SIGTERM).
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <csignal>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <limits>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "cli/beacon_line.h"
+#include "cli/cli_options.h"
+#include "decode/log_load.h"
+#include "export/channel_csv.h"
+#include "live_stream.h"
+#include "replay_server.h"
+
+namespace vorsta {
+namespace {
+
+std::string Describe(const CliOptions& o) {
+  std::string text;
+  if (o.kiss_tcp) text += "tcp:" + HostPortText(*o.kiss_tcp) + " ";
+  if (!o.record_path.empty()) text += "record:" + o.record_path + " ";
+  if (o.retry) text += "retry ";
+  if (o.write_csv) text += "csv ";
+  if (o.tlm_record) text += "tlm" + std::to_string(*o.tlm_record) + " ";
+  if (o.write_mag) text += "mag ";
+  if (!o.logs.empty()) text += "logs ";
+  return text;
+}
+
+TEST(LiveCliOptionsTest, GoodAndBadCommandLines) {
+  struct Case {
+    std::vector<std::string> args;
+    const char* parsed;  // nullptr: refused
+    const char* error;
+  };
+  const Case cases[] = {
+      {{"--kiss-tcp", "localhost:8001"}, "tcp:localhost:8001 ", ""},
+      {{"--csv", "--kiss-tcp=[::1]:8100", "--record", "pass.kss", "--retry", "--tlm", "2", "--mag"},
+       "tcp:[::1]:8100 record:pass.kss retry csv tlm2 mag ",
+       ""},
+      {{"--kiss-tcp"}, nullptr, "--kiss-tcp needs HOST:PORT"},
+      {{"--kiss-tcp", "localhost"},
+       nullptr,
+       "--kiss-tcp: 'localhost' has no port: write HOST:PORT, for example localhost:8001"},
+      {{"--kiss-tcp", "a:1", "--kiss-tcp", "b:2"}, nullptr, "--kiss-tcp given twice"},
+      {{"--kiss-tcp", "a:1", "pass.kss"}, nullptr, "--kiss-tcp reads no LOG: give either LOGs or --kiss-tcp"},
+      {{"--kiss-tcp", "a:1", "--continuum", "c.csv"},
+       nullptr,
+       "--continuum cannot be combined with --kiss-tcp"},
+      {{"--kiss-tcp", "a:1", "--record"}, nullptr, "--record needs a FILE"},
+      {{"--kiss-tcp", "a:1", "--record", "x", "--record", "y"}, nullptr, "--record given twice"},
+      {{"--record", "x.kss", "pass.kss"}, nullptr, "--record needs --kiss-tcp"},
+      {{"--retry", "pass.kss"}, nullptr, "--retry needs --kiss-tcp"},
+      {{"--kiss-tcp", "a:1", "--retry=yes"}, nullptr, "--retry takes no value"},
+  };
+  for (const Case& c : cases) {
+    const ParsedCommandLine parsed = ParseCommandLine(c.args);
+    EXPECT_EQ(parsed.error, c.error) << c.args[0];
+    if (c.parsed != nullptr) {
+      EXPECT_EQ(Describe(parsed.options), c.parsed);
+    }
+  }
+}
+
+TEST(BeaconLineTest, TimeRtcDateAndKeyChannelsWithUnits) {
+  TelemetryRecord record;
+  record.value.fill(0);
+  record.time_text = "2024-06-10 06:13:20 UTC";
+  record.value[0] = 1718000000;
+  record.value[26] = 7.456;
+  record.value[27] = std::numeric_limits<double>::quiet_NaN();
+  record.value[28] = -3.5;
+  record.value[89] = 21;
+  EXPECT_EQ(BeaconLineText(12, record, ValueTextStyle{','}),
+            "#12  2024-06-10 06:13:20 UTC  RTC 2024-06-10 06:13:20  Battery Volt 7,46 V  Battery Curr -  "
+            "Battery Temp -3,50 degC  Y- internal Temp 21,00 deg C");
+
+  record.time_text.clear();
+  record.value[0] = std::numeric_limits<double>::quiet_NaN();
+  EXPECT_EQ(BeaconLineText(1, record, ValueTextStyle{'.'}).substr(0, 14), "#1  -  RTC -  ");
+}
+
+struct DecoderProcess {
+  pid_t pid = -1;
+  std::filesystem::path folder;
+
+  std::string File(const char* name) const {
+    std::ifstream in(folder / name, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  }
+};
+
+class LiveCliTest : public testing::Test {
+ protected:
+  LiveCliTest()
+      : folder_(std::filesystem::temp_directory_path() /
+                ("vorsta-live-cli-" +
+                 std::string(testing::UnitTest::GetInstance()->current_test_info()->name()) + "-" +
+                 std::to_string(::getpid()))) {
+    std::filesystem::remove_all(folder_);
+    std::filesystem::create_directories(folder_);
+  }
+  ~LiveCliTest() override { std::filesystem::remove_all(folder_); }
+
+  // Starts vorsta-decode in the test's folder, standard output and error into files there.
+  DecoderProcess Start(const std::vector<std::string>& args) {
+    std::vector<std::string> argv_text = {VORSTA_DECODE_EXE};
+    argv_text.insert(argv_text.end(), args.begin(), args.end());
+    std::vector<char*> argv;
+    for (std::string& arg : argv_text) argv.push_back(arg.data());
+    argv.push_back(nullptr);
+    const std::string out = (folder_ / "stdout.txt").string();
+    const std::string err = (folder_ / "stderr.txt").string();
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+      const int out_fd = ::open(out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+      const int err_fd = ::open(err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+      if (::chdir(folder_.c_str()) != 0 || out_fd < 0 || err_fd < 0) ::_exit(127);
+      ::dup2(out_fd, 1);
+      ::dup2(err_fd, 2);
+      ::execv(argv[0], argv.data());
+      ::_exit(127);
+    }
+    return {pid, folder_};
+  }
+
+  // The exit status, or -1 when the program did not end in time (it is then killed).
+  static int Wait(const DecoderProcess& run) {
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    int status = 0;
+    while (::waitpid(run.pid, &status, WNOHANG) == 0) {
+      if (std::chrono::steady_clock::now() > end) {
+        ::kill(run.pid, SIGKILL);
+        ::waitpid(run.pid, &status, 0);
+        return -1;
+      }
+      std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  }
+
+  std::string Path(const char* name) const { return (folder_ / name).string(); }
+
+ private:
+  std::filesystem::path folder_;
+};
+
+int CountLines(const std::string& text) {
+  return static_cast<int>(std::count(text.begin(), text.end(), '\n'));
+}
+
+// The CSV the window or the batch decoder writes from the log recorded live, times included.
+std::string CsvOfLog(const std::string& path) {
+  Session session;
+  LoadLogs(session, {{path, LogKind::kKiss}});
+  return BuildAllChannelsCsv(session.store, '.');
+}
+
+TEST_F(LiveCliTest, PrintsEachBeaconAndWritesTheExportsWhenTheTncCloses) {
+  const Bytes stream = RecordedPass(7, 12, true);
+  ReplayServer server({stream}, 7);
+  const DecoderProcess run = Start({"--kiss-tcp", "localhost:" + std::to_string(server.Port()), "--record",
+                                    "pass.kss", "--csv", "--tlm", "2", "--decimal", "."});
+  ASSERT_EQ(Wait(run), 0) << run.File("stderr.txt");
+
+  const std::string out = run.File("stdout.txt");
+  EXPECT_EQ(CountLines(out), 12) << out;
+  EXPECT_EQ(out.rfind("#1  2024-06-10 ", 0), 0u) << out;
+  EXPECT_TRUE(run.File("pass.kss") == std::string(stream.begin(), stream.end()));
+  EXPECT_EQ(run.File("all_vorsta.csv"), CsvOfLog(Path("pass.kss")));
+  EXPECT_TRUE(std::filesystem::exists(Path("pass.tlm"))) << "named after the recorded log";
+  const std::string err = run.File("stderr.txt");
+  EXPECT_NE(err.find("connected to 127.0.0.1:" + std::to_string(server.Port())), std::string::npos) << err;
+  EXPECT_NE(err.find("12 beacons"), std::string::npos) << err;
+}
+
+TEST_F(LiveCliTest, ARefusedConnectionIsAnErrorAndWritesNothing) {
+  const std::string port = std::to_string(UnusedLocalPort());
+  const DecoderProcess run = Start({"--kiss-tcp", "127.0.0.1:" + port, "--csv"});
+  EXPECT_EQ(Wait(run), 1);
+  EXPECT_NE(run.File("stderr.txt")
+                .find("vorsta-decode: cannot connect to 127.0.0.1:" + port + ": Connection refused"),
+            std::string::npos)
+      << run.File("stderr.txt");
+  EXPECT_FALSE(std::filesystem::exists(Path("all_vorsta.csv")));
+}
+
+TEST_F(LiveCliTest, SigtermEndsTheSessionCleanly) {
+  const Bytes stream = RecordedPass(8, 5, true);
+  ReplayServer server({stream}, 8, true);
+  const DecoderProcess run =
+      Start({"--kiss-tcp", "127.0.0.1:" + std::to_string(server.Port()), "--csv", "--decimal", "."});
+  const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+  while (CountLines(run.File("stdout.txt")) < 5 && std::chrono::steady_clock::now() < end) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  }
+  ::kill(run.pid, SIGTERM);
+  ASSERT_EQ(Wait(run), 0) << run.File("stderr.txt");
+
+  EXPECT_EQ(CountLines(run.File("stdout.txt")), 5);
+  EXPECT_EQ(CountLines(run.File("all_vorsta.csv")), 6);
+  EXPECT_NE(run.File("stderr.txt").find("stopped"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace vorsta
