@@ -4,7 +4,7 @@ namespace vorsta {
 
 std::string_view HelpText() {
   return R"(usage: vorsta-decode [options] LOG...
-       vorsta-decode --kiss-tcp HOST:PORT [--record FILE.kss] [--retry] [options]
+       vorsta-decode --kiss-tcp HOST:PORT [--record FILE] [--retry] [options]
 
 Decodes the VORSTA beacons of KISS logs and server logs and writes the exports of
 the VORSTA Telemetry Decoder. All LOGs form one load, read in the order given: the
@@ -52,8 +52,9 @@ listens on port 8001, other soundmodems on 8100):
 Each beacon gives one line on standard output as it arrives: record number,
 frame time (the clock at reception, or the time stamp the stream sent before
 the beacon), the date of the satellite clock, battery voltage, current and
-temperature, and the Y- internal temperature. The connection's state, the
-summary and the files written go to standard error. The session ends when the
+temperature, and the Y- internal temperature, numbers with the --decimal
+separator. The connection's state, the summary and the files written go to
+standard error. The session ends when the
 server closes the connection (with --retry: only when stopped) or on Ctrl-C
 (SIGINT) or SIGTERM; then --csv, --tlm and --mag are written as for LOGs.
 Exit status: 0 for a clean end, 1 when the server cannot be reached (without

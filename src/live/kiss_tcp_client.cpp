@@ -29,9 +29,11 @@ constexpr int kKeepAliveProbes = 3;
 void EnableKeepAlive(int fd) {
   const int on = 1;
   setsockopt(fd, SOL_SOCKET, SO_KEEPALIVE, &on, sizeof on);
+#ifdef TCP_KEEPIDLE
   setsockopt(fd, IPPROTO_TCP, TCP_KEEPIDLE, &kKeepAliveIdleSeconds, sizeof kKeepAliveIdleSeconds);
   setsockopt(fd, IPPROTO_TCP, TCP_KEEPINTVL, &kKeepAliveIntervalSeconds, sizeof kKeepAliveIntervalSeconds);
   setsockopt(fd, IPPROTO_TCP, TCP_KEEPCNT, &kKeepAliveProbes, sizeof kKeepAliveProbes);
+#endif
 }
 
 std::string PeerText(int fd) {
@@ -214,6 +216,8 @@ void KissTcpClient::Lose(const std::string& reason) {
   CloseSocket();
   last_reason_ = reason;
   if (observer_ != nullptr) observer_->OnDisconnected(reason);
+  // The observer may have stopped the session.
+  if (state_ == LiveState::kEnded) return;
   if (!options_.retry) {
     state_ = LiveState::kEnded;
     decoder_.Finish();
