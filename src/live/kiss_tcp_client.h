@@ -3,9 +3,9 @@
 // or dropped connection with a growing delay until stopped. It never blocks except in the name lookup
 // (getaddrinfo) at the start of each attempt, and it never listens.
 //
-// Driving it from an event loop: after Start() and after every observer call about the connection,
-// watch SocketDescriptor() (for writing while WantsWrite(), for reading otherwise), arm a timer for
-// TimeUntilDue(), and call Poll() when either fires. Without an event loop, call WaitAndPoll().
+// Driving it from an event loop: after Start() and after each Poll(), watch SocketDescriptor() (for
+// writing while WantsWrite(), for reading otherwise; a new attempt brings a new descriptor), arm a
+// timer for TimeUntilDue(), and call Poll() when either fires. Without an event loop: WaitAndPoll().
 #pragma once
 
 #include <chrono>
