@@ -41,6 +41,8 @@ std::array<ChannelRow, kChannelCount> BuildChannelRows(const RowContainers& cont
     row.value_box->setGeometry(PixelRect(geometry.value_box));
     row.value_box->setTextMargins(2, 0, 0, 0);
     row.value_box->setPalette(value_box);
+    // A frameless box fills itself: nothing below it needs painting when its value changes.
+    row.value_box->setAttribute(Qt::WA_OpaquePaintEvent);
 
     row.unit_label = new QLabel(container);
     row.unit_label->setObjectName(RowObjectName("Label2", place.channel));

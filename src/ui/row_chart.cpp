@@ -15,6 +15,8 @@ namespace {
 
 const char kChartToolTip[] = "graphical value";
 constexpr double kBarWidth = 0.8;  // in rows
+constexpr double kMinimumOutlinedBarPixels = 4;
+constexpr double kMinimumSmoothedRowPixels = 0.5;
 
 }  // namespace
 
@@ -30,6 +32,8 @@ RowChart::RowChart(QWidget* parent) : QCustomPlot(parent), ticker_(new RowLabelT
   legend->setBrush(QColor(255, 255, 255, 200));
   axisRect()->insetLayout()->setInsetAlignment(0, Qt::AlignTop | Qt::AlignRight);
   setNoAntialiasingOnDrag(true);
+  // A wide pen on one long polyline of a noisy channel makes the stroker crawl; segments do not.
+  setPlottingHint(QCP::phFastPolylines, true);
   setInteractions(QCP::iRangeDrag | QCP::iRangeZoom);
   axisRect()->setRangeDrag(Qt::Horizontal);
   axisRect()->setRangeZoom(Qt::Horizontal);
@@ -71,8 +75,10 @@ void RowChart::SetRows(std::vector<std::string> labels, std::vector<ChartSeries>
       auto* bars = new QCPBars(xAxis, yAxis);
       bars->setName(one.name);
       bars->setWidth(kBarWidth);
-      bars->setPen(QPen(one.colour.darker(130), pen_width));
       bars->setBrush(one.colour);
+      // Thousands of bars narrower than a pixel: smoothing their edges costs much and shows nothing.
+      bars->setAntialiased(false);
+      bars->setAntialiasedFill(false);
       QVector<QCPBarsData> points;
       points.reserve(rows);
       for (int i = 0; i < rows; ++i) {
@@ -91,7 +97,40 @@ void RowChart::SetRows(std::vector<std::string> labels, std::vector<ChartSeries>
     }
   }
   ResetView();
-  replot(rpQueuedReplot);
+  UpdateDenseDrawing();
+  // A chart on a hidden tab is drawn when its tab is shown.
+  if (isVisible()) {
+    replot(rpQueuedReplot);
+  } else {
+    replot_when_shown_ = true;
+  }
+}
+
+void RowChart::UpdateDenseDrawing() {
+  const double pixels_per_row = axisRect()->width() / std::max(xAxis->range().size(), 1.0);
+  // Bars narrower than a few pixels show no outline, and lines with many rows to a pixel show
+  // neither smoothing nor width: for thousands of records all three only cost drawing time.
+  const bool outlined = pixels_per_row >= kMinimumOutlinedBarPixels;
+  const bool smoothed = pixels_per_row >= kMinimumSmoothedRowPixels;
+  for (size_t i = 0; i < series_.size() && static_cast<int>(i) < plottableCount(); ++i) {
+    QCPAbstractPlottable* drawn = plottable(static_cast<int>(i));
+    if (style_ == ChartStyle::kBars) {
+      drawn->setPen(outlined ? QPen(series_[i].colour.darker(130), pen_width_) : QPen(Qt::NoPen));
+    } else {
+      drawn->setAntialiased(smoothed);
+      QPen pen = drawn->pen();
+      pen.setWidthF(smoothed ? pen_width_ : 1);
+      drawn->setPen(pen);
+    }
+  }
+}
+
+void RowChart::showEvent(QShowEvent* event) {
+  QCustomPlot::showEvent(event);
+  if (replot_when_shown_) {
+    replot_when_shown_ = false;
+    replot(rpQueuedReplot);
+  }
 }
 
 void RowChart::SetLegendVisible(bool visible) { legend->setVisible(visible); }
@@ -132,7 +171,11 @@ void RowChart::KeepRowRangeInBounds(const QCPRange& range) {
   const double span = std::min(range.size(), highest - lowest);
   double lower = std::max(range.lower, lowest);
   if (lower + span > highest) lower = highest - span;
-  if (lower != range.lower || span != range.size()) xAxis->setRange(lower, lower + span);
+  if (lower != range.lower || span != range.size()) {
+    xAxis->setRange(lower, lower + span);
+    return;
+  }
+  UpdateDenseDrawing();
 }
 
 QString RowChart::ToolTipAt(const QPoint& position) const {

@@ -57,16 +57,19 @@ class RowChart : public QCustomPlot {
 
  protected:
   bool event(QEvent* event) override;
+  void showEvent(QShowEvent* event) override;
 
  private:
   void KeepRowRangeInBounds(const QCPRange& range);
   void UpdateLabelOrientation();
+  void UpdateDenseDrawing();
 
   QSharedPointer<RowLabelTicker> ticker_;
   std::vector<ChartSeries> series_;
   ChartStyle style_ = ChartStyle::kLines;
   double pen_width_ = 1;
   ChartValueText value_text_;
+  bool replot_when_shown_ = false;
 };
 
 }  // namespace vorsta

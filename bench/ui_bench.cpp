@@ -1,0 +1,103 @@
+// Figures of the window with a full record store (10000 beacons): the load of a KISS log until the
+// window is refreshed, a channel selection (history and group chart redrawn), one navigator step.
+// Runs on the offscreen platform unless another is chosen.
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QRadioButton>
+#include <QScrollBar>
+#include <QTabWidget>
+#include <QTemporaryDir>
+#include <algorithm>
+#include <cstdio>
+#include <fstream>
+#include <functional>
+#include <memory>
+#include <vector>
+
+#include "decode/beacon_encoder.h"
+#include "ui/main_window.h"
+
+namespace {
+
+constexpr int kBeacons = 10000;
+constexpr int64_t kFirstBeaconMs = 1424870710000;  // 2015-02-25 13:25:10 UTC
+
+std::string WriteKissLog(const QString& path) {
+  std::vector<uint8_t> bytes;
+  for (int i = 0; i < kBeacons; ++i) {
+    const auto stamp = vorsta::EncodeKissTimeStamp(kFirstBeaconMs + int64_t{1000} * i);
+    bytes.insert(bytes.end(), stamp.begin(), stamp.end());
+    vorsta::BeaconRawValues raw{};
+    for (size_t c = 0; c < raw.size(); ++c) raw[c] = static_cast<int64_t>((i * 37 + c * 11) % 2000);
+    raw[0] = kFirstBeaconMs / 1000 + i;
+    const auto frame = vorsta::EncodeKissFrame(vorsta::EncodeBeaconFrame(raw));
+    bytes.insert(bytes.end(), frame.begin(), frame.end());
+  }
+  const std::string local = path.toStdString();
+  std::ofstream(local, std::ios::binary)
+      .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+  return local;
+}
+
+struct Figures {
+  double median_ms;
+  double max_ms;
+};
+
+Figures Measure(int repetitions, const std::function<void(int)>& step) {
+  std::vector<double> times;
+  for (int i = 0; i < repetitions; ++i) {
+    QElapsedTimer timer;
+    timer.start();
+    step(i);
+    times.push_back(static_cast<double>(timer.nsecsElapsed()) / 1e6);
+  }
+  std::sort(times.begin(), times.end());
+  return {times[times.size() / 2], times.back()};
+}
+
+void Print(const char* what, const Figures& figures, double aim_ms) {
+  std::printf("%-58s median %8.3f ms  max %8.3f ms  (aim < %g ms)\n", what, figures.median_ms, figures.max_ms,
+              aim_ms);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+  QApplication app(argc, argv);
+  QTemporaryDir dir;
+  const QString log = dir.filePath(QStringLiteral("bench.kss"));
+  WriteKissLog(log);
+
+  auto session = std::make_unique<vorsta::Session>();
+  vorsta::MainWindow window(*session);
+  window.InitChannelCatalogue();
+  window.show();
+  QApplication::processEvents();
+
+  const Figures load = Measure(5, [&](int) {
+    window.OpenLogs({log});
+    QApplication::processEvents();
+  });
+  std::printf("records loaded: %d\n", session->store.RecordCount());
+  Print("load of a 10000-beacon KISS log until refreshed", load, 300);
+
+  auto* navigator = window.findChild<QScrollBar*>(QStringLiteral("HScroll1"));
+  const Figures step = Measure(2000, [&](int i) {
+    navigator->setValue(1 + i % kBeacons);
+    QApplication::processEvents();
+  });
+  Print("navigator step (125 value boxes, repainted)", step, 2);
+  // The magnetometer tab in front, so that the group chart is drawn, not left for later.
+  window.findChild<QTabWidget*>(QStringLiteral("SSTab1"))->setCurrentIndex(3);
+  QApplication::processEvents();
+  const int channels[] = {26, 121, 89, 117, 0, 112};
+  const Figures selection = Measure(24, [&](int i) {
+    window.findChild<QRadioButton*>(QStringLiteral("Option1_%1").arg(channels[i % 6]))->click();
+    QApplication::processEvents();
+  });
+  Print("channel selection (history and group chart drawn)", selection, 20);
+
+  return 0;
+}
