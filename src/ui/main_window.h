@@ -40,6 +40,7 @@ class MainWindow : public QMainWindow {
   // Menu commands.
   void OpenKissFile();
   void OpenServerLog();
+  // Not yet: merging a continuum file and drawing the RF chart.
   void OpenContinuumFile();
   // Logs named on the command line or dropped onto the window: KISS logs (".kss") sorted as
   // "Open Kiss File" sorts them, then server logs in the order given, in one load.
@@ -47,6 +48,7 @@ class MainWindow : public QMainWindow {
   void WriteCsvFile();
   void WriteTlmFile();
   void WriteMagFile();
+  // Not yet: saving the window as a picture in the screenshot folder.
   void SaveWindowScreenshot();
   void Exit();
 

@@ -1,4 +1,4 @@
-// The rows of the history and group charts taken from the record store (Qt-free core helper).
+// The rows of the history and group charts taken from the record store, without Qt.
 #include <QtTest>
 #include <cmath>
 #include <limits>
