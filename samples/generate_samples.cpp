@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "decode/beacon_encoder.h"
-#include "export/output_file.h"
 #include "ingest/civil_time.h"
+#include "ingest/output_file.h"
 #include "pass_model.h"
 
 namespace vorsta::samples {

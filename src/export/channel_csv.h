@@ -4,7 +4,7 @@
 #include <string>
 
 #include "decode/record_store.h"
-#include "export/output_file.h"
+#include "ingest/output_file.h"
 #include "export/value_text.h"
 
 namespace vorsta {

@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "export/output_file.h"
+#include "ingest/output_file.h"
 #include "ingest/continuum_store.h"
 
 namespace vorsta {

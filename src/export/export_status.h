@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-#include "export/output_file.h"
+#include "ingest/output_file.h"
 
 namespace vorsta {
 

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "decode/record_store.h"
-#include "export/output_file.h"
+#include "ingest/output_file.h"
 
 namespace vorsta {
 

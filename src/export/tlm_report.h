@@ -7,7 +7,7 @@
 
 #include "decode/channel_catalogue.h"
 #include "decode/telemetry_record.h"
-#include "export/output_file.h"
+#include "ingest/output_file.h"
 #include "export/value_text.h"
 
 namespace vorsta {

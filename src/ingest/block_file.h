@@ -1,5 +1,5 @@
-// A log file read in large blocks (64 KiB), never a byte per system call. Opening and reading
-// failures become a message naming the file, for the read summary.
+// Input files read in large blocks (64 KiB), never a byte per system call, as a stream of blocks or
+// whole. Opening and reading failures become a message naming the file.
 #pragma once
 
 #include <cstdint>
@@ -9,6 +9,9 @@
 #include <vector>
 
 namespace vorsta {
+
+// "what \"path\": reason" (the reason left out for error number 0).
+std::string FileErrorMessage(const char* what, const std::string& path, int error_number);
 
 class BlockFile {
  public:
@@ -37,5 +40,14 @@ class BlockFile {
   int64_t size_ = 0;
   int64_t bytes_read_ = 0;
 };
+
+struct FileContent {
+  bool opened = false;
+  std::string bytes;
+  std::string error;  // empty when the whole file was read
+};
+
+// The whole file; a file that cannot be opened or read to its end gives an error and no bytes.
+FileContent ReadEntireFile(const std::string& path);
 
 }  // namespace vorsta

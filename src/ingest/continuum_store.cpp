@@ -1,16 +1,10 @@
 #include "ingest/continuum_store.h"
 
 #include <algorithm>
-#include <array>
-#include <cerrno>
-#include <charconv>
 #include <cmath>
-#include <cstdio>
-#include <exception>
-#include <memory>
-#include <new>
-#include <system_error>
+#include <utility>
 
+#include "ingest/block_file.h"
 #include "ingest/number_rule.h"
 #include "ingest/number_text.h"
 
@@ -51,17 +45,6 @@ size_t CountLines(std::string_view text) {
 
 // The size only sizes the buffer: a folder reports any size it likes and its reads then fail, and a
 // size too large to reserve is left to the reads, which grow the buffer or fail themselves.
-void ReserveFileSize(std::FILE* file, std::string& text) {
-  if (std::fseek(file, 0, SEEK_END) != 0) return;
-  const long size = std::ftell(file);
-  std::rewind(file);
-  if (size <= 0 || static_cast<unsigned long>(size) >= text.max_size()) return;
-  try {
-    text.reserve(static_cast<size_t>(size));
-  } catch (const std::bad_alloc&) {
-  }
-}
-
 }  // namespace
 
 std::string_view ContinuumStore::Key(size_t row) const {
@@ -148,38 +131,15 @@ ContinuumMergeSummary MergeContinuumText(std::string_view text, ContinuumStore& 
 }
 
 ContinuumMergeSummary MergeContinuumFile(const std::string& path, ContinuumStore& store) {
-  ContinuumMergeSummary failed;
-  failed.path = path;
-  const auto close = [](std::FILE* f) { std::fclose(f); };
-  errno = 0;
-  std::unique_ptr<std::FILE, decltype(close)> file(std::fopen(path.c_str(), "rb"), close);
-  if (!file) {
-    const int why = errno;
-    failed.error = "Cannot open the continuum file " + path + ": " + std::generic_category().message(why);
+  const FileContent content = ReadEntireFile(path);
+  if (!content.error.empty()) {
+    ContinuumMergeSummary failed;
+    failed.path = path;
+    failed.opened = content.opened;
+    failed.error = content.error;
     return failed;
   }
-  failed.opened = true;
-
-  std::string text;
-  ReserveFileSize(file.get(), text);
-  try {
-    std::array<char, 1 << 16> block;
-    for (;;) {
-      const size_t got = std::fread(block.data(), 1, block.size(), file.get());
-      text.append(block.data(), got);
-      if (got < block.size()) break;
-    }
-  } catch (const std::exception&) {
-    failed.error = "The continuum file " + path + " is too large to read";
-    return failed;
-  }
-  if (std::ferror(file.get())) {
-    const int why = errno;
-    failed.error = "Cannot read the continuum file " + path + ": " + std::generic_category().message(why);
-    return failed;
-  }
-
-  ContinuumMergeSummary summary = MergeContinuumText(text, store);
+  ContinuumMergeSummary summary = MergeContinuumText(content.bytes, store);
   summary.path = path;
   return summary;
 }

@@ -7,7 +7,7 @@
 #include <filesystem>
 #include <fstream>
 
-#include "export/temp_folder.h"
+#include "support/temp_folder.h"
 
 namespace vorsta {
 namespace {

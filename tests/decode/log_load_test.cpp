@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "decode/beacon_encoder.h"
-#include "ingest/test_folder.h"
+#include "support/temp_folder.h"
 
 namespace vorsta {
 namespace {
@@ -76,7 +76,7 @@ TEST(LogLoadTest, SortKissPathsIgnoresCaseAndKeepsTheOrderOfEquals) {
 }
 
 TEST(LogLoadTest, FilesAreReadInOrderIntoOneFreshStore) {
-  TestFolder folder;
+  TempFolder folder;
   Bytes first = EncodeKissInfoFrame("st;10;20;30");
   const Bytes beacons = KissBeacons(1, 2);
   first.insert(first.end(), beacons.begin(), beacons.end());
@@ -114,12 +114,12 @@ TEST(LogLoadTest, FilesAreReadInOrderIntoOneFreshStore) {
   EXPECT_NE(load.files[1].error.find("missing.kss"), std::string::npos);
   EXPECT_TRUE(load.files[1].repair_error.empty());
   EXPECT_TRUE(load.files[2].line_ends_repaired);
-  EXPECT_EQ(ReadFileText(files[2].path), ServerLog(3, 4, "\r\n"));
+  EXPECT_EQ(ReadWholeFile(files[2].path), ServerLog(3, 4, "\r\n"));
   EXPECT_EQ(load.files[3].beacons, 1);
 }
 
 TEST(LogLoadTest, ServerLogWhoseRepairFailsIsStillRead) {
-  TestFolder folder;
+  TempFolder folder;
   // No temporary file fits beside a file of so long a name.
   const std::string path = folder.Write(std::string(250, 'x') + ".log", ServerLog(1, 3, "\n"));
   Session session;
@@ -132,7 +132,7 @@ TEST(LogLoadTest, ServerLogWhoseRepairFailsIsStillRead) {
 }
 
 TEST(LogLoadTest, BeaconsBeyondTheStoreAreCountedAsDropped) {
-  TestFolder folder;
+  TempFolder folder;
   const std::string path = folder.Write("big.kss", KissBeacons(1, RecordStore::kCapacity + 2));
   Session session;
   const LoadSummary load = LoadLogs(session, {{path, LogKind::kKiss}});

@@ -4,7 +4,7 @@
 
 #include <limits>
 
-#include "temp_folder.h"
+#include "support/temp_folder.h"
 
 namespace vorsta {
 namespace {

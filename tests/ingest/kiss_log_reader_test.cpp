@@ -10,7 +10,7 @@
 #include "decode/beacon_decoder.h"
 #include "decode/beacon_encoder.h"
 #include "decode/session.h"
-#include "ingest/test_folder.h"
+#include "support/temp_folder.h"
 
 namespace vorsta {
 namespace {
@@ -250,7 +250,7 @@ TEST(KissLogReaderTest, FileReadInBlocksGivesTheSameRecordsAsTheBytes) {
     stream = Concat({stream, EncodeKissTimeStamp(1700000000000 + n * 1000), KissBeacon(n)});
   }
   ASSERT_GT(stream.size(), 2 * 64 * 1024u);
-  TestFolder folder;
+  TempFolder folder;
   const std::string path = folder.Write("pass.kss", stream);
 
   Session from_file;
@@ -277,7 +277,7 @@ TEST(KissLogReaderTest, FileReadInBlocksGivesTheSameRecordsAsTheBytes) {
 }
 
 TEST(KissLogReaderTest, EachFileStartsOutsideAFrameAndKeepsThePendingValues) {
-  TestFolder folder;
+  TempFolder folder;
   const std::string first =
       folder.Write("a.kss", Concat({EncodeKissInfoFrame("st;1;2;3"), {0xC0, 0x00, 0x41, 0xDB}}));
   const std::string second = folder.Write("b.kss", KissBeacon(5));
@@ -292,7 +292,7 @@ TEST(KissLogReaderTest, EachFileStartsOutsideAFrameAndKeepsThePendingValues) {
 }
 
 TEST(KissLogReaderTest, FileThatCannotBeOpenedIsReported) {
-  TestFolder folder;
+  TempFolder folder;
   for (const std::string& path : {folder.File("missing.kss"), folder.Path().string(), std::string()}) {
     SCOPED_TRACE(path);
     Session session;

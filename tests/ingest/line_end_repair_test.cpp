@@ -7,7 +7,7 @@
 #include <optional>
 #include <string>
 
-#include "ingest/test_folder.h"
+#include "support/temp_folder.h"
 
 namespace vorsta {
 namespace {
@@ -37,18 +37,18 @@ int FilesIn(const fs::path& folder) {
 }
 
 TEST(LineEndRepairTest, LfFileIsRewrittenWithCrLf) {
-  TestFolder folder;
+  TempFolder folder;
   const std::string path = folder.Write("71146.log", "line 1\nline 2\nline 3\n");
   const LineEndRepairResult result = RepairLineEnds(path);
   EXPECT_TRUE(result.read);
   EXPECT_TRUE(result.repaired);
   EXPECT_TRUE(result.error.empty()) << result.error;
-  EXPECT_EQ(ReadFileText(path), "line 1\r\nline 2\r\nline 3\r\n");
+  EXPECT_EQ(ReadWholeFile(path), "line 1\r\nline 2\r\nline 3\r\n");
   EXPECT_EQ(FilesIn(folder.Path()), 1);
 }
 
 TEST(LineEndRepairTest, FilesThatNeedNoRepairAreNotWritten) {
-  TestFolder folder;
+  TempFolder folder;
   for (const char* content : {"a\r\nb\nc\n", "no line end", ""}) {
     SCOPED_TRACE(content);
     const std::string path = folder.Write("71146.log", content);
@@ -58,7 +58,7 @@ TEST(LineEndRepairTest, FilesThatNeedNoRepairAreNotWritten) {
     EXPECT_TRUE(result.read);
     EXPECT_FALSE(result.repaired);
     EXPECT_TRUE(result.error.empty()) << result.error;
-    EXPECT_EQ(ReadFileText(path), content);
+    EXPECT_EQ(ReadWholeFile(path), content);
     EXPECT_EQ(fs::last_write_time(path), written - std::chrono::hours(1));
   }
 }
@@ -77,17 +77,17 @@ void RemoveWriteRights(const fs::path& path) {
 
 // A repair that cannot be written keeps the file as it was, leaves no temporary file behind and
 // says why, naming the file.
-void ExpectRepairRefused(const TestFolder& folder, const std::string& path) {
+void ExpectRepairRefused(const TempFolder& folder, const std::string& path) {
   const LineEndRepairResult result = RepairLineEnds(path);
   EXPECT_TRUE(result.read);
   EXPECT_FALSE(result.repaired);
   EXPECT_NE(result.error.find(path), std::string::npos) << result.error;
-  EXPECT_EQ(ReadFileText(path), "a\nb\n");
+  EXPECT_EQ(ReadWholeFile(path), "a\nb\n");
   EXPECT_EQ(FilesIn(folder.Path()), 1);
 }
 
 TEST(LineEndRepairTest, ReadOnlyFileIsNotRepaired) {
-  TestFolder folder;
+  TempFolder folder;
   const std::string path = folder.Write("71146.log", "a\nb\n");
   RemoveWriteRights(path);
   if (CanWrite(path, "r+b")) GTEST_SKIP() << "running with rights that ignore write permissions";
@@ -95,7 +95,7 @@ TEST(LineEndRepairTest, ReadOnlyFileIsNotRepaired) {
 }
 
 TEST(LineEndRepairTest, FileInReadOnlyFolderIsNotRepaired) {
-  TestFolder folder;
+  TempFolder folder;
   const std::string path = folder.Write("71146.log", "a\nb\n");
   RemoveWriteRights(folder.Path());
   if (CanWrite(folder.File("probe"), "wb"))
@@ -104,14 +104,14 @@ TEST(LineEndRepairTest, FileInReadOnlyFolderIsNotRepaired) {
 }
 
 TEST(LineEndRepairTest, NameTooLongForATemporaryFileBesideIt) {
-  TestFolder folder;
+  TempFolder folder;
   const std::string path = folder.Write(std::string(250, 'x') + ".log", "a\nb\n");
-  ASSERT_EQ(ReadFileText(path), "a\nb\n");
+  ASSERT_EQ(ReadWholeFile(path), "a\nb\n");
   ExpectRepairRefused(folder, path);
 }
 
 TEST(LineEndRepairTest, MissingFileIsNotRead) {
-  TestFolder folder;
+  TempFolder folder;
   const LineEndRepairResult result = RepairLineEnds(folder.File("missing.log"));
   EXPECT_FALSE(result.read);
   EXPECT_FALSE(result.repaired);

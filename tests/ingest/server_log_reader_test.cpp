@@ -9,7 +9,7 @@
 #include "decode/beacon_decoder.h"
 #include "decode/beacon_encoder.h"
 #include "decode/session.h"
-#include "ingest/test_folder.h"
+#include "support/temp_folder.h"
 
 namespace vorsta {
 namespace {
@@ -201,7 +201,7 @@ TEST(ServerLogReaderTest, FileLinesAcrossBlockEnds) {
   text += std::string(block - 1 - text.size(), 'x') + "\r\n";
   ASSERT_EQ(text[block - 1], '\r');
   for (; text.size() < 2 * block + beacon.size(); ++beacons) text += beacon + "\r\n";
-  TestFolder folder;
+  TempFolder folder;
   const std::string path = folder.Write("71146.log", text);
 
   Session session;
@@ -216,7 +216,7 @@ TEST(ServerLogReaderTest, FileLinesAcrossBlockEnds) {
 }
 
 TEST(ServerLogReaderTest, FileThatCannotBeOpenedChangesNothing) {
-  TestFolder folder;
+  TempFolder folder;
   const std::string path = folder.File("missing.log");
   Session session;
   session.ingest.frame_time_text = "kept";

@@ -1,4 +1,4 @@
-#include "export/output_file.h"
+#include "ingest/output_file.h"
 
 #include <gtest/gtest.h>
 #ifndef _WIN32
@@ -8,7 +8,7 @@
 #include <filesystem>
 
 #include "export/export_status.h"
-#include "temp_folder.h"
+#include "support/temp_folder.h"
 
 namespace vorsta {
 namespace {

@@ -1,4 +1,4 @@
-#include "export/output_file.h"
+#include "ingest/output_file.h"
 
 #include <cerrno>
 #include <chrono>
@@ -66,6 +66,13 @@ WriteResult WriteFileAtomically(const std::string& path, std::string_view conten
   if (!ok) {
     std::filesystem::remove(temporary_path, remove_error);
     return Failure(path, error != 0 ? ErrnoText(error) : "the file could not be written completely");
+  }
+
+  // A replaced file keeps its permissions (a log the user shares with others stays shared).
+  std::error_code status_error;
+  const auto old_status = std::filesystem::status(path, status_error);
+  if (!status_error && std::filesystem::is_regular_file(old_status)) {
+    std::filesystem::permissions(temporary_path, old_status.permissions(), status_error);
   }
 
   std::error_code rename_error;

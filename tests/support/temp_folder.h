@@ -1,13 +1,18 @@
-// A fresh folder under the system's temporary folder for one test, removed with everything in it.
+// A fresh folder under the system's temporary folder for one test, removed with everything in it,
+// and the small file and CSV helpers the tests share.
 #pragma once
 
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cstdint>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <span>
 #include <string>
+#include <string_view>
+#include <system_error>
 #include <vector>
 
 namespace vorsta {
@@ -33,6 +38,17 @@ class TempFolder {
 
   const std::filesystem::path& Path() const { return path_; }
   std::string File(const std::string& name) const { return (path_ / name).string(); }
+
+  // Writes the bytes to the named file of the folder and gives its path.
+  std::string Write(const std::string& name, std::string_view content) const {
+    const std::string path = File(name);
+    std::ofstream out(path, std::ios::binary);
+    out.write(content.data(), static_cast<std::streamsize>(content.size()));
+    return path;
+  }
+  std::string Write(const std::string& name, std::span<const uint8_t> content) const {
+    return Write(name, std::string_view(reinterpret_cast<const char*>(content.data()), content.size()));
+  }
 
  private:
   std::filesystem::path path_;
