@@ -29,6 +29,7 @@ void KissDeframer::Reset() {
 void KissDeframer::Feed(std::span<const uint8_t> bytes) {
   const uint8_t* p = bytes.data();
   const uint8_t* const end = p + bytes.size();
+  block_ = p;
   while (p < end) {
     switch (state_) {
       case State::kBetweenFrames:
@@ -36,6 +37,7 @@ void KissDeframer::Feed(std::span<const uint8_t> bytes) {
         if (*p == kFend) {
           state_ = State::kInFrame;
           length_ = 0;
+          ReportBoundary(KissBoundary::kFrameOpened, p);
         } else {
           state_ = State::kSkipping;
           ++counts_.bytes_skipped;
@@ -62,7 +64,7 @@ void KissDeframer::Feed(std::span<const uint8_t> bytes) {
         p = fend;
         if (fend != end) {
           ++p;
-          DropTooLongFrame();
+          DropTooLongFrame(fend);
         }
         break;
       }
@@ -75,7 +77,7 @@ void KissDeframer::Feed(std::span<const uint8_t> bytes) {
           escape_ = false;
           const uint8_t value = b == kTfend ? kFend : (b == kTfesc ? kFesc : b);
           buffer_.Store(length_, value);
-          if (b == kFend) EndFrame(false);
+          if (b == kFend) EndFrame(false, p - 1);
           break;
         }
         // Plain bytes are stored as they come, up to the next FEND or FESC or the end of the buffer.
@@ -95,7 +97,7 @@ void KissDeframer::Feed(std::span<const uint8_t> bytes) {
         if (length_ > FrameBuffer::kSize) {
           // Even a FEND here leaves no room: the closing FEND would need position 513.
           if (b == kFend) {
-            DropTooLongFrame();
+            DropTooLongFrame(p - 1);
           } else {
             state_ = State::kTooLong;
           }
@@ -108,9 +110,10 @@ void KissDeframer::Feed(std::span<const uint8_t> bytes) {
           // second FEND opens the next frame, as TNCs that send FEND FEND before each frame expect.
           ++counts_.empty_frames;
           length_ = 0;
+          ReportBoundary(KissBoundary::kFrameOpened, p - 1);
         } else {
           buffer_.Store(length_, b);
-          EndFrame(false);
+          EndFrame(false, p - 1);
         }
         break;
       }
@@ -120,7 +123,7 @@ void KissDeframer::Feed(std::span<const uint8_t> bytes) {
 
 void KissDeframer::Finish() {
   if (state_ == State::kTooLong) {
-    DropTooLongFrame();
+    DropTooLongFrame(nullptr);
   } else if (state_ == State::kInFrame) {
     // A FESC just before the end stands for no byte.
     if (escape_) {
@@ -131,23 +134,29 @@ void KissDeframer::Finish() {
       ++counts_.empty_frames;
       state_ = State::kBetweenFrames;
     } else if (++length_ > FrameBuffer::kSize) {
-      DropTooLongFrame();
+      DropTooLongFrame(nullptr);
     } else {
-      EndFrame(true);
+      EndFrame(true, nullptr);
     }
   }
   state_ = State::kBetweenFrames;
 }
 
-void KissDeframer::EndFrame(bool cut) {
+void KissDeframer::EndFrame(bool cut, const uint8_t* fend) {
   state_ = State::kBetweenFrames;
   handler_(KissFrame{length_, cut});
+  ReportBoundary(KissBoundary::kFrameEnded, fend);
 }
 
-void KissDeframer::DropTooLongFrame() {
+void KissDeframer::DropTooLongFrame(const uint8_t* fend) {
   ++counts_.frames_too_long;
   escape_ = false;
   state_ = State::kBetweenFrames;
+  ReportBoundary(KissBoundary::kFrameEnded, fend);
+}
+
+void KissDeframer::ReportBoundary(KissBoundary boundary, const uint8_t* fend) {
+  if (boundary_handler_ && fend != nullptr) boundary_handler_(boundary, static_cast<size_t>(fend - block_));
 }
 
 }  // namespace vorsta

@@ -3,9 +3,11 @@
 // size; bad framing is skipped and counted, never thrown.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <span>
+#include <utility>
 
 #include "ingest/frame_buffer.h"
 
@@ -29,12 +31,20 @@ struct KissDeframerCounts {
   int empty_frames = 0;       // FEND directly after an opening FEND
 };
 
+enum class KissBoundary { kFrameOpened, kFrameEnded };
+
 class KissDeframer {
  public:
   // Called once for each frame that fits the frame buffer, while the buffer holds it.
   using FrameHandler = std::function<void(const KissFrame&)>;
 
   KissDeframer(FrameBuffer& buffer, FrameHandler handler);
+
+  // Optional, for a caller that keeps the raw bytes of each frame (a live session's log): told at the
+  // FEND that opens a frame and at the FEND that closes or drops it (after the frame handler), with
+  // that FEND's offset in the block being fed. A frame ended by Finish() is not reported.
+  using BoundaryHandler = std::function<void(KissBoundary, size_t offset)>;
+  void SetBoundaryHandler(BoundaryHandler handler) { boundary_handler_ = std::move(handler); }
 
   // Start of a new stream: outside any frame, no escape pending, counts at zero.
   void Reset();
@@ -47,11 +57,15 @@ class KissDeframer {
  private:
   enum class State { kBetweenFrames, kSkipping, kInFrame, kTooLong };
 
-  void EndFrame(bool cut);
-  void DropTooLongFrame();
+  // fend: the FEND that ends the frame in the block being fed; null at the end of the stream.
+  void EndFrame(bool cut, const uint8_t* fend);
+  void DropTooLongFrame(const uint8_t* fend);
+  void ReportBoundary(KissBoundary boundary, const uint8_t* fend);
 
   FrameBuffer& buffer_;
   FrameHandler handler_;
+  BoundaryHandler boundary_handler_;
+  const uint8_t* block_ = nullptr;  // the block being fed
   State state_ = State::kBetweenFrames;
   int length_ = 0;
   bool escape_ = false;

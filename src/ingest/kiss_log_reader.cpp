@@ -97,6 +97,11 @@ void KissStreamReader::OnFrame(const KissFrame& frame) {
   if (!listener_.OnBeacon(state_, frame.length - 1)) ++summary_.records_dropped;
 }
 
+bool IsKissTimeStampTime(int64_t unix_milliseconds) {
+  return unix_milliseconds >= static_cast<int64_t>(kTimeStampFirstMs) &&
+         unix_milliseconds < static_cast<int64_t>(kTimeStampEndMs);
+}
+
 FileReadSummary ReadKissLog(const std::string& path, IngestState& state, ReadListener& listener) {
   BlockFile file(path);
   if (!file.IsOpen()) {

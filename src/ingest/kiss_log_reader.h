@@ -34,6 +34,13 @@ class KissStreamReader {
   // preceded since the last beacon. Without one (a file), a beacon keeps the last time stamp's time.
   using FrameTimeSource = std::function<std::string()>;
   void SetFrameTimeSource(FrameTimeSource source) { frame_time_source_ = std::move(source); }
+  // A time stamp of the stream waits for the next beacon, which takes its time instead of the source's.
+  bool TimeStampPending() const { return time_stamp_pending_; }
+
+  // Where frames open and end in the blocks fed (see KissDeframer), for a live session's log.
+  void SetFrameBoundaryHandler(KissDeframer::BoundaryHandler handler) {
+    deframer_.SetBoundaryHandler(std::move(handler));
+  }
 
   FileReadSummary Summary() const;
 
@@ -47,6 +54,10 @@ class KissStreamReader {
   FrameTimeSource frame_time_source_;
   bool time_stamp_pending_ = false;  // a time stamp waits for the beacon it belongs to
 };
+
+// Whether a reception time (milliseconds since 1970 UTC) written as a gr-satellites time stamp is
+// read back as one: 1990 up to 2100. Outside that range the frame would be taken as an info frame.
+bool IsKissTimeStampTime(int64_t unix_milliseconds);
 
 // A KISS log held in memory, read as a whole file.
 FileReadSummary ReadKissBytes(std::span<const uint8_t> bytes, IngestState& state, ReadListener& listener);

@@ -7,9 +7,16 @@
 #include <cstring>
 #include <utility>
 
+#include "decode/beacon_encoder.h"
+#include "ingest/frame_buffer.h"
+
 namespace vorsta {
 
 namespace {
+
+// A frame that fits the frame buffer takes at most two bytes a position once escaped, its FENDs
+// included. A longer one is never a beacon, needs no time stamp, and is written as it arrives.
+constexpr size_t kMaxHeldBytes = 2 * FrameBuffer::kSize;
 
 std::string Message(const char* what, const std::string& path, int error_number) {
   return std::string(what) + " \"" + path + "\": " + std::strerror(error_number);
@@ -23,13 +30,46 @@ KissLogRecorder::KissLogRecorder(std::string path) : path_(std::move(path)) {
     return;
   }
   fd_ = ::open(path_.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0644);
-  if (fd_ < 0) error_ = Message("cannot open", path_, errno);
+  if (fd_ < 0) {
+    error_ = Message("cannot open", path_, errno);
+    return;
+  }
+  // Room for the longest frame still held, the byte that shows it too long, and a time stamp.
+  held_.reserve(kMaxHeldBytes + 64);
 }
 
 KissLogRecorder::~KissLogRecorder() { Close(); }
 
 bool KissLogRecorder::Append(std::span<const uint8_t> bytes) {
   if (fd_ < 0) return false;
+  if (!holding_) return WriteAll(bytes);
+  held_.insert(held_.end(), bytes.begin(), bytes.end());
+  if (held_.size() > kMaxHeldBytes) return WriteFrame(std::nullopt);
+  return true;
+}
+
+bool KissLogRecorder::OpenFrame() {
+  if (fd_ < 0) return false;
+  if (!WriteFrame(std::nullopt)) return false;
+  holding_ = true;
+  return true;
+}
+
+bool KissLogRecorder::WriteFrame(std::optional<int64_t> time_stamp_ms) {
+  if (fd_ < 0) return false;
+  if (!holding_) return true;
+  holding_ = false;
+  if (time_stamp_ms) {
+    // One write for stamp and frame, so that the file never ends in a stamp without its frame.
+    const std::vector<uint8_t> stamp = EncodeKissTimeStamp(*time_stamp_ms);
+    held_.insert(held_.begin(), stamp.begin(), stamp.end());
+  }
+  const bool ok = WriteAll(held_);
+  held_.clear();
+  return ok;
+}
+
+bool KissLogRecorder::WriteAll(std::span<const uint8_t> bytes) {
   const uint8_t* p = bytes.data();
   size_t left = bytes.size();
   while (left > 0) {
@@ -50,6 +90,8 @@ bool KissLogRecorder::Append(std::span<const uint8_t> bytes) {
 
 bool KissLogRecorder::Close() {
   if (fd_ < 0) return error_.empty();
+  // A frame cut off by the end of the session is never a beacon: no time stamp.
+  if (!WriteFrame(std::nullopt)) return false;
   // close() is not retried after EINTR: on Linux the descriptor is released either way.
   const int result = ::close(fd_);
   fd_ = -1;

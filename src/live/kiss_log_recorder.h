@@ -1,11 +1,15 @@
-// The KISS log of a live session: every received byte appended, unchanged, to a file that "Open
-// Kiss File" reads later. Each block goes to the system as it arrives, so a crash loses nothing
-// received. An existing file is continued, never truncated. A failure closes the log with a message.
+// The KISS log of a live session: every received byte appended, in order, to a file that "Open
+// Kiss File" reads later, with a gr-satellites time stamp before each beacon whose reception time
+// came from the clock. Bytes outside frames are written as they arrive, each frame once it ends (so
+// a time stamp can still go before it). An existing file is continued, never truncated. A failure
+// closes the log with a message.
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <span>
 #include <string>
+#include <vector>
 
 namespace vorsta {
 
@@ -21,18 +25,35 @@ class KissLogRecorder {
   bool IsOpen() const { return fd_ >= 0; }
   // Why the log could not be opened or written; empty while all is well.
   const std::string& Error() const { return error_; }
+  // Bytes in the file from this recorder, added time stamps included; held bytes not yet.
   int64_t BytesWritten() const { return bytes_written_; }
 
-  // Writes all the bytes; false when they could not all be written (the log is then closed).
+  // Writes all the bytes, or holds them while a frame is open; false when they could not all be
+  // written (the log is then closed).
   bool Append(std::span<const uint8_t> bytes);
-  // Ends the log; false when the system reports that what was written did not reach the file.
+  // Ends the log, writing what is held of an open frame first; false when the system reports that
+  // what was written did not reach the file.
   bool Close();
 
+  // A frame opens: the next byte appended is its opening FEND. Its bytes are held until WriteFrame();
+  // a frame still held (an empty one: FEND FEND) is written first.
+  bool OpenFrame();
+  // Writes the time stamp (when given, milliseconds since 1970 UTC) and what is held of the open
+  // frame: at its closing FEND, or early when the connection drops inside it. The rest of a frame
+  // written early is written as it arrives, and nothing more can go before it.
+  bool WriteFrame(std::optional<int64_t> time_stamp_ms);
+  // Bytes of an open frame are held, not yet written.
+  bool HoldsFrame() const { return holding_; }
+
  private:
+  bool WriteAll(std::span<const uint8_t> bytes);
+
   std::string path_;
   int fd_ = -1;
   std::string error_;
   int64_t bytes_written_ = 0;
+  bool holding_ = false;
+  std::vector<uint8_t> held_;
 };
 
 }  // namespace vorsta

@@ -213,6 +213,7 @@ void KissTcpClient::ReadAvailable() {
 }
 
 void KissTcpClient::Lose(const std::string& reason) {
+  if (state_ == LiveState::kConnected) decoder_.ConnectionDropped();
   CloseSocket();
   last_reason_ = reason;
   if (observer_ != nullptr) observer_->OnDisconnected(reason);

@@ -1,7 +1,8 @@
 // A KISS TCP client (direwolf serves KISS on port 8001, other soundmodems on 8100): connects to the
-// TNC, hands every received block to the live decoder, and, when asked to, tries again after a failed
-// or dropped connection with a growing delay until stopped. It never blocks except in the name lookup
-// (getaddrinfo) at the start of each attempt, and it never listens.
+// TNC, hands every received block to the live decoder (and tells it when a connection drops), and,
+// when asked to, tries again after a failed or dropped connection with a growing delay until stopped.
+// It never blocks except in the name lookup (getaddrinfo) at the start of each attempt, and it never
+// listens.
 //
 // Driving it from an event loop: after Start() and after each Poll(), watch SocketDescriptor() (for
 // writing while WantsWrite(), for reading otherwise; a new attempt brings a new descriptor), arm a

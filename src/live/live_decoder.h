@@ -1,12 +1,16 @@
 // Decodes the bytes of a live KISS session into the session's record store: info frames and time
 // stamps act as in a log file; a beacon takes its frame time from the clock at reception, unless a
 // time stamp of the stream precedes it. The bytes of all connections form one stream, as they do in
-// the recorded log, so that log read later gives the same frames. Records are appended to the store.
+// the recorded log, and the log gets a time stamp before each beacon timed by the clock, so that log
+// read later gives the same records, times included. Records are appended to the store.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <span>
+#include <string>
 
 #include "decode/session.h"
 #include "ingest/kiss_log_reader.h"
@@ -27,8 +31,11 @@ class LiveDecoder {
   LiveDecoder(const LiveDecoder&) = delete;
   LiveDecoder& operator=(const LiveDecoder&) = delete;
 
-  // Bytes as they came from the TNC: appended to the log first, then decoded.
+  // Bytes as they came from the TNC: decoded, and recorded frame by frame as each one ends.
   void Receive(std::span<const uint8_t> bytes);
+  // A connection ended and the session goes on: what has arrived of a frame is recorded now. Should
+  // that frame still become a beacon timed by the clock, its time is the time of the drop.
+  void ConnectionDropped();
   // End of the session: a frame cut off by it is still read, never as a beacon. Once only.
   void Finish();
 
@@ -47,12 +54,25 @@ class LiveDecoder {
     LiveObserver* observer_;
   };
 
+  std::string FrameTime();
+  void OnFrameBoundary(KissBoundary boundary, size_t offset);
+  // Hands the bytes of the block being fed up to `end` to the recorder.
+  void RecordUpTo(size_t end);
+  bool Recording() const { return recorder_ != nullptr && recorder_->IsOpen(); }
+  // Tells the observer when the recorder failed (it has then closed the log).
+  void RecordingDone(bool ok);
+
   KissLogRecorder* recorder_;
   LiveObserver* observer_;
+  UnixClock clock_;
   Listener listener_;
   KissStreamReader reader_;
   int64_t bytes_received_ = 0;
   bool finished_ = false;
+  std::span<const uint8_t> block_;             // the block being decoded
+  size_t block_recorded_ = 0;                  // bytes of it handed to the recorder
+  std::optional<int64_t> frame_clock_;         // the clock time the frame just ended took
+  std::optional<int64_t> dropped_frame_time_;  // the time of the drop, for the frame open across it
 };
 
 }  // namespace vorsta

@@ -98,10 +98,14 @@ cut -d';' -f2- all_vorsta.csv >live.channels
 cmp -s expected.channels live.channels || fail "the live channels differ from those of the frames fed in:
 $(diff expected.channels live.channels | head -n 6)"
 
-# The log recorded live, opened later, gives the same channels again.
+# The log recorded live, opened later, gives the same records again, reception times included:
+# direwolf sends no time stamps, so the log carries those the clock gave.
 mkdir reread
 (cd reread && "$decoder" --csv --decimal . ../live.kss >/dev/null 2>&1) || fail "batch decoding of live.kss"
-cut -d';' -f2- reread/all_vorsta.csv >reread.channels
-cmp -s live.channels reread.channels || fail "the recorded log gives other channels than the live session"
+cmp -s all_vorsta.csv reread/all_vorsta.csv || fail "the recorded log gives other records than the live session:
+$(diff all_vorsta.csv reread/all_vorsta.csv | cut -c1-80 | head -n 6)"
+if cut -d';' -f1 reread/all_vorsta.csv | tail -n +2 | grep -qv ' UTC$'; then
+  fail "a record of the recorded log has no reception time"
+fi
 
-echo "passed: $beacons beacons through direwolf, channels equal to the frames fed in"
+echo "passed: $beacons beacons through direwolf, channels equal to the frames fed in, times kept in the log"

@@ -7,6 +7,7 @@
 #include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <random>
 #include <string>
@@ -29,13 +30,17 @@ constexpr auto kDeadline = std::chrono::seconds(20);
 class Events : public LiveObserver {
  public:
   void OnConnected(const std::string& address) override { connected.push_back(address); }
-  void OnDisconnected(const std::string& reason) override { reasons.push_back(reason); }
+  void OnDisconnected(const std::string& reason) override {
+    reasons.push_back(reason);
+    if (on_disconnected) on_disconnected();
+  }
   void OnRetryIn(int seconds) override {
     retry_seconds.push_back(seconds);
     if (client != nullptr) retry_delays.push_back(client->RetryDelay());
   }
 
   const KissTcpClient* client = nullptr;
+  std::function<void()> on_disconnected;
   std::vector<std::string> connected;
   std::vector<std::string> reasons;
   std::vector<milliseconds> retry_delays;
@@ -78,18 +83,35 @@ std::string ReadBytes(const std::string& path) {
 struct ReplayCase {
   uint32_t seed;
   bool event_loop;
+  bool stamp_all;       // the TNC sends a time stamp before every beacon
+  bool drop_in_beacon;  // the drop cuts a beacon that the clock times, else it falls anywhere
 };
 
 class ReplayTest : public testing::TestWithParam<ReplayCase> {};
 
 // A pass replayed by a local server in random chunks, the connection dropped once at a random point
-// (often inside a frame) and taken up again where it stopped: the live records equal those of the
-// recorded log opened afterwards, and that log holds exactly the bytes sent.
+// (often inside a frame) and taken up again where it stopped: the recorded log holds the bytes sent
+// and a time stamp before each beacon timed by the clock (and at the drop, before a frame cut by it
+// while no time stamp of the stream waited), and opened afterwards it gives the live records, times
+// included.
 TEST_P(ReplayTest, ReplayedPassWithADropGivesTheRecordsOfItsLog) {
   const ReplayCase c = GetParam();
-  const Bytes stream = RecordedPass(c.seed, 40, true);
+  const std::vector<StreamPiece> pieces = RecordedPassPieces(c.seed, 40, c.stamp_all);
+  const Bytes stream = Joined(pieces);
   std::mt19937 random(c.seed);
-  const auto drop = static_cast<ptrdiff_t>(1 + random() % (stream.size() - 1));
+  auto drop = static_cast<ptrdiff_t>(1 + random() % (stream.size() - 1));
+  if (c.drop_in_beacon) {
+    // Halfway through the second beacon without a time stamp before it.
+    size_t start = 0;
+    int unstamped = 0;
+    for (size_t i = 0; i < pieces.size(); start += pieces[i++].bytes.size()) {
+      const bool stamped = i > 0 && pieces[i - 1].kind == PieceKind::kTimeStamp;
+      if (pieces[i].kind == PieceKind::kBeacon && !stamped && ++unstamped == 2) {
+        drop = static_cast<ptrdiff_t>(start + pieces[i].bytes.size() / 2);
+        break;
+      }
+    }
+  }
   ReplayServer server(
       {Bytes(stream.begin(), stream.begin() + drop), Bytes(stream.begin() + drop, stream.end())}, c.seed);
   ASSERT_NE(server.Port(), 0);
@@ -104,7 +126,12 @@ TEST_P(ReplayTest, ReplayedPassWithADropGivesTheRecordsOfItsLog) {
     KissLogRecorder recorder(log_path);
     ASSERT_TRUE(recorder.IsOpen()) << recorder.Error();
     Events events;
-    LiveDecoder decoder(live, &recorder, &events, [] { return int64_t{0}; });
+    std::string log_at_drop;
+    events.on_disconnected = [&] {
+      if (events.reasons.size() == 1) log_at_drop = ReadBytes(log_path);
+    };
+    int readings = 0;
+    LiveDecoder decoder(live, &recorder, &events, MinuteClock(readings));
     KissTcpClient client({{"127.0.0.1", server.Port()}, true, kTestDelays}, decoder, &events);
     events.client = &client;
     client.Start();
@@ -126,23 +153,37 @@ TEST_P(ReplayTest, ReplayedPassWithADropGivesTheRecordsOfItsLog) {
     EXPECT_EQ(events.retry_delays[1], kTestDelays.first);
     EXPECT_EQ(events.retry_seconds[0], 1);
     EXPECT_TRUE(recorder.Close()) << recorder.Error();
+    // Every byte of the first connection is in the log once it has dropped.
+    size_t at_drop = 0;
+    const Bytes expected = ExpectedLiveLog(pieces, static_cast<size_t>(drop), MinuteClockMs, &at_drop);
+    EXPECT_TRUE(log_at_drop ==
+                std::string(expected.begin(), expected.begin() + static_cast<ptrdiff_t>(at_drop)))
+        << "the log at the drop";
   }
 
-  EXPECT_TRUE(ReadBytes(log_path) == std::string(stream.begin(), stream.end()))
-      << "the recorded log differs from the bytes sent";
+  const std::string log = ReadBytes(log_path);
+  const Bytes expected = ExpectedLiveLog(pieces, static_cast<size_t>(drop), MinuteClockMs);
+  EXPECT_TRUE(log == std::string(expected.begin(), expected.end()))
+      << "the recorded log is not the bytes sent plus the time stamps of the clock";
+  if (c.stamp_all) {
+    EXPECT_TRUE(log == std::string(stream.begin(), stream.end())) << "a time stamp added to a stamped pass";
+  }
   Session opened_later;
   const LoadSummary load = LoadLogs(opened_later, {{log_path, LogKind::kKiss}});
   EXPECT_EQ(load.record_count, 40);
-  ExpectSameRecords(live.store, opened_later.store);
+  ExpectSameRecords(opened_later.store, live.store);
   std::filesystem::remove(log_path);
 }
 
 INSTANTIATE_TEST_SUITE_P(Drops, ReplayTest,
-                         testing::Values(ReplayCase{1, false}, ReplayCase{2, true}, ReplayCase{3, false},
-                                         ReplayCase{4, true}),
+                         testing::Values(ReplayCase{1, false, false, false}, ReplayCase{2, true, false, true},
+                                         ReplayCase{3, false, true, false}, ReplayCase{4, true, false, false},
+                                         ReplayCase{5, false, false, true}, ReplayCase{6, true, true, false}),
                          [](const testing::TestParamInfo<ReplayCase>& param_info) {
                            return "Seed" + std::to_string(param_info.param.seed) +
-                                  (param_info.param.event_loop ? "EventLoop" : "WaitAndPoll");
+                                  (param_info.param.event_loop ? "EventLoop" : "WaitAndPoll") +
+                                  (param_info.param.stamp_all ? "StampedByTheTnc" : "") +
+                                  (param_info.param.drop_in_beacon ? "DropInBeacon" : "");
                          });
 
 TEST(KissTcpClientTest, WithoutRetryARefusedConnectionEndsTheSession) {
@@ -176,7 +217,7 @@ TEST(KissTcpClientTest, WithRetryTheWaitGrowsUntilStopped) {
   EXPECT_EQ(client.State(), LiveState::kEnded);
   EXPECT_FALSE(client.TimeUntilDue());
   EXPECT_EQ(events.retry_delays, (std::vector<milliseconds>{milliseconds(5), milliseconds(10),
-                                                                 milliseconds(20), milliseconds(20)}));
+                                                            milliseconds(20), milliseconds(20)}));
   client.WaitAndPoll(milliseconds(30));
   EXPECT_EQ(events.reasons.size(), 4u) << "no attempt after Stop()";
 }

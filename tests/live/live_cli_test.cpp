@@ -167,7 +167,8 @@ std::string CsvOfLog(const std::string& path) {
 }
 
 TEST_F(LiveCliTest, PrintsEachBeaconAndWritesTheExportsWhenTheTncCloses) {
-  const Bytes stream = RecordedPass(7, 12, true);
+  // Some beacons come without a time stamp: the recorded log keeps the time the clock gave them.
+  const Bytes stream = RecordedPass(7, 12, false);
   ReplayServer server({stream}, 7);
   const DecoderProcess run = Start({"--kiss-tcp", "localhost:" + std::to_string(server.Port()), "--record",
                                     "pass.kss", "--csv", "--tlm", "2", "--decimal", "."});
@@ -176,12 +177,16 @@ TEST_F(LiveCliTest, PrintsEachBeaconAndWritesTheExportsWhenTheTncCloses) {
   const std::string out = run.File("stdout.txt");
   EXPECT_EQ(CountLines(out), 12) << out;
   EXPECT_EQ(out.rfind("#1  2024-06-10 ", 0), 0u) << out;
-  EXPECT_TRUE(run.File("pass.kss") == std::string(stream.begin(), stream.end()));
-  EXPECT_EQ(run.File("all_vorsta.csv"), CsvOfLog(Path("pass.kss")));
+  const std::string csv = run.File("all_vorsta.csv");
+  EXPECT_EQ(csv, CsvOfLog(Path("pass.kss")));
+  EXPECT_EQ(csv.find("\r\n;"), std::string::npos) << "a record without its time";
+  const auto log_bytes = std::filesystem::file_size(Path("pass.kss"));
+  EXPECT_GT(log_bytes, stream.size());
   EXPECT_TRUE(std::filesystem::exists(Path("pass.tlm"))) << "named after the recorded log";
   const std::string err = run.File("stderr.txt");
   EXPECT_NE(err.find("connected to 127.0.0.1:" + std::to_string(server.Port())), std::string::npos) << err;
   EXPECT_NE(err.find("12 beacons"), std::string::npos) << err;
+  EXPECT_NE(err.find("pass.kss: " + std::to_string(log_bytes) + " bytes recorded"), std::string::npos) << err;
 }
 
 TEST_F(LiveCliTest, ARefusedConnectionIsAnErrorAndWritesNothing) {

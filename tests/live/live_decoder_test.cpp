@@ -4,12 +4,17 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <initializer_list>
 #include <iterator>
+#include <random>
 #include <string>
 #include <vector>
 
+#include "decode/log_load.h"
+#include "ingest/kiss_deframer.h"
 #include "live/kiss_log_recorder.h"
 #include "live_stream.h"
 
@@ -28,11 +33,6 @@ class Events : public LiveObserver {
   std::vector<int> dropped;
   std::vector<std::string> recording_errors;
 };
-
-// A clock that moves one minute on each reading, from 2024-06-10 06:13:20 UTC.
-UnixClock MinuteClock(int& readings) {
-  return [&readings] { return int64_t{1718000000} + 60 * readings++; };
-}
 
 Bytes KissBeacon(int64_t rtc) {
   BeaconRawValues raw{};
@@ -106,6 +106,8 @@ std::string ReadBytes(const std::string& path) {
   return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
+std::string Text(const Bytes& bytes) { return std::string(bytes.begin(), bytes.end()); }
+
 class RecorderTest : public testing::Test {
  protected:
   RecorderTest()
@@ -122,24 +124,218 @@ class RecorderTest : public testing::Test {
   std::filesystem::path folder_;
 };
 
-TEST_F(RecorderTest, AnExistingLogIsContinued) {
+// Pieces of a stream without time stamps of its own, with what a TNC or a bad line may add between
+// beacons: noise, FEND FEND, frames too long for the frame buffer (held whole, or written before they
+// end), an empty frame, and a frame cut off by the end of the session.
+std::vector<StreamPiece> UnstampedPieces() {
+  std::mt19937 random(11);
+  Bytes too_long = EncodeAx25Header("APRS", 0, "DL1ABC", 0);
+  too_long.insert(too_long.end(), 600, static_cast<uint8_t>('y'));
+  Bytes far_too_long(1500, kFesc);
+  const Bytes fend{kFend};
+  std::vector<StreamPiece> pieces = {
+      {PieceKind::kNoise, {'n', 'o', 'i', 's', 'e', kFend}},
+      {PieceKind::kBeacon, EncodeKissFrame(RandomBeaconFrame(random))},
+      {PieceKind::kInfo, EncodeKissInfoFrame("DL0VRS;12;34;56")},
+      {PieceKind::kLoneFend, fend},
+      {PieceKind::kBeacon, EncodeKissFrame(RandomBeaconFrame(random))},
+      {PieceKind::kOther, EncodeKissFrame(too_long)},
+      {PieceKind::kBeacon, EncodeKissFrame(RandomBeaconFrame(random))},
+      {PieceKind::kOther, Bytes{kFend, kFend}},
+      {PieceKind::kBeacon, EncodeKissFrame(RandomBeaconFrame(random))},
+      {PieceKind::kOther, EncodeKissFrame(far_too_long)},
+      {PieceKind::kBeacon, EncodeKissFrame(RandomBeaconFrame(random))},
+      {PieceKind::kInfo, EncodeKissInfoFrame("DL0VRS;1")},
+  };
+  pieces.back().bytes.pop_back();
+  return pieces;
+}
+
+// The log of a live session, opened later, gives the records of the session, reception times
+// included: every beacon timed by the clock has its time stamp in the log, just before its opening
+// FEND, and all else is in the log as it came, however the stream was split into blocks.
+TEST_F(RecorderTest, TheLogOpenedLaterGivesTheLiveRecordsWithTheirTimes) {
+  const struct {
+    const char* name;
+    std::vector<StreamPiece> pieces;
+    int beacons;
+  } streams[] = {
+      {"no time stamps, odd framing", UnstampedPieces(), 5},
+      {"some beacons stamped", RecordedPassPieces(5, 12, false), 12},
+      {"every beacon stamped", RecordedPassPieces(6, 12, true), 12},
+  };
+  for (const auto& stream : streams) {
+    const Bytes sent = Joined(stream.pieces);
+    const Bytes expected_log = ExpectedLiveLog(stream.pieces, kNoDrop, MinuteClockMs);
+    for (const size_t largest_block : {size_t{1}, size_t{300}, sent.size()}) {
+      SCOPED_TRACE(std::string(stream.name) + ", blocks up to " + std::to_string(largest_block));
+      const std::string path = File("pass.kss");
+      std::filesystem::remove(path);
+      Session live;
+      {
+        KissLogRecorder recorder(path);
+        int readings = 0;
+        LiveDecoder decoder(live, &recorder, nullptr, MinuteClock(readings));
+        std::mt19937 random(static_cast<uint32_t>(largest_block));
+        for (size_t at = 0; at < sent.size();) {
+          const size_t block = std::min<size_t>(sent.size() - at, 1 + random() % largest_block);
+          decoder.Receive({sent.data() + at, block});
+          at += block;
+        }
+        decoder.Finish();
+        EXPECT_TRUE(recorder.Close()) << recorder.Error();
+        EXPECT_EQ(recorder.BytesWritten(), static_cast<int64_t>(expected_log.size()));
+      }
+      EXPECT_TRUE(ReadBytes(path) == Text(expected_log)) << "the log is not the bytes sent plus time stamps";
+      Session opened_later;
+      LoadLogs(opened_later, {{path, LogKind::kKiss}});
+      EXPECT_EQ(live.store.RecordCount(), stream.beacons);
+      ExpectSameRecords(opened_later.store, live.store);
+      for (int n = 1; n <= opened_later.store.RecordCount(); ++n) {
+        EXPECT_FALSE(opened_later.store.Record(n).time_text.empty()) << "record " << n;
+      }
+    }
+  }
+  // The stream's own time stamps are all the log needs.
+  const std::vector<StreamPiece> stamped = RecordedPassPieces(6, 12, true);
+  EXPECT_TRUE(ExpectedLiveLog(stamped, kNoDrop, MinuteClockMs) == Joined(stamped));
+}
+
+TEST_F(RecorderTest, AClockFarOffAddsNoTimeStamp) {
+  // Before 1990 the stamp would be read back as an info frame and move the satellite position.
+  const std::string path = File("pass.kss");
+  const Bytes beacon = KissBeacon(1);
+  {
+    KissLogRecorder recorder(path);
+    Session session;
+    LiveDecoder decoder(session, &recorder, nullptr, [] { return int64_t{86400}; });
+    decoder.Receive(beacon);
+    EXPECT_EQ(session.store.Record(1).time_text, "1970-01-02 00:00:00 UTC");
+  }
+  EXPECT_TRUE(ReadBytes(path) == Text(beacon));
+}
+
+TEST_F(RecorderTest, AnExistingLogIsContinuedFrameByFrame) {
   const std::string path = File("pass.kss");
   std::ofstream(path, std::ios::binary) << "earlier";
+  const Bytes info = EncodeKissInfoFrame("DL0VRS;1;2;3");
   const Bytes beacon = KissBeacon(1);
+  const Bytes stamp = EncodeKissTimeStamp(MinuteClockMs(0));
+  Bytes first = info;
+  first.insert(first.end(), beacon.begin(), beacon.begin() + 100);
   {
     KissLogRecorder recorder(path);
     ASSERT_TRUE(recorder.IsOpen()) << recorder.Error();
     Session session;
-    LiveDecoder decoder(session, &recorder, nullptr);
-    decoder.Receive({beacon.data(), 100});
-    // Each block is in the file as soon as it is received.
-    EXPECT_EQ(ReadBytes(path), "earlier" + std::string(beacon.begin(), beacon.begin() + 100));
+    int readings = 0;
+    LiveDecoder decoder(session, &recorder, nullptr, MinuteClock(readings));
+    decoder.Receive(first);
+    // A frame is in the file as soon as it ends; an open one is held for its time stamp.
+    EXPECT_EQ(ReadBytes(path), "earlier" + Text(info));
+    EXPECT_TRUE(recorder.HoldsFrame());
     decoder.Receive({beacon.data() + 100, beacon.size() - 100});
     EXPECT_EQ(session.store.RecordCount(), 1);
-    EXPECT_EQ(recorder.BytesWritten(), static_cast<int64_t>(beacon.size()));
+    EXPECT_EQ(ReadBytes(path), "earlier" + Text(info) + Text(stamp) + Text(beacon));
+    EXPECT_EQ(recorder.BytesWritten(), static_cast<int64_t>(info.size() + stamp.size() + beacon.size()));
+
+    // A session that ends inside a frame without Finish() still leaves what it received.
+    decoder.Receive({beacon.data(), 50});
     EXPECT_TRUE(recorder.Close());
   }
-  EXPECT_EQ(ReadBytes(path), "earlier" + std::string(beacon.begin(), beacon.end()));
+  EXPECT_EQ(ReadBytes(path), "earlier" + Text(info) + Text(stamp) + Text(beacon) +
+                                 std::string(beacon.begin(), beacon.begin() + 50));
+}
+
+// A connection that drops inside a frame: what has arrived of the frame is in the log at once. When
+// no time stamp of the stream waits, one with the time of the drop goes before it, and should the
+// frame become a beacon timed by the clock, that is its time, live and in the log alike.
+TEST_F(RecorderTest, ADropInsideAFrameWritesWhatArrivedOfIt) {
+  const Bytes a = KissBeacon(1);
+  const Bytes b = KissBeacon(2);
+  const Bytes stream_stamp = EncodeKissTimeStamp(1700000000123);
+  const Bytes info = EncodeKissInfoFrame("DL0VRS;7;8;9");
+  const Bytes drop_stamp = EncodeKissTimeStamp(MinuteClockMs(0));
+  const Bytes next_stamp = EncodeKissTimeStamp(MinuteClockMs(1));
+  const Bytes a_head(a.begin(), a.begin() + 100);
+  const Bytes a_tail(a.begin() + 100, a.end());
+  const Bytes info_head(info.begin(), info.begin() + 5);
+  const Bytes info_tail(info.begin() + 5, info.end());
+  const Bytes fend{kFend};
+  const auto join = [](std::initializer_list<Bytes> parts) {
+    Bytes out;
+    for (const Bytes& part : parts) Append(out, part);
+    return out;
+  };
+  const std::string kDropTime = "2024-06-10 06:13:20 UTC";
+  const std::string kNextTime = "2024-06-10 06:14:20 UTC";
+  const struct {
+    const char* name;
+    Bytes before, after;
+    Bytes log_at_drop, log;
+    std::vector<std::string> times;
+  } cases[] = {
+      {"the next connection goes on with the rest of the beacon",
+       a_head,
+       a_tail,
+       join({drop_stamp, a_head}),
+       join({drop_stamp, a}),
+       {kDropTime}},
+      // Its FEND closes the cut beacon, which is read as far as it came; the body of b lies outside any
+      // frame.
+      {"the next connection starts with a new beacon",
+       a_head,
+       b,
+       join({drop_stamp, a_head}),
+       join({drop_stamp, a_head, b}),
+       {kDropTime}},
+      {"a time stamp of the stream waits for the beacon",
+       join({stream_stamp, a_head}),
+       a_tail,
+       join({stream_stamp, a_head}),
+       join({stream_stamp, a}),
+       {"2023-11-14 22:13:20 UTC"}},
+      {"the drop comes right after an opening FEND",
+       fend,
+       b,
+       join({drop_stamp, fend}),
+       join({drop_stamp, fend, next_stamp, b}),
+       {kNextTime}},
+      {"the drop cuts an info frame",
+       join({a, info_head}),
+       join({info_tail, b}),
+       join({drop_stamp, a, next_stamp, info_head}),
+       join({drop_stamp, a, next_stamp, info, EncodeKissTimeStamp(MinuteClockMs(2)), b}),
+       {kDropTime, "2024-06-10 06:15:20 UTC"}},
+      {"the session ends after the drop",
+       a_head,
+       {},
+       join({drop_stamp, a_head}),
+       join({drop_stamp, a_head}),
+       {}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string path = File("pass.kss");
+    std::filesystem::remove(path);
+    Session live;
+    {
+      KissLogRecorder recorder(path);
+      int readings = 0;
+      LiveDecoder decoder(live, &recorder, nullptr, MinuteClock(readings));
+      decoder.Receive(c.before);
+      decoder.ConnectionDropped();
+      EXPECT_TRUE(ReadBytes(path) == Text(c.log_at_drop)) << "at the drop";
+      decoder.Receive(c.after);
+      decoder.Finish();
+    }
+    EXPECT_TRUE(ReadBytes(path) == Text(c.log));
+    std::vector<std::string> times;
+    for (int n = 1; n <= live.store.RecordCount(); ++n) times.push_back(live.store.Record(n).time_text);
+    EXPECT_EQ(times, c.times);
+    Session opened_later;
+    LoadLogs(opened_later, {{path, LogKind::kKiss}});
+    ExpectSameRecords(opened_later.store, live.store);
+  }
 }
 
 TEST_F(RecorderTest, ALogThatCannotBeOpenedNamesItsPath) {

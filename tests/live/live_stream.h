@@ -1,11 +1,13 @@
-// KISS streams of a pass as a TNC sends them, built with the beacon encoder, and the comparison of
-// record stores, shared by the live tests.
+// KISS streams of a pass as a TNC sends them, built with the beacon encoder; the log a live session
+// must record from them; and the comparison of record stores, shared by the live tests.
 #pragma once
 
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <random>
 #include <string>
 #include <vector>
@@ -26,28 +28,85 @@ inline Bytes RandomBeaconFrame(std::mt19937& random) {
   return EncodeBeaconFrame(raw);
 }
 
+// One piece of a stream as sent. kLoneFend is a FEND of its own before the next frame (FEND FEND),
+// kNoise bytes outside any frame up to and including the FEND that ends them.
+enum class PieceKind { kInfo, kTimeStamp, kOther, kBeacon, kLoneFend, kNoise };
+
+struct StreamPiece {
+  PieceKind kind;
+  Bytes bytes;
+};
+
+inline Bytes Joined(const std::vector<StreamPiece>& pieces) {
+  Bytes stream;
+  for (const StreamPiece& piece : pieces) Append(stream, piece.bytes);
+  return stream;
+}
+
 // A pass of `beacons` beacons: an info frame first and every fifth beacon, a gr-satellites time
 // stamp before each beacon (every one when stamp_all, else all but every third), and a frame to
 // another station now and then, which the beacon test passes over.
-inline Bytes RecordedPass(uint32_t seed, int beacons, bool stamp_all) {
+inline std::vector<StreamPiece> RecordedPassPieces(uint32_t seed, int beacons, bool stamp_all) {
   std::mt19937 random(seed);
-  Bytes stream;
+  std::vector<StreamPiece> pieces;
   int64_t ms = 1718000000000;
   for (int b = 0; b < beacons; ++b) {
     if (b % 5 == 0) {
-      Append(stream, EncodeKissInfoFrame("DL0VRS;" + std::to_string(b * 7 % 360) + ";" +
-                                         std::to_string(b % 90) + ".5;" + std::to_string(b % 100)));
+      pieces.push_back(
+          {PieceKind::kInfo, EncodeKissInfoFrame("DL0VRS;" + std::to_string(b * 7 % 360) + ";" +
+                                                 std::to_string(b % 90) + ".5;" + std::to_string(b % 100))});
     }
     ms += 10000 + random() % 5000;
-    if (stamp_all || b % 3 != 2) Append(stream, EncodeKissTimeStamp(ms));
+    if (stamp_all || b % 3 != 2) pieces.push_back({PieceKind::kTimeStamp, EncodeKissTimeStamp(ms)});
     if (b % 4 == 3) {
       Bytes other = EncodeAx25Header("APRS", 0, "DL1ABC", 0);
       other.insert(other.end(), 40, static_cast<uint8_t>('x'));
-      Append(stream, EncodeKissFrame(other));
+      pieces.push_back({PieceKind::kOther, EncodeKissFrame(other)});
     }
-    Append(stream, EncodeKissFrame(RandomBeaconFrame(random)));
+    pieces.push_back({PieceKind::kBeacon, EncodeKissFrame(RandomBeaconFrame(random))});
   }
-  return stream;
+  return pieces;
+}
+
+inline Bytes RecordedPass(uint32_t seed, int beacons, bool stamp_all) {
+  return Joined(RecordedPassPieces(seed, beacons, stamp_all));
+}
+
+// A clock that moves one minute on each reading, from 2024-06-10 06:13:20 UTC; MinuteClockMs(k) is
+// reading k as a time stamp.
+inline std::function<int64_t()> MinuteClock(int& readings) {
+  return [&readings] { return int64_t{1718000000} + 60 * int64_t{readings++}; };
+}
+inline int64_t MinuteClockMs(int reading) { return (int64_t{1718000000} + 60 * int64_t{reading}) * 1000; }
+
+inline constexpr size_t kNoDrop = SIZE_MAX;
+
+// The log a live session records from `pieces` (a frame cut by the drop no longer than a beacon) when
+// its first connection drops after `drop` bytes (or kNoDrop) and reading k of its clock
+// gives clock_ms(k): the bytes sent, and a time stamp before each beacon that no time stamp of the
+// stream precedes, or, at the drop, before a frame cut by it while no time stamp of the stream waits.
+// at_drop, when given, gets the length of the log as the drop leaves it.
+inline Bytes ExpectedLiveLog(const std::vector<StreamPiece>& pieces, size_t drop,
+                             const std::function<int64_t(int)>& clock_ms, size_t* at_drop = nullptr) {
+  Bytes log;
+  int readings = 0;
+  bool stamp_pending = false;
+  size_t start = 0;
+  for (const StreamPiece& piece : pieces) {
+    const size_t end = start + piece.bytes.size();
+    // Held by the recorder at the drop: the frame's opening FEND has come, its closing one has not.
+    const bool cut_by_drop =
+        start < drop && (drop < end || (piece.kind == PieceKind::kLoneFend && drop == end));
+    const bool needs_clock = cut_by_drop || piece.kind == PieceKind::kBeacon;
+    if (needs_clock && !stamp_pending) Append(log, EncodeKissTimeStamp(clock_ms(readings++)));
+    if (at_drop != nullptr && start < drop && drop <= end) *at_drop = log.size() + (drop - start);
+    Append(log, piece.bytes);
+    // As the live session sees it: the time stamp added at a drop is in the log only.
+    if (piece.kind == PieceKind::kTimeStamp) stamp_pending = true;
+    if (piece.kind == PieceKind::kBeacon) stamp_pending = false;
+    start = end;
+  }
+  return log;
 }
 
 inline void ExpectSameRecord(const TelemetryRecord& actual, const TelemetryRecord& expected, bool with_time) {
