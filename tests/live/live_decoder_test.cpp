@@ -254,8 +254,10 @@ TEST_F(RecorderTest, ADropInsideAFrameWritesWhatArrivedOfIt) {
   const Bytes b = KissBeacon(2);
   const Bytes stream_stamp = EncodeKissTimeStamp(1700000000123);
   const Bytes info = EncodeKissInfoFrame("DL0VRS;7;8;9");
-  const Bytes drop_stamp = EncodeKissTimeStamp(MinuteClockMs(0));
-  const Bytes next_stamp = EncodeKissTimeStamp(MinuteClockMs(1));
+  // Readings 0, 1, 2 of the clock, as time stamps and as time texts.
+  const Bytes stamp0 = EncodeKissTimeStamp(MinuteClockMs(0));
+  const Bytes stamp1 = EncodeKissTimeStamp(MinuteClockMs(1));
+  const Bytes stamp2 = EncodeKissTimeStamp(MinuteClockMs(2));
   const Bytes a_head(a.begin(), a.begin() + 100);
   const Bytes a_tail(a.begin() + 100, a.end());
   const Bytes info_head(info.begin(), info.begin() + 5);
@@ -266,8 +268,9 @@ TEST_F(RecorderTest, ADropInsideAFrameWritesWhatArrivedOfIt) {
     for (const Bytes& part : parts) Append(out, part);
     return out;
   };
-  const std::string kDropTime = "2024-06-10 06:13:20 UTC";
-  const std::string kNextTime = "2024-06-10 06:14:20 UTC";
+  const std::string kTime0 = "2024-06-10 06:13:20 UTC";
+  const std::string kTime1 = "2024-06-10 06:14:20 UTC";
+  const std::string kTime2 = "2024-06-10 06:15:20 UTC";
   const struct {
     const char* name;
     Bytes before, after;
@@ -277,17 +280,17 @@ TEST_F(RecorderTest, ADropInsideAFrameWritesWhatArrivedOfIt) {
       {"the next connection goes on with the rest of the beacon",
        a_head,
        a_tail,
-       join({drop_stamp, a_head}),
-       join({drop_stamp, a}),
-       {kDropTime}},
+       join({stamp0, a_head}),
+       join({stamp0, a}),
+       {kTime0}},
       // Its FEND closes the cut beacon, which is read as far as it came; the body of b lies outside any
       // frame.
       {"the next connection starts with a new beacon",
        a_head,
        b,
-       join({drop_stamp, a_head}),
-       join({drop_stamp, a_head, b}),
-       {kDropTime}},
+       join({stamp0, a_head}),
+       join({stamp0, a_head, b}),
+       {kTime0}},
       {"a time stamp of the stream waits for the beacon",
        join({stream_stamp, a_head}),
        a_tail,
@@ -297,21 +300,16 @@ TEST_F(RecorderTest, ADropInsideAFrameWritesWhatArrivedOfIt) {
       {"the drop comes right after an opening FEND",
        fend,
        b,
-       join({drop_stamp, fend}),
-       join({drop_stamp, fend, next_stamp, b}),
-       {kNextTime}},
+       join({stamp0, fend}),
+       join({stamp0, fend, stamp1, b}),
+       {kTime1}},
       {"the drop cuts an info frame",
        join({a, info_head}),
        join({info_tail, b}),
-       join({drop_stamp, a, next_stamp, info_head}),
-       join({drop_stamp, a, next_stamp, info, EncodeKissTimeStamp(MinuteClockMs(2)), b}),
-       {kDropTime, "2024-06-10 06:15:20 UTC"}},
-      {"the session ends after the drop",
-       a_head,
-       {},
-       join({drop_stamp, a_head}),
-       join({drop_stamp, a_head}),
-       {}},
+       join({stamp0, a, stamp1, info_head}),
+       join({stamp0, a, stamp1, info, stamp2, b}),
+       {kTime0, kTime2}},
+      {"the session ends after the drop", a_head, {}, join({stamp0, a_head}), join({stamp0, a_head}), {}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
