@@ -69,9 +69,10 @@ std::optional<std::string> FindConfigFile(const std::vector<std::string>& folder
   return std::nullopt;
 }
 
-AppConfig LoadAppConfig(const std::string& program_folder, const std::vector<std::string>& search_folders) {
+AppConfig LoadAppConfig(const std::string& default_image_folder,
+                        const std::vector<std::string>& search_folders) {
   AppConfig config;
-  config.image_path = WithFinalSeparator(program_folder);
+  config.image_path = WithFinalSeparator(default_image_folder);
   const auto path = FindConfigFile(search_folders);
   if (!path) return config;
   std::ifstream file(*path, std::ios::binary);

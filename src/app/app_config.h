@@ -26,8 +26,9 @@ void ApplyConfigText(std::string_view text, AppConfig& config);
 // conf.ini in the first of the folders that holds one; none when no folder does.
 std::optional<std::string> FindConfigFile(const std::vector<std::string>& folders);
 
-// The defaults (screenshots in the program's folder, button shown), then the first conf.ini found
-// in the folders. A missing or unreadable file leaves the defaults.
-AppConfig LoadAppConfig(const std::string& program_folder, const std::vector<std::string>& search_folders);
+// The defaults (screenshots in the given folder, button shown), then the first conf.ini found in
+// the folders. A missing or unreadable file leaves the defaults.
+AppConfig LoadAppConfig(const std::string& default_image_folder,
+                        const std::vector<std::string>& search_folders);
 
 }  // namespace vorsta

@@ -1,11 +1,11 @@
 #include "app/startup.h"
 
-#include <QCoreApplication>
 #include <QFile>
 #include <QStandardPaths>
 
 #include "app/app_config.h"
 #include "ui/main_window.h"
+#include "ui/output_folder.h"
 
 namespace vorsta {
 
@@ -16,15 +16,18 @@ std::string LocalPath(const QString& path) { return QFile::encodeName(path).toSt
 }  // namespace
 
 StartupFolders DefaultStartupFolders() {
-  return {QCoreApplication::applicationDirPath(),
-          QStandardPaths::writableLocation(QStandardPaths::AppConfigLocation)};
+  const OutputFolders output = DefaultOutputFolders();
+  return {output.program_folder, QStandardPaths::writableLocation(QStandardPaths::AppConfigLocation),
+          output.app_data_folder};
 }
 
 void RunStartup(MainWindow& window, const StartupFolders& folders) {
   window.InitChannelCatalogue();
+  const OutputFolders output{folders.program_folder, folders.app_data_folder};
+  window.SetOutputFolders(output);
   const std::string program_folder = LocalPath(folders.program_folder);
-  const AppConfig config =
-      LoadAppConfig(program_folder, {program_folder, LocalPath(folders.user_config_folder)});
+  const AppConfig config = LoadAppConfig(LocalPath(WritableOutputFolder(output)),
+                                         {program_folder, LocalPath(folders.user_config_folder)});
   window.SetImagePath(QFile::decodeName(QByteArray::fromStdString(config.image_path)));
   window.SetScreenshotButtonVisible(config.screenshot_button_visible);
 }

@@ -1,5 +1,6 @@
 // The start-up sequence of the window: the channel catalogue into its rows, then conf.ini, looked
-// for in the program's folder and then in the user's configuration folder.
+// for in the program's folder and then in the user's configuration folder. Pictures go to the
+// program's folder, or to the application data folder when the program's folder is not writable.
 #pragma once
 
 #include <QString>
@@ -11,9 +12,10 @@ class MainWindow;
 struct StartupFolders {
   QString program_folder;
   QString user_config_folder;
+  QString app_data_folder = {};  // empty: no fallback for an unwritable program folder
 };
 
-// The program's folder and the user's configuration folder of this program.
+// The program's folder, the user's configuration folder and application data folder of this program.
 StartupFolders DefaultStartupFolders();
 
 void RunStartup(MainWindow& window, const StartupFolders& folders);

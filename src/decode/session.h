@@ -1,8 +1,9 @@
-// One decoding session: the readers' shared state and the record store. The window and the batch
-// decoder each own one; tests build their own.
+// One decoding session: the readers' shared state, the record store and the continuum store. The
+// window and the batch decoder each own one; tests build their own.
 #pragma once
 
 #include "decode/record_store.h"
+#include "ingest/continuum_store.h"
 #include "ingest/ingest_state.h"
 
 namespace vorsta {
@@ -10,6 +11,7 @@ namespace vorsta {
 struct Session {
   IngestState ingest;
   RecordStore store;
+  ContinuumStore continuum;
 };
 
 }  // namespace vorsta

@@ -91,6 +91,8 @@ void BuildMenus(QMainWindow& window, FormControls& form) {
   form.open_kiss_file = Named(file->addAction(QStringLiteral("Open Kiss File")), "MenuFileOpen");
   form.open_server_log = Named(file->addAction(QStringLiteral("Open Serverlog")), "MnuOpenServerLog");
   form.open_continuum_file = Named(file->addAction(QStringLiteral("Open Continuum File")), "MnuOpenContFile");
+  form.connect_tnc = Named(file->addAction(QStringLiteral("Connect to TNC...")), "MnuConnectTnc");
+  form.disconnect_tnc = Named(file->addAction(QStringLiteral("Disconnect")), "MnuDisconnectTnc");
   form.exit = Named(file->addAction(QStringLiteral("Exit")), "MenuFileExit");
   QMenu* tlm = Named(bar->addMenu(QStringLiteral("TLM File")), "MnuSettings");
   form.write_csv_file = Named(tlm->addAction(QStringLiteral("Write CSV File")), "WriteCSVFile");

@@ -49,6 +49,8 @@ struct FormControls {
   QAction* open_kiss_file = nullptr;         // MenuFileOpen
   QAction* open_server_log = nullptr;        // MnuOpenServerLog
   QAction* open_continuum_file = nullptr;    // MnuOpenContFile
+  QAction* connect_tnc = nullptr;            // MnuConnectTnc
+  QAction* disconnect_tnc = nullptr;         // MnuDisconnectTnc
   QAction* exit = nullptr;                   // MenuFileExit
   QAction* write_csv_file = nullptr;         // WriteCSVFile
   QAction* write_tlm_file = nullptr;         // WriteTLMFile

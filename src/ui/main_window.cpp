@@ -39,6 +39,10 @@ void MainWindow::ConnectControls() {
   connect(form_.write_mag_file, &QAction::triggered, this, &MainWindow::WriteMagFile);
   connect(form_.info, &QAction::triggered, this, &MainWindow::AboutRequested);
   connect(form_.screenshot_button, &QPushButton::clicked, this, &MainWindow::SaveWindowScreenshot);
+  connect(form_.rf_complete_pass, &QCheckBox::toggled, this, &MainWindow::PlotRfChart);
+  connect(form_.rf_bars, &QCheckBox::toggled, this, &MainWindow::PlotRfChart);
+  connect(form_.rf_offset, &QScrollBar::valueChanged, this, &MainWindow::PlotRfChart);
+  ConnectLiveControls();
 }
 
 void MainWindow::InitChannelCatalogue() {
@@ -120,10 +124,6 @@ void MainWindow::dropEvent(QDropEvent* event) {
   event->acceptProposedAction();
   OpenLogs(paths);
 }
-
-void MainWindow::OpenContinuumFile() {}
-
-void MainWindow::SaveWindowScreenshot() {}
 
 void MainWindow::Exit() {
   QApplication::closeAllWindows();

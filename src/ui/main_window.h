@@ -5,6 +5,7 @@
 
 #include <QMainWindow>
 #include <QString>
+#include <QTimer>
 #include <optional>
 #include <string>
 #include <vector>
@@ -12,11 +13,16 @@
 #include "decode/log_load.h"
 #include "decode/session.h"
 #include "export/chart_data.h"
+#include "live/retry_delay.h"
 #include "ui/file_chooser.h"
 #include "ui/form_controls.h"
+#include "ui/output_folder.h"
 #include "ui/regional_text.h"
+#include "ui/tnc_connect_dialog.h"
 
 namespace vorsta {
+
+class TncConnection;
 
 class MainWindow : public QMainWindow {
   Q_OBJECT
@@ -36,11 +42,14 @@ class MainWindow : public QMainWindow {
   void PlotGroupChart(MagnetometerGroup group);
   // After each log file: navigator, record 1, selection of channel 89.
   void RefreshAfterLoad();
+  // The RF chart from the continuum store: the complete pass or the beacon times, lifted by the
+  // offset. Redrawn by the continuum command and the three RF controls only, not by a load.
+  void PlotRfChart();
 
   // Menu commands.
   void OpenKissFile();
   void OpenServerLog();
-  // Not yet: merging a continuum file and drawing the RF chart.
+  // Merges a chosen continuum file into the continuum store, draws the RF chart, writes cont.csv.
   void OpenContinuumFile();
   // Logs named on the command line or dropped onto the window: KISS logs (".kss") sorted as
   // "Open Kiss File" sorts them, then server logs in the order given, in one load.
@@ -48,8 +57,13 @@ class MainWindow : public QMainWindow {
   void WriteCsvFile();
   void WriteTlmFile();
   void WriteMagFile();
-  // Not yet: saving the window as a picture in the screenshot folder.
+  // The client area as a BMP picture named after the log, then the image converter started on it.
   void SaveWindowScreenshot();
+  // Live decoding from a TNC over KISS TCP: a new load that grows as beacons arrive, every byte
+  // recorded to a KISS log, a dropped connection tried again until DisconnectTnc().
+  void ConnectToTnc();
+  // Ends the live session; its records stay and its log becomes CurrentLogPath.
+  void DisconnectTnc();
   void Exit();
 
   // Start-up settings.
@@ -57,12 +71,21 @@ class MainWindow : public QMainWindow {
   void SetImagePath(const QString& image_path) { image_path_ = image_path; }
   const QString& ImagePath() const { return image_path_; }
   void SetFileChooser(FileChooser chooser) { file_chooser_ = std::move(chooser); }
+  void SetTncConnectChooser(TncConnectChooser chooser) { tnc_connect_chooser_ = std::move(chooser); }
+  // The waits before a lost TNC is tried again, for the sessions started from now on.
+  void SetTncRetryDelays(const RetryDelays& delays) { tnc_retry_delays_ = delays; }
+  // Where cont.csv goes; the program's folder and the application data folder by default.
+  void SetOutputFolders(OutputFolders folders) { output_folders_ = std::move(folders); }
+  // The image converter started on each picture; "nconvert" found on the search path by default.
+  void SetConverterProgram(const QString& program) { converter_program_ = program; }
 
   int SelectedChannel() const { return selected_channel_; }
   const std::string& CurrentLogPath() const { return current_log_path_; }
   const std::vector<std::string>& KissLogPaths() const { return kiss_log_paths_; }
   const std::vector<std::string>& ServerLogPaths() const { return server_log_paths_; }
+  // Logs are being read, or a TNC session runs (it is a load until Disconnect).
   bool IsLoading() const { return loading_; }
+  bool IsConnectedToTnc() const { return tnc_ != nullptr; }
   // The client area, kept in step by the resize handling for the window screenshot.
   QRect ScreenshotArea() const { return screenshot_area_; }
   const FormControls& Controls() const { return form_; }
@@ -88,6 +111,10 @@ class MainWindow : public QMainWindow {
   ValueTextStyle TextStyle() const;
   bool RefuseWhileLoading();
   void RunLoad(const std::vector<LogFile>& files);
+  void ConnectLiveControls();
+  void OnTncRecordsAdded();
+  void RedrawLiveCharts();
+  void ShowTncStatus();
 
   Session& session_;
   FormControls form_;
@@ -103,7 +130,14 @@ class MainWindow : public QMainWindow {
   bool loading_ = false;
   bool centred_ = false;
   QString image_path_;
+  OutputFolders output_folders_ = DefaultOutputFolders();
+  QString converter_program_ = QStringLiteral("nconvert");
   QRect screenshot_area_;
+  TncConnection* tnc_ = nullptr;  // a child of the window while a TNC session runs
+  TncConnectChooser tnc_connect_chooser_ = TncConnectDialogChooser(this);
+  RetryDelays tnc_retry_delays_;
+  QTimer live_redraw_timer_;
+  int live_shown_count_ = 0;  // RecordCount when the navigator was last brought up to date
 };
 
 }  // namespace vorsta

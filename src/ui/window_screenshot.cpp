@@ -1,0 +1,61 @@
+#include "ui/window_screenshot.h"
+
+#include <QDir>
+#include <QFile>
+#include <QPixmap>
+#include <QProcess>
+#include <QSaveFile>
+
+#include "export/screenshot_name.h"
+#include "ui/main_window.h"
+
+namespace vorsta {
+
+namespace {
+
+// Saves the picture under a temporary name first, so a failed write leaves no broken BMP behind.
+// Empty when saved, else why not.
+QString SaveBitmap(const QPixmap& picture, const QString& path) {
+  QSaveFile file(path);
+  if (!file.open(QIODevice::WriteOnly)) return file.errorString();
+  if (!picture.save(&file, "BMP")) {
+    file.cancelWriting();
+    return file.errorString().isEmpty() ? QStringLiteral("the picture could not be written")
+                                        : file.errorString();
+  }
+  if (!file.commit()) return file.errorString();
+  return {};
+}
+
+}  // namespace
+
+QStringList ConverterArguments(const QString& picture_path) {
+  // PNG, the window background 240 240 240 transparent, 256 colours, cropped to the window's
+  // panel, no questions, and the BMP deleted once converted.
+  return {QStringLiteral("-out"),         QStringLiteral("png"),
+          QStringLiteral("-transpcolor"), QStringLiteral("240"),
+          QStringLiteral("240"),          QStringLiteral("240"),
+          QStringLiteral("-colors"),      QStringLiteral("256"),
+          QStringLiteral("-crop"),        QStringLiteral("1"),
+          QStringLiteral("10"),           QStringLiteral("814"),
+          QStringLiteral("810"),          QStringLiteral("-quiet"),
+          QStringLiteral("-D"),           picture_path};
+}
+
+void MainWindow::SaveWindowScreenshot() {
+  const QPixmap picture = centralWidget()->grab();
+  const std::string local_path =
+      ScreenshotPath(QFile::encodeName(image_path_).toStdString(), current_log_path_);
+  const QString path = QFile::decodeName(QByteArray::fromStdString(local_path));
+  const QString shown = QDir::toNativeSeparators(path);
+  const QString error = SaveBitmap(picture, path);
+  if (!error.isEmpty()) {
+    SetStatus(QStringLiteral("cannot write ") + shown + QStringLiteral(": ") + error);
+    return;
+  }
+  SetStatus(shown + QStringLiteral(" saved"));
+  // The converter is optional: when it cannot be started the BMP is the picture.
+  QProcess::startDetached(converter_program_, ConverterArguments(path));
+}
+
+}  // namespace vorsta
