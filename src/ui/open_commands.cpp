@@ -12,6 +12,7 @@ namespace {
 const char kKissFilter[] = "Log Files (*.kss);;Text Files (*.txt);;All Files (*)";
 const char kServerLogFilter[] = "Log Files (*71146*.log);;All Files (*)";
 const char kLoadRunningText[] = "Logs are still being read: try again when the load has ended";
+const char kLiveSessionRunningText[] = "A TNC session is running: choose File, Disconnect first";
 
 // The progress bar appears only for loads long enough to be waited for.
 constexpr qint64 kProgressDelayMs = 500;
@@ -90,7 +91,7 @@ class MainWindow::LoadProgress : public LoadObserver {
 
 bool MainWindow::RefuseWhileLoading() {
   if (!loading_) return false;
-  SetStatus(QString::fromLatin1(kLoadRunningText));
+  SetStatus(QString::fromLatin1(tnc_ != nullptr ? kLiveSessionRunningText : kLoadRunningText));
   return true;
 }
 

@@ -45,6 +45,7 @@ class RowChart : public QCustomPlot {
   int RowCount() const;
   const std::vector<std::string>& RowLabels() const;
   QStringList SeriesNames() const;
+  const std::vector<ChartSeries>& Series() const { return series_; }
   ChartStyle Style() const { return style_; }
   double PenWidth() const { return pen_width_; }
   // The rows that carry a tick and a label in the current view.

@@ -54,6 +54,14 @@ class StartupTest : public QObject {
     QCOMPARE(window_->ImagePath(), program.path() + QStringLiteral("/"));
   }
 
+  void UnwritableProgramFolderSendsShotsToTheDataFolder() {
+    QTemporaryDir data;
+    const QString data_folder = data.filePath(QStringLiteral("vorsta"));
+    RunStartup(*window_, {data.filePath(QStringLiteral("installed/bin")), QString(), data_folder});
+    QCOMPARE(window_->ImagePath(), data_folder + QStringLiteral("/"));
+    QVERIFY(QFileInfo(data_folder).isDir());
+  }
+
   void InfoMenuShowsOneModelessAboutBox() {
     QPointer<InfoBox> box;
     connect(window_.get(), &MainWindow::AboutRequested, this, [&] { ShowInfoBox(box, window_.get()); });

@@ -1,0 +1,182 @@
+// "Open Continuum File" on the window, with the file dialog replaced by a stand-in: the merge into
+// the continuum store, the RF chart in both modes with its offset, cont.csv and where it goes, and
+// what a cancelled dialog or an unreadable file leaves.
+#include <QCheckBox>
+#include <QLineEdit>
+#include <QProgressBar>
+#include <QScrollBar>
+#include <QTemporaryDir>
+#include <QtTest>
+#include <cmath>
+#include <memory>
+
+#include "test_logs.h"
+#include "ui/main_window.h"
+#include "ui/row_chart.h"
+#include "window_under_test.h"
+
+namespace vorsta {
+
+namespace {
+
+const char kSampleContinuum[] = VORSTA_SAMPLES_DIR "/pass_continuum.csv";
+
+void WriteText(const QString& path, const QByteArray& text) {
+  QFile file(path);
+  QVERIFY(file.open(QIODevice::WriteOnly));
+  file.write(text);
+}
+
+QByteArray ReadText(const QString& path) {
+  QFile file(path);
+  return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+}  // namespace
+
+class ContinuumCommandsTest : public QObject {
+  Q_OBJECT
+
+ private:
+  QTemporaryDir dir_;
+  QTemporaryDir program_folder_;
+  std::unique_ptr<test::WindowUnderTest> ui_;
+  QStringList next_choice_;
+  QStringList filters_seen_;
+
+  RowChart* RfChart() const { return ui_->Find<RowChart>("MSChart3"); }
+  QString Status() const { return ui_->Text("Text4"); }
+  QString PathIn(const char* name) const { return dir_.filePath(QString::fromLatin1(name)); }
+  QString ContCsv() const { return program_folder_.filePath(QStringLiteral("cont.csv")); }
+
+  void OpenContinuum(const QStringList& chosen) {
+    next_choice_ = chosen;
+    ui_->Trigger("MnuOpenContFile");
+  }
+  std::vector<double> RfValues() const { return RfChart()->Series().at(0).values; }
+
+ private slots:
+  void init() {
+    QVERIFY(dir_.isValid());
+    ui_ = std::make_unique<test::WindowUnderTest>();
+    ui_->window.SetOutputFolders({program_folder_.path(), QString()});
+    filters_seen_.clear();
+    ui_->window.SetFileChooser([this](const QString&, const QString& filter) {
+      filters_seen_.append(filter);
+      return next_choice_;
+    });
+    QFile::remove(ContCsv());
+  }
+  void cleanup() { ui_.reset(); }
+
+  void SamplePassMergesDrawsAndWritesContCsv() {
+    OpenContinuum({QString::fromLatin1(kSampleContinuum)});
+    QCOMPARE(filters_seen_, QStringList{QStringLiteral("CSV Files (*.csv);;All Files (*)")});
+    QCOMPARE(ui_->session.continuum.RowCount(), size_t{601});
+    QCOMPARE(QString::fromStdString(ui_->window.CurrentLogPath()), QString::fromLatin1(kSampleContinuum));
+    QCOMPARE(Status(), QDir::toNativeSeparators(ContCsv()) + QStringLiteral(" has been written"));
+    QVERIFY(!ui_->Find<QProgressBar>("ProgressBar1")->isVisible());
+
+    // Complete pass: every row, hh:nn labels on every 12th row (601 / 50 = 12.02), series "RF".
+    RowChart* chart = RfChart();
+    QCOMPARE(chart->RowCount(), 601);
+    QCOMPARE(chart->SeriesNames(), QStringList{QStringLiteral("RF")});
+    QCOMPARE(QString::fromStdString(chart->RowLabels()[0]), QStringLiteral("13:19"));
+    QCOMPARE(chart->LabelSpacing(), std::optional<int>(12));
+    QCOMPARE(chart->Style(), ChartStyle::kBars);
+    QCOMPARE(RfValues()[0], -83.61);
+
+    // cont.csv: the store, row by row, CR LF; the sample's ";" rows are now "," free as well.
+    const QByteArray written = ReadText(ContCsv());
+    QVERIFY(written.startsWith("2015-02-25 13:19:55;-83.61\r\n2015-02-25 13:19:56;-84.59\r\n"));
+    QCOMPARE(written.count("\r\n"), 601);
+    QVERIFY(!written.contains(','));
+  }
+
+  void OffsetModeAndChartTypeRedraw() {
+    OpenContinuum({QString::fromLatin1(kSampleContinuum)});
+    ui_->Find<QScrollBar>("HScroll2")->setValue(30);
+    QCOMPARE(RfValues()[0], -53.61);
+
+    // Beacon times: one row per record, the level at its reception time, a gap without one.
+    ui_->session.store.Reset();
+    for (const char* time : {"2015-02-25 13:25:10 UTC", "2015-02-25 13:25:11 UTC", "2015-02-25 14:00:00 UTC"})
+      ui_->session.store.Append()->time_text = time;
+    ui_->Find<QCheckBox>("Check2")->setChecked(false);
+    RowChart* chart = RfChart();
+    QCOMPARE(chart->RowCount(), 3);
+    QCOMPARE(chart->LabelSpacing(), std::optional<int>());
+    QCOMPARE(QString::fromStdString(chart->RowLabels()[1]), QStringLiteral("13:25:11"));
+    const double at_13_25_10 =
+        ui_->session.continuum.Level(*ui_->session.continuum.FindKey("2015-02-25 13:25:10"));
+    QCOMPARE(RfValues()[0], at_13_25_10 + 30);
+    QVERIFY(std::isnan(RfValues()[2]));
+
+    ui_->Find<QCheckBox>("Check3")->setChecked(false);
+    QCOMPARE(chart->Style(), ChartStyle::kLines);
+    QVERIFY(chart->PenWidth() > 1);
+  }
+
+  void GreaterLevelReplacesAndNewKeysAppend() {
+    WriteText(PathIn("first.csv"), "2015-02-25 13:25:10,-85.50\r\n2015-02-25 13:25:11;-90\r\n");
+    WriteText(PathIn("second.csv"), "2015-02-25 13:25:10;-80.25;extra\r2015-02-25 13:25:12,-70\r\n");
+    OpenContinuum({PathIn("first.csv")});
+    OpenContinuum({PathIn("first.csv")});
+    QCOMPARE(ReadText(ContCsv()), QByteArray("2015-02-25 13:25:10;-85.50\r\n2015-02-25 13:25:11;-90\r\n"));
+    OpenContinuum({PathIn("second.csv")});
+    QCOMPARE(ReadText(ContCsv()), QByteArray("2015-02-25 13:25:10;-80.25\r\n2015-02-25 13:25:11;-90\r\n"
+                                             "2015-02-25 13:25:12;-70\r\n"));
+    QCOMPARE(RfChart()->RowCount(), 3);
+    QCOMPARE(RfChart()->LabelSpacing(), std::optional<int>(1));
+  }
+
+  void ServerLogLoadLeavesTheContinuumStore() {
+    OpenContinuum({QString::fromLatin1(kSampleContinuum)});
+    next_choice_ = {QString::fromLatin1(VORSTA_SAMPLES_DIR "/pass_71146.log")};
+    ui_->Trigger("MnuOpenServerLog");
+    QCOMPARE(ui_->session.store.RecordCount(), 60);
+    QCOMPARE(ui_->session.continuum.RowCount(), size_t{601});
+  }
+
+  void CancelEmptiesThePathAndChangesNothingElse() {
+    OpenContinuum({QString::fromLatin1(kSampleContinuum)});
+    OpenContinuum({});
+    QCOMPARE(ui_->window.CurrentLogPath(), std::string());
+    QCOMPARE(Status(), QString());
+    QCOMPARE(ui_->session.continuum.RowCount(), size_t{601});
+    QCOMPARE(RfChart()->RowCount(), 601);
+    QVERIFY(!ui_->Find<QProgressBar>("ProgressBar1")->isVisible());
+  }
+
+  void UnreadableFileIsReportedAndTheStoreKept() {
+    OpenContinuum({QString::fromLatin1(kSampleContinuum)});
+    QFile::remove(ContCsv());
+    OpenContinuum({PathIn("missing.csv")});
+    QVERIFY2(Status().contains(QStringLiteral("missing.csv")), qPrintable(Status()));
+    QCOMPARE(ui_->session.continuum.RowCount(), size_t{601});
+    QVERIFY(!QFile::exists(ContCsv()));
+  }
+
+  void UnwritableProgramFolderSendsContCsvToTheDataFolder() {
+    QTemporaryDir data;
+    const QString data_folder = data.filePath(QStringLiteral("vorsta"));
+    ui_->window.SetOutputFolders({dir_.filePath(QStringLiteral("no such folder")), data_folder});
+    OpenContinuum({QString::fromLatin1(kSampleContinuum)});
+    const QString written = data_folder + QStringLiteral("/cont.csv");
+    QVERIFY(QFile::exists(written));
+    QCOMPARE(Status(), QDir::toNativeSeparators(written) + QStringLiteral(" has been written"));
+  }
+
+  void ContCsvThatCannotBeWrittenIsReported() {
+    ui_->window.SetOutputFolders({dir_.filePath(QStringLiteral("no such folder")), QString()});
+    OpenContinuum({QString::fromLatin1(kSampleContinuum)});
+    QVERIFY2(!Status().contains(QStringLiteral("has been written")), qPrintable(Status()));
+    QVERIFY2(Status().contains(QStringLiteral("cont.csv")), qPrintable(Status()));
+    QCOMPARE(RfChart()->RowCount(), 601);
+  }
+};
+
+}  // namespace vorsta
+
+QTEST_MAIN(vorsta::ContinuumCommandsTest)
+#include "continuum_commands_test.moc"

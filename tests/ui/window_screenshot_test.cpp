@@ -1,0 +1,119 @@
+// The window picture: the BMP holds the window's pixels and is named after the log; the image
+// converter gets the picture path as one argument, whatever it holds; a missing converter is
+// ignored and a picture that cannot be written is reported, never announced as saved.
+#include <QDir>
+#include <QFile>
+#include <QImage>
+#include <QLineEdit>
+#include <QTemporaryDir>
+#include <QtTest>
+#include <memory>
+
+#include "test_logs.h"
+#include "ui/main_window.h"
+#include "window_under_test.h"
+
+namespace vorsta {
+
+class WindowScreenshotTest : public QObject {
+  Q_OBJECT
+
+ private:
+  QTemporaryDir dir_;
+  std::unique_ptr<test::WindowUnderTest> ui_;
+
+  QString Status() const { return ui_->Text("Text4"); }
+  QString PathIn(const QString& name) const { return dir_.filePath(name); }
+
+  void LoadLog(const QString& path) {
+    test::WriteKissLog(path, 3);
+    ui_->window.SetFileChooser([path](const QString&, const QString&) { return QStringList{path}; });
+    ui_->Trigger("MenuFileOpen");
+  }
+
+  // A stand-in converter that writes each argument it gets on a line of its own.
+  QString FakeConverter(const QString& arguments_file) {
+    const QString script = PathIn(QStringLiteral("fake-nconvert"));
+    QFile file(script);
+    if (!file.open(QIODevice::WriteOnly)) return {};
+    file.write("#!/bin/sh\nfor a in \"$@\"; do printf '%s\\n' \"$a\"; done > \"" +
+               QFile::encodeName(arguments_file) + ".part\"\nmv \"" + QFile::encodeName(arguments_file) +
+               ".part\" \"" + QFile::encodeName(arguments_file) + "\"\n");
+    file.close();
+    file.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    return script;
+  }
+
+ private slots:
+  void init() {
+    QVERIFY(dir_.isValid());
+    ui_ = std::make_unique<test::WindowUnderTest>();
+    ui_->window.SetConverterProgram(PathIn(QStringLiteral("no such converter")));
+    ui_->window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&ui_->window));
+  }
+  void cleanup() { ui_.reset(); }
+
+  void PictureHoldsTheWindowAndIsNamedAfterTheLog() {
+    LoadLog(PathIn(QStringLiteral("pass.kss")));
+    ui_->window.SetImagePath(dir_.path() + QStringLiteral("/"));
+    // Twice, so that the status line in the picture already says what it says afterwards.
+    auto* button = ui_->Find<QPushButton>("Command1");
+    QTest::mouseClick(button, Qt::LeftButton);
+    QTest::mouseClick(button, Qt::LeftButton);
+
+    const QString picture = PathIn(QStringLiteral("vorsta_pass.bmp"));
+    QCOMPARE(Status(), QDir::toNativeSeparators(picture) + QStringLiteral(" saved"));
+    QFile file(picture);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QCOMPARE(file.read(2), QByteArray("BM"));
+    file.close();
+    const QImage saved(picture);
+    const QImage shown = ui_->window.centralWidget()->grab().toImage();
+    QCOMPARE(saved.size(), QSize(816, 732));
+    QCOMPARE(saved.convertToFormat(QImage::Format_RGB32), shown.convertToFormat(QImage::Format_RGB32));
+    QCOMPARE(saved.pixelColor(2, 2), QColor(240, 240, 240));
+  }
+
+  void ConverterGetsThePathAsOneArgument() {
+    const QString folder = PathIn(QStringLiteral("shots with blanks; touch pwned $(touch pwned2)"));
+    QVERIFY(QDir().mkpath(folder));
+    LoadLog(PathIn(QStringLiteral("sat pass.kss")));
+    ui_->window.SetImagePath(folder + QStringLiteral("/"));
+    const QString arguments_file = PathIn(QStringLiteral("arguments.txt"));
+    ui_->window.SetConverterProgram(FakeConverter(arguments_file));
+    ui_->window.SaveWindowScreenshot();
+
+    const QString picture = folder + QStringLiteral("/vorsta_sat pass.bmp");
+    QVERIFY(QFile::exists(picture));
+    QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(arguments_file), 10000);
+    QFile file(arguments_file);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    const QStringList arguments =
+        QString::fromLocal8Bit(file.readAll()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    QCOMPARE(arguments, (QStringList{"-out", "png", "-transpcolor", "240", "240", "240", "-colors", "256",
+                                     "-crop", "1", "10", "814", "810", "-quiet", "-D", picture}));
+    QVERIFY(!QFile::exists(QDir::current().filePath(QStringLiteral("pwned"))));
+    QVERIFY(!QFile::exists(QDir::current().filePath(QStringLiteral("pwned2"))));
+    QVERIFY(!QFile::exists(PathIn(QStringLiteral("pwned2"))));
+  }
+
+  void BeforeAnyLogThePictureIsVorstaBmp() {
+    ui_->window.SetImagePath(dir_.path() + QStringLiteral("/"));
+    ui_->window.SaveWindowScreenshot();
+    QVERIFY(QFile::exists(PathIn(QStringLiteral("vorsta.bmp"))));
+  }
+
+  void PictureThatCannotBeWrittenIsReported() {
+    LoadLog(PathIn(QStringLiteral("pass.kss")));
+    ui_->window.SetImagePath(PathIn(QStringLiteral("missing folder/")));
+    ui_->window.SaveWindowScreenshot();
+    QVERIFY2(Status().startsWith(QStringLiteral("cannot write ")), qPrintable(Status()));
+    QVERIFY(!Status().endsWith(QStringLiteral(" saved")));
+  }
+};
+
+}  // namespace vorsta
+
+QTEST_MAIN(vorsta::WindowScreenshotTest)
+#include "window_screenshot_test.moc"
