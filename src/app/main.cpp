@@ -26,9 +26,10 @@ int main(int argc, char** argv) {
       QStringLiteral("screenshot"),
       QStringLiteral("Save a PNG of the window to <file> after loading, then end."), QStringLiteral("file"));
   parser.addOption(screenshot);
-  parser.addPositionalArgument(QStringLiteral("logs"),
-                               QStringLiteral("KISS logs (.kss) and server logs to open."),
-                               QStringLiteral("[logs...]"));
+  parser.addPositionalArgument(
+      QStringLiteral("logs"),
+      QStringLiteral("KISS logs (.kss) and server logs to open, continuum files (.csv) to merge."),
+      QStringLiteral("[logs...]"));
   parser.process(app);
 
   auto session = std::make_unique<vorsta::Session>();

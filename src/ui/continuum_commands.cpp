@@ -17,8 +17,9 @@ namespace {
 const char kContinuumFilter[] = "CSV Files (*.csv);;All Files (*)";
 inline const QColor kRfColour(178, 34, 34);
 
-// The history chart's pen widths, in pixels: a hairline outline for bars, a clearly thicker line.
-constexpr double kBarOutlineWidth = 1;
+// The RF level is always drawn as a line: "B" only switches between a hairline and a thick pen, the
+// pen widths of the history chart's bars and lines, in pixels.
+constexpr double kHairlineWidth = 1;
 constexpr double kThickLineWidth = 2.5;
 
 std::string LocalPath(const QString& path) { return QFile::encodeName(path).toStdString(); }
@@ -49,11 +50,15 @@ void MainWindow::OpenContinuumFile() {
     return;
   }
   // One continuum file at a time, as the command names it.
-  const QString path = chosen.front();
+  MergeContinuumFile(chosen.front());
+}
+
+void MainWindow::MergeContinuumFile(const QString& path) {
+  QProgressBar& progress = *form_.progress;
   current_log_path_ = LocalPath(path);
   SetStatus(QDir::toNativeSeparators(path));
 
-  const ContinuumMergeSummary summary = MergeContinuumFile(current_log_path_, session_.continuum);
+  const ContinuumMergeSummary summary = vorsta::MergeContinuumFile(current_log_path_, session_.continuum);
   const int lines = static_cast<int>(std::min<int64_t>(summary.lines_read, std::numeric_limits<int>::max()));
   progress.setRange(0, std::max(lines, 1));
   progress.setValue(lines);
@@ -74,7 +79,7 @@ void MainWindow::OpenContinuumFile() {
 }
 
 void MainWindow::PlotRfChart() {
-  const bool bars = form_.rf_bars->isChecked();
+  const bool hairline = form_.rf_bars->isChecked();
   const RfChartMode mode =
       form_.rf_complete_pass->isChecked() ? RfChartMode::kCompletePass : RfChartMode::kBeaconTimes;
   RfChartData rows = BuildRfChartData(session_.continuum, session_.store, mode, form_.rf_offset->value());
@@ -89,8 +94,8 @@ void MainWindow::PlotRfChart() {
   series[0].name = QString::fromLatin1(kRfSeriesName);
   series[0].colour = kRfColour;
   series[0].values = std::move(rows.values);
-  chart.SetRows(std::move(rows.labels), std::move(series), bars ? ChartStyle::kBars : ChartStyle::kLines,
-                bars ? kBarOutlineWidth : kThickLineWidth);
+  chart.SetRows(std::move(rows.labels), std::move(series), ChartStyle::kLines,
+                hairline ? kHairlineWidth : kThickLineWidth);
 }
 
 }  // namespace vorsta

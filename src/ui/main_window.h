@@ -52,7 +52,8 @@ class MainWindow : public QMainWindow {
   // Merges a chosen continuum file into the continuum store, draws the RF chart, writes cont.csv.
   void OpenContinuumFile();
   // Logs named on the command line or dropped onto the window: KISS logs (".kss") sorted as
-  // "Open Kiss File" sorts them, then server logs in the order given, in one load.
+  // "Open Kiss File" sorts them, then server logs in the order given, in one load; continuum files
+  // (".csv") are merged after it, in the order given.
   void OpenLogs(const QStringList& paths);
   void WriteCsvFile();
   void WriteTlmFile();
@@ -111,6 +112,9 @@ class MainWindow : public QMainWindow {
   ValueTextStyle TextStyle() const;
   bool RefuseWhileLoading();
   void RunLoad(const std::vector<LogFile>& files);
+  void LoadLogList(std::vector<std::string> kiss, std::vector<std::string> server_logs);
+  // Merges one continuum file, draws the RF chart and writes cont.csv; the status line says how it went.
+  void MergeContinuumFile(const QString& path);
   void ConnectLiveControls();
   void OnTncRecordsAdded();
   void RedrawLiveCharts();

@@ -136,11 +136,21 @@ void MainWindow::OpenLogs(const QStringList& paths) {
   if (RefuseWhileLoading()) return;
   std::vector<std::string> kiss;
   std::vector<std::string> server_logs;
+  QStringList continuum_files;
   for (const QString& path : paths) {
+    if (path.endsWith(QStringLiteral(".csv"), Qt::CaseInsensitive)) {
+      continuum_files.append(path);
+      continue;
+    }
     const std::string local = LocalPath(path);
     (LogKindOfPath(local) == LogKind::kKiss ? kiss : server_logs).push_back(local);
   }
-  if (kiss.empty() && server_logs.empty()) return;
+  if (!kiss.empty() || !server_logs.empty()) LoadLogList(std::move(kiss), std::move(server_logs));
+  // After the load, so that the beacon times of the RF chart are those of the logs just read.
+  for (const QString& path : continuum_files) MergeContinuumFile(path);
+}
+
+void MainWindow::LoadLogList(std::vector<std::string> kiss, std::vector<std::string> server_logs) {
   SortKissPaths(kiss);
   std::vector<LogFile> files;
   for (const std::string& path : kiss) files.push_back({path, LogKind::kKiss});

@@ -83,7 +83,8 @@ class ContinuumCommandsTest : public QObject {
     QCOMPARE(chart->SeriesNames(), QStringList{QStringLiteral("RF")});
     QCOMPARE(QString::fromStdString(chart->RowLabels()[0]), QStringLiteral("13:19"));
     QCOMPARE(chart->LabelSpacing(), std::optional<int>(12));
-    QCOMPARE(chart->Style(), ChartStyle::kBars);
+    QCOMPARE(chart->Style(), ChartStyle::kLines);
+    QCOMPARE(chart->PenWidth(), 1.0);
     QCOMPARE(RfValues()[0], -83.61);
 
     // cont.csv: the store, row by row, CR LF; the sample's ";" rows are now "," free as well.
@@ -128,6 +129,17 @@ class ContinuumCommandsTest : public QObject {
                                              "2015-02-25 13:25:12;-70\r\n"));
     QCOMPARE(RfChart()->RowCount(), 3);
     QCOMPARE(RfChart()->LabelSpacing(), std::optional<int>(1));
+  }
+
+  void ContinuumFilesGivenWithLogsMergeAfterTheLoad() {
+    ui_->window.OpenLogs(
+        {QString::fromLatin1(kSampleContinuum), QString::fromLatin1(VORSTA_SAMPLES_DIR "/pass.kss")});
+    QCOMPARE(ui_->session.store.RecordCount(), 60);
+    QCOMPARE(ui_->session.continuum.RowCount(), size_t{601});
+    QCOMPARE(QString::fromStdString(ui_->window.CurrentLogPath()), QString::fromLatin1(kSampleContinuum));
+    ui_->Find<QCheckBox>("Check2")->setChecked(false);
+    QCOMPARE(RfChart()->RowCount(), 60);
+    for (double value : RfValues()) QVERIFY(!std::isnan(value));
   }
 
   void ServerLogLoadLeavesTheContinuumStore() {
