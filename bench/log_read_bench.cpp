@@ -93,31 +93,38 @@ void ReadIntoMemory(benchmark::State& bench, const std::string& path) {
   Rates(bench, path, 0);
 }
 
-void BM_ReadKissFileIntoMemory(benchmark::State& bench) { ReadIntoMemory(bench, Files().kiss); }
-BENCHMARK(BM_ReadKissFileIntoMemory)->Unit(benchmark::kMillisecond);
-
-void BM_LoadKissLog(benchmark::State& bench) {
+void LoadLog(benchmark::State& bench, const std::string& path, LogKind kind) {
   auto session = std::make_unique<Session>();
   for (auto _ : bench) {
-    const LoadSummary load = LoadLogs(*session, {{Files().kiss, LogKind::kKiss}});
+    const LoadSummary load = LoadLogs(*session, {{path, kind}});
     if (load.record_count != kBeacons) bench.SkipWithError("not every beacon was decoded");
   }
-  Rates(bench, Files().kiss, kBeacons);
+  Rates(bench, path, kBeacons);
 }
-BENCHMARK(BM_LoadKissLog)->Unit(benchmark::kMillisecond);
 
-// Deframing and the beacon test alone: the listener takes each beacon without decoding it.
-void BM_ReadKissLogWithoutDecoding(benchmark::State& bench) {
+// Framing and the beacon test alone: the listener takes each beacon without decoding it.
+template <typename Reader>
+void ReadWithoutDecoding(benchmark::State& bench, const std::string& path, Reader read) {
   class Counting : public ReadListener {
    public:
     bool OnBeacon(const IngestState&, int) override { return true; }
   } listener;
   IngestState state;
   for (auto _ : bench) {
-    const FileReadSummary summary = ReadKissLog(Files().kiss, state, listener);
+    const FileReadSummary summary = read(path, state, listener);
     if (summary.beacons != kBeacons) bench.SkipWithError("not every beacon was found");
   }
-  Rates(bench, Files().kiss, kBeacons);
+  Rates(bench, path, kBeacons);
+}
+
+void BM_ReadKissFileIntoMemory(benchmark::State& bench) { ReadIntoMemory(bench, Files().kiss); }
+BENCHMARK(BM_ReadKissFileIntoMemory)->Unit(benchmark::kMillisecond);
+
+void BM_LoadKissLog(benchmark::State& bench) { LoadLog(bench, Files().kiss, LogKind::kKiss); }
+BENCHMARK(BM_LoadKissLog)->Unit(benchmark::kMillisecond);
+
+void BM_ReadKissLogWithoutDecoding(benchmark::State& bench) {
+  ReadWithoutDecoding(bench, Files().kiss, ReadKissLog);
 }
 BENCHMARK(BM_ReadKissLogWithoutDecoding)->Unit(benchmark::kMillisecond);
 
@@ -125,27 +132,11 @@ void BM_ReadServerLogIntoMemory(benchmark::State& bench) { ReadIntoMemory(bench,
 BENCHMARK(BM_ReadServerLogIntoMemory)->Unit(benchmark::kMillisecond);
 
 // The load includes the line-end check, which reads the whole file once more.
-void BM_LoadServerLog(benchmark::State& bench) {
-  auto session = std::make_unique<Session>();
-  for (auto _ : bench) {
-    const LoadSummary load = LoadLogs(*session, {{Files().server_log, LogKind::kServerLog}});
-    if (load.record_count != kBeacons) bench.SkipWithError("not every beacon was decoded");
-  }
-  Rates(bench, Files().server_log, kBeacons);
-}
+void BM_LoadServerLog(benchmark::State& bench) { LoadLog(bench, Files().server_log, LogKind::kServerLog); }
 BENCHMARK(BM_LoadServerLog)->Unit(benchmark::kMillisecond);
 
 void BM_ReadServerLogWithoutDecoding(benchmark::State& bench) {
-  class Counting : public ReadListener {
-   public:
-    bool OnBeacon(const IngestState&, int) override { return true; }
-  } listener;
-  IngestState state;
-  for (auto _ : bench) {
-    const FileReadSummary summary = ReadServerLog(Files().server_log, state, listener);
-    if (summary.beacons != kBeacons) bench.SkipWithError("not every beacon was found");
-  }
-  Rates(bench, Files().server_log, kBeacons);
+  ReadWithoutDecoding(bench, Files().server_log, ReadServerLog);
 }
 BENCHMARK(BM_ReadServerLogWithoutDecoding)->Unit(benchmark::kMillisecond);
 

@@ -4,8 +4,8 @@
 #include <string>
 
 #include "decode/record_store.h"
-#include "ingest/output_file.h"
 #include "export/value_text.h"
+#include "ingest/output_file.h"
 
 namespace vorsta {
 

@@ -4,8 +4,8 @@
 
 #include <string>
 
-#include "ingest/output_file.h"
 #include "ingest/continuum_store.h"
+#include "ingest/output_file.h"
 
 namespace vorsta {
 

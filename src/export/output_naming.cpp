@@ -10,14 +10,24 @@ constexpr std::string_view kFolderSeparators = "/\\";
 constexpr std::string_view kFolderSeparators = "/";
 #endif
 
+size_t FileNameStart(std::string_view path) {
+  const size_t last_separator = path.find_last_of(kFolderSeparators);
+  return last_separator == std::string_view::npos ? 0 : last_separator + 1;
+}
+
+std::string_view WithoutExtension(std::string_view path) {
+  const size_t dot = path.rfind('.');
+  if (dot == std::string_view::npos || dot < FileNameStart(path)) return path;
+  return path.substr(0, dot);
+}
+
 }  // namespace
 
-std::string LogBaseName(std::string_view log_path) {
-  const size_t last_separator = log_path.find_last_of(kFolderSeparators);
-  const size_t name_start = last_separator == std::string_view::npos ? 0 : last_separator + 1;
-  const size_t dot = log_path.rfind('.');
-  if (dot == std::string_view::npos || dot < name_start) return std::string(log_path);
-  return std::string(log_path.substr(0, dot));
+std::string LogBaseName(std::string_view log_path) { return std::string(WithoutExtension(log_path)); }
+
+std::string_view LogFileStem(std::string_view log_path) {
+  const std::string_view base = WithoutExtension(log_path);
+  return base.substr(FileNameStart(base));
 }
 
 std::string TlmReportPath(std::string_view log_path) { return LogBaseName(log_path) + ".tlm"; }

@@ -10,6 +10,9 @@ namespace vorsta {
 // separator); a file name without "." is kept whole. A dot in a folder name never cuts the path.
 std::string LogBaseName(std::string_view log_path);
 
+// The file name of the log without its extension ("/logs/pass.kss" gives "pass").
+std::string_view LogFileStem(std::string_view log_path);
+
 // The TLM report beside the log: LogBaseName + ".tlm".
 std::string TlmReportPath(std::string_view log_path);
 

@@ -7,8 +7,8 @@
 
 #include "decode/channel_catalogue.h"
 #include "decode/telemetry_record.h"
-#include "ingest/output_file.h"
 #include "export/value_text.h"
+#include "ingest/output_file.h"
 
 namespace vorsta {
 

@@ -11,6 +11,7 @@
 #include "test_logs.h"
 #include "ui/main_window.h"
 #include "ui/row_chart.h"
+#include "window_under_test.h"
 
 namespace vorsta {
 
@@ -23,9 +24,7 @@ class ChannelSelectionTest : public QObject {
 
   template <typename Widget>
   Widget* Find(const QString& name) const {
-    auto* widget = window_->findChild<Widget*>(name);
-    if (widget == nullptr) qFatal("no control named %s", qPrintable(name));
-    return widget;
+    return test::FindControl<Widget>(*window_, name);
   }
   QRadioButton* Selector(int channel) const {
     return Find<QRadioButton>(QStringLiteral("Option1_%1").arg(channel));

@@ -15,6 +15,7 @@
 
 #include "test_logs.h"
 #include "ui/main_window.h"
+#include "window_under_test.h"
 
 namespace vorsta {
 
@@ -27,9 +28,7 @@ class MainWindowTest : public QObject {
 
   template <typename Widget>
   Widget* Find(const QString& name) const {
-    auto* widget = window_->findChild<Widget*>(name);
-    if (widget == nullptr) qFatal("no control named %s", qPrintable(name));
-    return widget;
+    return test::FindControl<Widget>(*window_, name);
   }
   QLineEdit* ValueBox(int channel) const { return Find<QLineEdit>(QStringLiteral("Text1_%1").arg(channel)); }
   QRadioButton* Selector(int channel) const {

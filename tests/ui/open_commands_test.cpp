@@ -14,6 +14,7 @@
 #include "test_logs.h"
 #include "ui/main_window.h"
 #include "ui/row_chart.h"
+#include "window_under_test.h"
 
 namespace vorsta {
 
@@ -30,9 +31,7 @@ class OpenCommandsTest : public QObject {
 
   template <typename Widget>
   Widget* Find(const QString& name) const {
-    auto* widget = window_->findChild<Widget*>(name);
-    if (widget == nullptr) qFatal("no control named %s", qPrintable(name));
-    return widget;
+    return test::FindControl<Widget>(*window_, name);
   }
   QString Text(const char* name) const { return Find<QLineEdit>(QString::fromLatin1(name))->text(); }
   QString ValueText(int channel) const {

@@ -10,6 +10,14 @@
 
 namespace vorsta::test {
 
+// The control with this object name; a test without it cannot go on.
+template <typename Widget>
+Widget* FindControl(const QObject& window, const QString& name) {
+  auto* widget = window.findChild<Widget*>(name);
+  if (widget == nullptr) qFatal("no control named %s", qPrintable(name));
+  return widget;
+}
+
 struct WindowUnderTest {
   Session session;
   MainWindow window{session};
@@ -18,9 +26,7 @@ struct WindowUnderTest {
 
   template <typename Widget>
   Widget* Find(const char* name) const {
-    auto* widget = window.findChild<Widget*>(QString::fromLatin1(name));
-    if (widget == nullptr) qFatal("no control named %s", name);
-    return widget;
+    return FindControl<Widget>(window, QString::fromLatin1(name));
   }
   QString Text(const char* name) const { return Find<QLineEdit>(name)->text(); }
   void Trigger(const char* action) const { Find<QAction>(action)->trigger(); }
