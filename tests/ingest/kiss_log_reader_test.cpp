@@ -10,32 +10,13 @@
 #include "decode/beacon_decoder.h"
 #include "decode/beacon_encoder.h"
 #include "decode/session.h"
+#include "support/decoding_listener.h"
 #include "support/temp_folder.h"
 
 namespace vorsta {
 namespace {
 
 using Bytes = std::vector<uint8_t>;
-
-// Decodes every beacon into the session, as a load does, and keeps the frame ends it was given.
-class DecodingListener : public ReadListener {
- public:
-  explicit DecodingListener(Session& session) : session_(session) {}
-  bool OnBeacon(const IngestState& state, int frame_end) override {
-    EXPECT_EQ(&state, &session_.ingest);
-    frame_ends.push_back(frame_end);
-    return DecodeBeacon(session_, frame_end);
-  }
-  void OnProgress(int64_t bytes_done, int64_t bytes_total) override {
-    progress.emplace_back(bytes_done, bytes_total);
-  }
-
-  std::vector<int> frame_ends;
-  std::vector<std::pair<int64_t, int64_t>> progress;
-
- private:
-  Session& session_;
-};
 
 Bytes Concat(std::initializer_list<Bytes> parts) {
   Bytes out;

@@ -9,25 +9,13 @@
 #include "decode/beacon_decoder.h"
 #include "decode/beacon_encoder.h"
 #include "decode/session.h"
+#include "support/decoding_listener.h"
 #include "support/temp_folder.h"
 
 namespace vorsta {
 namespace {
 
 using Bytes = std::vector<uint8_t>;
-
-class DecodingListener : public ReadListener {
- public:
-  explicit DecodingListener(Session& session) : session_(session) {}
-  bool OnBeacon(const IngestState&, int frame_end) override {
-    frame_ends.push_back(frame_end);
-    return DecodeBeacon(session_, frame_end);
-  }
-  std::vector<int> frame_ends;
-
- private:
-  Session& session_;
-};
 
 constexpr const char* kTime = "2024-03-05 06:07:08";
 
