@@ -54,9 +54,9 @@ frame time (the clock at reception, or the time stamp the stream sent before
 the beacon), the date of the satellite clock, battery voltage, current and
 temperature, and the Y- internal temperature, numbers with the --decimal
 separator. The connection's state, the summary and the files written go to
-standard error. The session ends when the
-server closes the connection (with --retry: only when stopped) or on Ctrl-C
-(SIGINT) or SIGTERM; then --csv, --tlm and --mag are written as for LOGs.
+standard error. The session ends when the server closes the connection (with
+--retry: only when stopped) or on Ctrl-C (SIGINT) or SIGTERM; then --csv, --tlm
+and --mag are written as for LOGs.
 Exit status: 0 for a clean end, 1 when the server cannot be reached (without
 --retry) or the record log or a file could not be written.
 )";
