@@ -1,19 +1,13 @@
 #include "app/startup.h"
 
-#include <QFile>
 #include <QStandardPaths>
 
 #include "app/app_config.h"
+#include "ui/local_path.h"
 #include "ui/main_window.h"
 #include "ui/output_folder.h"
 
 namespace vorsta {
-
-namespace {
-
-std::string LocalPath(const QString& path) { return QFile::encodeName(path).toStdString(); }
-
-}  // namespace
 
 StartupFolders DefaultStartupFolders() {
   const OutputFolders output = DefaultOutputFolders();
@@ -28,7 +22,7 @@ void RunStartup(MainWindow& window, const StartupFolders& folders) {
   const std::string program_folder = LocalPath(folders.program_folder);
   const AppConfig config = LoadAppConfig(LocalPath(WritableOutputFolder(output)),
                                          {program_folder, LocalPath(folders.user_config_folder)});
-  window.SetImagePath(QFile::decodeName(QByteArray::fromStdString(config.image_path)));
+  window.SetImagePath(FromLocal(config.image_path));
   window.SetScreenshotButtonVisible(config.screenshot_button_visible);
 }
 

@@ -1,5 +1,4 @@
 #include <QDir>
-#include <QFile>
 #include <algorithm>
 #include <limits>
 
@@ -7,6 +6,7 @@
 #include "export/export_status.h"
 #include "export/rf_chart_data.h"
 #include "export/value_text.h"
+#include "ui/local_path.h"
 #include "ui/main_window.h"
 #include "ui/row_chart.h"
 
@@ -21,8 +21,6 @@ inline const QColor kRfColour(178, 34, 34);
 // pen widths of the history chart's bars and lines, in pixels.
 constexpr double kHairlineWidth = 1;
 constexpr double kThickLineWidth = 2.5;
-
-std::string LocalPath(const QString& path) { return QFile::encodeName(path).toStdString(); }
 
 // What a merge that was read in full reports besides cont.csv: lines the store could not take.
 std::string SkippedLinesText(const ContinuumMergeSummary& summary) {

@@ -1,8 +1,8 @@
 #include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
-#include <QFile>
 
+#include "ui/local_path.h"
 #include "ui/main_window.h"
 
 namespace vorsta {
@@ -20,11 +20,7 @@ constexpr qint64 kProgressDelayMs = 500;
 constexpr qint64 kEventIntervalMs = 40;
 constexpr int kProgressSteps = 1000;
 
-std::string LocalPath(const QString& path) { return QFile::encodeName(path).toStdString(); }
-
-QString DisplayPath(const std::string& path) {
-  return QDir::toNativeSeparators(QFile::decodeName(QByteArray::fromStdString(path)));
-}
+QString DisplayPath(const std::string& path) { return QDir::toNativeSeparators(FromLocal(path)); }
 
 // What went wrong in a load, for the status line; empty when every file was read in full.
 QString LoadProblemText(const LoadSummary& summary) {

@@ -1,7 +1,7 @@
-#include <QFile>
 #include <algorithm>
 
 #include "live/live_decoder.h"
+#include "ui/local_path.h"
 #include "ui/main_window.h"
 #include "ui/tnc_connection.h"
 #include "ui/tnc_log_file.h"
@@ -13,8 +13,6 @@ namespace {
 // A chart of thousands of records takes a while to build: beacons arriving close together redraw
 // the charts once, a few times a second at most.
 constexpr int kLiveRedrawIntervalMs = 300;
-
-QString LocalText(const std::string& text) { return QFile::decodeName(QByteArray::fromStdString(text)); }
 
 }  // namespace
 
@@ -40,10 +38,10 @@ void MainWindow::ConnectToTnc() {
   options.retry = true;
   options.retry_delays = tnc_retry_delays_;
   const QString log_path = NewLiveLogPath(chosen->log_folder, SystemUnixSeconds());
-  auto* connection = new TncConnection(session_, options, QFile::encodeName(log_path).toStdString(), this);
+  auto* connection = new TncConnection(session_, options, LocalPath(log_path), this);
   // Without its log a session would keep nothing for later: the records on display stay.
   if (!connection->LogOpened()) {
-    SetStatus(LocalText(connection->LogError()) + QStringLiteral(" - not connected"));
+    SetStatus(FromLocal(connection->LogError()) + QStringLiteral(" - not connected"));
     delete connection;
     return;
   }
@@ -100,7 +98,7 @@ void MainWindow::RedrawLiveCharts() {
 }
 
 void MainWindow::ShowTncStatus() {
-  if (tnc_ != nullptr) SetStatus(LocalText(TncStatusText(tnc_->Status())));
+  if (tnc_ != nullptr) SetStatus(FromLocal(TncStatusText(tnc_->Status())));
 }
 
 }  // namespace vorsta

@@ -1,12 +1,12 @@
 #include "ui/window_screenshot.h"
 
 #include <QDir>
-#include <QFile>
 #include <QPixmap>
 #include <QProcess>
 #include <QSaveFile>
 
 #include "export/screenshot_name.h"
+#include "ui/local_path.h"
 #include "ui/main_window.h"
 
 namespace vorsta {
@@ -44,9 +44,8 @@ QStringList ConverterArguments(const QString& picture_path) {
 
 void MainWindow::SaveWindowScreenshot() {
   const QPixmap picture = centralWidget()->grab();
-  const std::string local_path =
-      ScreenshotPath(QFile::encodeName(image_path_).toStdString(), current_log_path_);
-  const QString path = QFile::decodeName(QByteArray::fromStdString(local_path));
+  const std::string local_path = ScreenshotPath(LocalPath(image_path_), current_log_path_);
+  const QString path = FromLocal(local_path);
   const QString shown = QDir::toNativeSeparators(path);
   const QString error = SaveBitmap(picture, path);
   if (!error.isEmpty()) {
