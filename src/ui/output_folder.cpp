@@ -7,16 +7,21 @@
 
 namespace vorsta {
 
+namespace {
+
+// True when a new file can be created in the folder. A real file answers for access lists,
+// read-only mounts and administrators alike, where permission bits would only be a guess.
+bool CanCreateFilesIn(const QString& folder) {
+  if (folder.isEmpty() || !QDir(folder).exists()) return false;
+  QTemporaryFile probe(QDir(folder).filePath(QStringLiteral(".vorsta-write-test-XXXXXX")));
+  return probe.open();
+}
+
+}  // namespace
+
 OutputFolders DefaultOutputFolders() {
   return {QCoreApplication::applicationDirPath(),
           QStandardPaths::writableLocation(QStandardPaths::AppDataLocation)};
-}
-
-bool CanCreateFilesIn(const QString& folder) {
-  if (folder.isEmpty() || !QDir(folder).exists()) return false;
-  // A real file answers for access lists, read-only mounts and administrators alike.
-  QTemporaryFile probe(QDir(folder).filePath(QStringLiteral(".vorsta-write-test-XXXXXX")));
-  return probe.open();
 }
 
 QString WritableOutputFolder(const OutputFolders& folders) {

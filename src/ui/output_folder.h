@@ -15,9 +15,6 @@ struct OutputFolders {
 // The program's folder and QStandardPaths::AppDataLocation.
 OutputFolders DefaultOutputFolders();
 
-// True when a new file can be created in the folder (tried, not guessed from permission bits).
-bool CanCreateFilesIn(const QString& folder);
-
 // The folder to write to, without a final separator. The application data folder is returned
 // even when it cannot be created: the write that follows then reports the failure.
 QString WritableOutputFolder(const OutputFolders& folders);

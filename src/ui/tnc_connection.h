@@ -36,7 +36,6 @@ class TncConnection : public QObject, private LiveObserver {
   // Closes the connection and ends the log; false when the log could not be written in full.
   bool Stop();
 
-  LiveState State() const { return client_.State(); }
   TncStatus Status() const;
 
  signals:
