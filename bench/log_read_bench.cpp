@@ -9,9 +9,9 @@
 #include <string>
 #include <vector>
 
-#include "decode/beacon_decoder.h"
-#include "support/beacon_encoder.h"
+#include "decode/beacon_format.h"
 #include "decode/log_load.h"
+#include "support/beacon_encoder.h"
 #include "ingest/kiss_log_reader.h"
 #include "ingest/server_log_reader.h"
 
@@ -94,24 +94,26 @@ void ReadIntoMemory(benchmark::State& bench, const std::string& path) {
 }
 
 void LoadLog(benchmark::State& bench, const std::string& path, LogKind kind) {
-  auto session = std::make_unique<Session>();
+  RecordStore store;
   for (auto _ : bench) {
-    const LoadSummary load = LoadLogs(*session, {{path, kind}});
+    const LoadSummary load = LoadLogs(store, {{path, kind}});
     if (load.record_count != kBeacons) bench.SkipWithError("not every beacon was decoded");
   }
   Rates(bench, path, kBeacons);
 }
 
-// Framing and the beacon test alone: the listener takes each beacon without decoding it.
+// Framing and the beacon test alone: the sink takes each beacon without decoding it.
 template <typename Reader>
 void ReadWithoutDecoding(benchmark::State& bench, const std::string& path, Reader read) {
-  class Counting : public ReadListener {
+  class Counting : public FrameSink {
    public:
-    bool OnBeacon(const IngestState&, int) override { return true; }
-  } listener;
-  IngestState state;
+    FrameVerdict OnFrame(const ReceivedFrame& frame) override {
+      return IsVorstaBeacon(frame) ? FrameVerdict::kKept : FrameVerdict::kNotBeacon;
+    }
+    bool Takes(const ReceivedFrame& frame) const override { return IsVorstaBeacon(frame); }
+  } sink;
   for (auto _ : bench) {
-    const FileReadSummary summary = read(path, state, listener);
+    const FileReadSummary summary = read(path, sink, nullptr);
     if (summary.beacons != kBeacons) bench.SkipWithError("not every beacon was found");
   }
   Rates(bench, path, kBeacons);
@@ -131,7 +133,6 @@ BENCHMARK(BM_ReadKissLogWithoutDecoding)->Unit(benchmark::kMillisecond);
 void BM_ReadServerLogIntoMemory(benchmark::State& bench) { ReadIntoMemory(bench, Files().server_log); }
 BENCHMARK(BM_ReadServerLogIntoMemory)->Unit(benchmark::kMillisecond);
 
-// The load includes the line-end check, which reads the whole file once more.
 void BM_LoadServerLog(benchmark::State& bench) { LoadLog(bench, Files().server_log, LogKind::kServerLog); }
 BENCHMARK(BM_LoadServerLog)->Unit(benchmark::kMillisecond);
 

@@ -17,22 +17,22 @@ FileReadSummary ServerLogSummary() {
   return s;
 }
 
-// What only a full store, a repaired or unrepairable log and an unreadable log show.
-TEST(LoadReport, ReportsDropsRepairsAndFilesThatCannotBeRead) {
+// What only a full store, overlong lines, times that are no times and an unreadable log show.
+TEST(LoadReport, ReportsDropsFaultsAndFilesThatCannotBeRead) {
   std::ostringstream err;
   LoadReport report(err);
 
   FileReadSummary dropped = ServerLogSummary();
   dropped.records_dropped = 1;
-  dropped.line_ends_repaired = true;
   report.OnFileStarted({"p.log", LogKind::kServerLog});
   report.OnFileFinished(dropped);
   EXPECT_FALSE(report.HadReadError());
 
-  FileReadSummary read_only = ServerLogSummary();
-  read_only.repair_error = "cannot repair the line ends of p.log: Permission denied";
-  report.OnFileFinished(read_only);
-  EXPECT_FALSE(report.HadReadError()) << "the log was read: no record is lost";
+  FileReadSummary faults = ServerLogSummary();
+  faults.lines_too_long = 2;
+  faults.times_not_valid = 1;
+  report.OnFileFinished(faults);
+  EXPECT_FALSE(report.HadReadError()) << "the log was read";
 
   FileReadSummary missing;
   missing.path = "missing.kss";
@@ -43,9 +43,9 @@ TEST(LoadReport, ReportsDropsRepairsAndFilesThatCannotBeRead) {
 
   EXPECT_EQ(err.str(),
             "p.log (server log): 300 bytes, 5 lines, 4 beacons, 1 line skipped, 1 record dropped: the store "
-            "holds 10000, line ends repaired (LF to CR LF)\n"
-            "p.log (server log): 300 bytes, 5 lines, 4 beacons, 1 line skipped\n"
-            "vorsta-decode: warning: cannot repair the line ends of p.log: Permission denied\n"
+            "holds 10000\n"
+            "p.log (server log): 300 bytes, 5 lines, 4 beacons, 1 line skipped, 2 lines too long, 1 time not "
+            "valid\n"
             "vorsta-decode: cannot open missing.kss: No such file or directory\n");
 }
 

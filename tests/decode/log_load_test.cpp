@@ -36,7 +36,7 @@ std::string ServerLog(int64_t first, int64_t last, const char* line_end) {
   return text;
 }
 
-class RecordingObserver : public LoadObserver {
+class RecordingObserver : public ReadObserver {
  public:
   void OnFileStarted(const LogFile& file) override { events.push_back("start " + file.path); }
   void OnProgress(int64_t, int64_t) override { ++progress; }
@@ -86,22 +86,25 @@ TEST(LogLoadTest, FilesAreReadInOrderIntoOneFreshStore) {
       {folder.Write("71146.log", ServerLog(3, 4, "\n")), LogKind::kServerLog},
       {folder.Write("b.kss", KissBeacons(5, 5)), LogKind::kKiss},
   };
-  Session session;
+  RecordStore store;
   // A store left full by an earlier load.
-  while (session.store.Append() != nullptr) {
+  while (store.Append() != nullptr) {
   }
   RecordingObserver observer;
-  const LoadSummary load = LoadLogs(session, files, &observer);
+  const LoadSummary load = LoadLogs(store, files, &observer);
 
   ASSERT_EQ(load.files.size(), 4u);
   EXPECT_EQ(load.record_count, 5);
   EXPECT_EQ(load.records_dropped, 0);
-  ASSERT_EQ(session.store.RecordCount(), 5);
-  for (int n = 1; n <= 5; ++n) EXPECT_EQ(session.store.Record(n).value[0], n);
-  // The satellite position of the first file's info frame, the time of the server log's last line.
-  EXPECT_EQ(session.store.Record(4).sat_az, 10);
-  EXPECT_EQ(session.store.Record(5).time_text, "2024-03-05 06:07:08 UTC");
-  EXPECT_EQ(session.store.Record(1).time_text, "");
+  ASSERT_EQ(store.RecordCount(), 5);
+  for (int n = 1; n <= 5; ++n) EXPECT_EQ(store.Record(n).value[0], n);
+  // The satellite position of the first file's info frame, only in that file; the time of the server
+  // log's last line.
+  EXPECT_EQ(store.Record(2).sat_az, 10);
+  EXPECT_EQ(store.Record(4).sat_az, 0);
+  EXPECT_EQ(store.Record(4).time_text, "2024-03-05 06:07:08 UTC");
+  EXPECT_EQ(store.Record(5).time_text, "") << "the KISS log after the server log has no time of its own";
+  EXPECT_EQ(store.Record(1).time_text, "");
 
   std::vector<std::string> expected_events;
   for (const LogFile& file : files) {
@@ -112,35 +115,20 @@ TEST(LogLoadTest, FilesAreReadInOrderIntoOneFreshStore) {
   EXPECT_GE(observer.progress, 3);
   EXPECT_FALSE(load.files[1].opened);
   EXPECT_NE(load.files[1].error.find("missing.kss"), std::string::npos);
-  EXPECT_TRUE(load.files[1].repair_error.empty());
-  EXPECT_TRUE(load.files[2].line_ends_repaired);
-  EXPECT_EQ(ReadWholeFile(files[2].path), ServerLog(3, 4, "\r\n"));
+  EXPECT_EQ(ReadWholeFile(files[2].path), ServerLog(3, 4, "\n")) << "an input is only ever read";
   EXPECT_EQ(load.files[3].beacons, 1);
-}
-
-TEST(LogLoadTest, ServerLogWhoseRepairFailsIsStillRead) {
-  TempFolder folder;
-  // No temporary file fits beside a file of so long a name.
-  const std::string path = folder.Write(std::string(250, 'x') + ".log", ServerLog(1, 3, "\n"));
-  Session session;
-  const LoadSummary load = LoadLogs(session, {{path, LogKind::kServerLog}});
-  ASSERT_EQ(load.files.size(), 1u);
-  EXPECT_FALSE(load.files[0].line_ends_repaired);
-  EXPECT_NE(load.files[0].repair_error.find(path), std::string::npos) << load.files[0].repair_error;
-  EXPECT_TRUE(load.files[0].error.empty());
-  EXPECT_EQ(load.record_count, 3);
 }
 
 TEST(LogLoadTest, BeaconsBeyondTheStoreAreCountedAsDropped) {
   TempFolder folder;
   const std::string path = folder.Write("big.kss", KissBeacons(1, RecordStore::kCapacity + 2));
-  Session session;
-  const LoadSummary load = LoadLogs(session, {{path, LogKind::kKiss}});
+  RecordStore store;
+  const LoadSummary load = LoadLogs(store, {{path, LogKind::kKiss}});
   EXPECT_EQ(load.record_count, RecordStore::kCapacity);
   EXPECT_EQ(load.records_dropped, 2);
   EXPECT_EQ(load.files[0].records_dropped, 2);
   EXPECT_EQ(load.files[0].beacons, RecordStore::kCapacity + 2);
-  EXPECT_EQ(session.store.Record(RecordStore::kCapacity).value[0], RecordStore::kCapacity);
+  EXPECT_EQ(store.Record(RecordStore::kCapacity).value[0], RecordStore::kCapacity);
 }
 
 }  // namespace

@@ -13,7 +13,9 @@ TEST(RecordStore, ASecondLoadCountsOnlyItsOwnRecords) {
   for (int i = 1; i <= 20; ++i) store.Append()->value[1] = 100 + i;
   EXPECT_EQ(store.RecordCount(), 20);
   EXPECT_EQ(store.Record(20).value[1], 120);
-  EXPECT_EQ(store.Record(21).value[1], 21);  // an old slot, no longer valid
+  // Record numbers outside the load show no value, never one of an earlier load.
+  EXPECT_TRUE(IsMissing(store.Record(21).value[1]));
+  EXPECT_TRUE(IsMissing(store.Record(0).value[1]));
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 
 #include <limits>
 
+#include "export/exports.h"
 #include "support/temp_folder.h"
 
 namespace vorsta {
@@ -76,13 +77,17 @@ TEST(AllChannelsCsv, DecimalSeparatorIsTheCallers) {
   EXPECT_TRUE(lines[1].starts_with(" 2015-02-25 13:25:11 UTC;1,00;1,01;1,02;")) << lines[1];
 }
 
-TEST(AllChannelsCsv, WritesTheFile) {
+TEST(AllChannelsCsv, TheExportPathWritesTheFile) {
   TempFolder folder;
   RecordStore store;
   FillStore(store, 2);
   const std::string path = folder.File(kAllChannelsCsvName);
-  const WriteResult result = WriteAllChannelsCsv(store, path, '.');
-  EXPECT_TRUE(result.ok) << result.error;
+  ExportRequest request;
+  request.all_channels_csv = true;
+  request.all_channels_csv_path = path;
+  const std::vector<WriteResult> results = WriteExports(store, request);
+  ASSERT_EQ(results.size(), 1u);
+  EXPECT_TRUE(results[0].ok) << results[0].error;
   EXPECT_EQ(ReadWholeFile(path), BuildAllChannelsCsv(store, '.'));
 }
 

@@ -121,7 +121,7 @@ TEST_P(ReplayTest, ReplayedPassWithADropGivesTheRecordsOfItsLog) {
                                  std::to_string(c.event_loop) + "-" + std::to_string(::getpid()) + ".kss"))
                                    .string();
   std::filesystem::remove(log_path);
-  Session live;
+  RecordStore live;
   {
     KissLogRecorder recorder(log_path);
     ASSERT_TRUE(recorder.IsOpen()) << recorder.Error();
@@ -168,10 +168,10 @@ TEST_P(ReplayTest, ReplayedPassWithADropGivesTheRecordsOfItsLog) {
   if (c.stamp_all) {
     EXPECT_TRUE(log == std::string(stream.begin(), stream.end())) << "a time stamp added to a stamped pass";
   }
-  Session opened_later;
+  RecordStore opened_later;
   const LoadSummary load = LoadLogs(opened_later, {{log_path, LogKind::kKiss}});
   EXPECT_EQ(load.record_count, 40);
-  ExpectSameRecords(opened_later.store, live.store);
+  ExpectSameRecords(opened_later, live);
   std::filesystem::remove(log_path);
 }
 
@@ -188,7 +188,7 @@ INSTANTIATE_TEST_SUITE_P(Drops, ReplayTest,
 
 TEST(KissTcpClientTest, WithoutRetryARefusedConnectionEndsTheSession) {
   const uint16_t port = UnusedLocalPort();
-  Session session;
+  RecordStore session;
   Events events;
   LiveDecoder decoder(session, nullptr, &events);
   KissTcpClient client({{"127.0.0.1", port}, false, kTestDelays}, decoder, &events);
@@ -204,7 +204,7 @@ TEST(KissTcpClientTest, WithoutRetryARefusedConnectionEndsTheSession) {
 
 TEST(KissTcpClientTest, WithRetryTheWaitGrowsUntilStopped) {
   const uint16_t port = UnusedLocalPort();
-  Session session;
+  RecordStore session;
   Events events;
   LiveDecoder decoder(session, nullptr, &events);
   KissTcpClient client({{"localhost", port}, true, kTestDelays}, decoder, &events);

@@ -161,9 +161,9 @@ int CountLines(const std::string& text) {
 
 // The CSV the window or the batch decoder writes from the log recorded live, times included.
 std::string CsvOfLog(const std::string& path) {
-  Session session;
+  RecordStore session;
   LoadLogs(session, {{path, LogKind::kKiss}});
-  return BuildAllChannelsCsv(session.store, '.');
+  return BuildAllChannelsCsv(session, '.');
 }
 
 TEST_F(LiveCliTest, PrintsEachBeaconAndWritesTheExportsWhenTheTncCloses) {

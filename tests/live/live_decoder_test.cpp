@@ -23,9 +23,9 @@ namespace {
 
 class Events : public LiveObserver {
  public:
-  void OnBytesReceived(int64_t total) override { byte_totals.push_back(total); }
-  void OnBeaconDecoded(int record_number) override { decoded.push_back(record_number); }
-  void OnBeaconDropped(int dropped_count) override { dropped.push_back(dropped_count); }
+  void OnProgress(int64_t total, int64_t) override { byte_totals.push_back(total); }
+  void OnBeaconKept(int record_number) override { decoded.push_back(record_number); }
+  void OnBeaconDropped(int64_t dropped_count) override { dropped.push_back(dropped_count); }
   void OnRecordingFailed(const std::string& message) override { recording_errors.push_back(message); }
 
   std::vector<int64_t> byte_totals;
@@ -51,7 +51,7 @@ TEST(LiveDecoderTest, BeaconsTakeTheClockUnlessATimeStampComesJustBeforeThem) {
   Append(stream, EncodeKissInfoFrame("DL0VRS;11"));
   Append(stream, KissBeacon(4));
 
-  Session session;
+  RecordStore session;
   Events events;
   int readings = 0;
   LiveDecoder decoder(session, nullptr, &events, MinuteClock(readings));
@@ -69,10 +69,10 @@ TEST(LiveDecoderTest, BeaconsTakeTheClockUnlessATimeStampComesJustBeforeThem) {
       {3, "2024-06-10 06:14:20 UTC", 10},
       {4, "2023-11-14 22:13:20 UTC", 11},
   };
-  ASSERT_EQ(session.store.RecordCount(), 4);
+  ASSERT_EQ(session.RecordCount(), 4);
   for (int n = 1; n <= 4; ++n) {
     SCOPED_TRACE(n);
-    const TelemetryRecord& record = session.store.Record(n);
+    const TelemetryRecord& record = session.Record(n);
     EXPECT_EQ(record.value[0], expected[n - 1].rtc);
     EXPECT_EQ(record.time_text, expected[n - 1].time);
     EXPECT_EQ(record.sat_az, expected[n - 1].az);
@@ -89,13 +89,13 @@ TEST(LiveDecoderTest, BeaconsTakeTheClockUnlessATimeStampComesJustBeforeThem) {
 }
 
 TEST(LiveDecoderTest, FullStoreDropsTheBeaconAndSaysSo) {
-  Session session;
-  while (!session.store.IsFull()) session.store.Append();
+  RecordStore session;
+  while (!session.IsFull()) session.Append();
   Events events;
   LiveDecoder decoder(session, nullptr, &events);
   decoder.Receive(KissBeacon(1));
 
-  EXPECT_EQ(session.store.RecordCount(), RecordStore::kCapacity);
+  EXPECT_EQ(session.RecordCount(), RecordStore::kCapacity);
   EXPECT_TRUE(events.decoded.empty());
   EXPECT_EQ(events.dropped, (std::vector<int>{1}));
   EXPECT_EQ(decoder.Summary().records_dropped, 1);
@@ -171,7 +171,7 @@ TEST_F(RecorderTest, TheLogOpenedLaterGivesTheLiveRecordsWithTheirTimes) {
       SCOPED_TRACE(std::string(stream.name) + ", blocks up to " + std::to_string(largest_block));
       const std::string path = File("pass.kss");
       std::filesystem::remove(path);
-      Session live;
+      RecordStore live;
       {
         KissLogRecorder recorder(path);
         int readings = 0;
@@ -187,12 +187,12 @@ TEST_F(RecorderTest, TheLogOpenedLaterGivesTheLiveRecordsWithTheirTimes) {
         EXPECT_EQ(recorder.BytesWritten(), static_cast<int64_t>(expected_log.size()));
       }
       EXPECT_TRUE(ReadBytes(path) == Text(expected_log)) << "the log is not the bytes sent plus time stamps";
-      Session opened_later;
+      RecordStore opened_later;
       LoadLogs(opened_later, {{path, LogKind::kKiss}});
-      EXPECT_EQ(live.store.RecordCount(), stream.beacons);
-      ExpectSameRecords(opened_later.store, live.store);
-      for (int n = 1; n <= opened_later.store.RecordCount(); ++n) {
-        EXPECT_FALSE(opened_later.store.Record(n).time_text.empty()) << "record " << n;
+      EXPECT_EQ(live.RecordCount(), stream.beacons);
+      ExpectSameRecords(opened_later, live);
+      for (int n = 1; n <= opened_later.RecordCount(); ++n) {
+        EXPECT_FALSE(opened_later.Record(n).time_text.empty()) << "record " << n;
       }
     }
   }
@@ -207,10 +207,10 @@ TEST_F(RecorderTest, AClockFarOffAddsNoTimeStamp) {
   const Bytes beacon = KissBeacon(1);
   {
     KissLogRecorder recorder(path);
-    Session session;
+    RecordStore session;
     LiveDecoder decoder(session, &recorder, nullptr, [] { return int64_t{86400}; });
     decoder.Receive(beacon);
-    EXPECT_EQ(session.store.Record(1).time_text, "1970-01-02 00:00:00 UTC");
+    EXPECT_EQ(session.Record(1).time_text, "1970-01-02 00:00:00 UTC");
   }
   EXPECT_TRUE(ReadBytes(path) == Text(beacon));
 }
@@ -226,7 +226,7 @@ TEST_F(RecorderTest, AnExistingLogIsContinuedFrameByFrame) {
   {
     KissLogRecorder recorder(path);
     ASSERT_TRUE(recorder.IsOpen()) << recorder.Error();
-    Session session;
+    RecordStore session;
     int readings = 0;
     LiveDecoder decoder(session, &recorder, nullptr, MinuteClock(readings));
     decoder.Receive(first);
@@ -234,7 +234,7 @@ TEST_F(RecorderTest, AnExistingLogIsContinuedFrameByFrame) {
     EXPECT_EQ(ReadBytes(path), "earlier" + Text(info));
     EXPECT_TRUE(recorder.HoldsFrame());
     decoder.Receive({beacon.data() + 100, beacon.size() - 100});
-    EXPECT_EQ(session.store.RecordCount(), 1);
+    EXPECT_EQ(session.RecordCount(), 1);
     EXPECT_EQ(ReadBytes(path), "earlier" + Text(info) + Text(stamp) + Text(beacon));
     EXPECT_EQ(recorder.BytesWritten(), static_cast<int64_t>(info.size() + stamp.size() + beacon.size()));
 
@@ -315,7 +315,7 @@ TEST_F(RecorderTest, ADropInsideAFrameWritesWhatArrivedOfIt) {
     SCOPED_TRACE(c.name);
     const std::string path = File("pass.kss");
     std::filesystem::remove(path);
-    Session live;
+    RecordStore live;
     {
       KissLogRecorder recorder(path);
       int readings = 0;
@@ -328,11 +328,11 @@ TEST_F(RecorderTest, ADropInsideAFrameWritesWhatArrivedOfIt) {
     }
     EXPECT_TRUE(ReadBytes(path) == Text(c.log));
     std::vector<std::string> times;
-    for (int n = 1; n <= live.store.RecordCount(); ++n) times.push_back(live.store.Record(n).time_text);
+    for (int n = 1; n <= live.RecordCount(); ++n) times.push_back(live.Record(n).time_text);
     EXPECT_EQ(times, c.times);
-    Session opened_later;
+    RecordStore opened_later;
     LoadLogs(opened_later, {{path, LogKind::kKiss}});
-    ExpectSameRecords(opened_later.store, live.store);
+    ExpectSameRecords(opened_later, live);
   }
 }
 
@@ -348,7 +348,7 @@ TEST(LiveDecoderTest, AFullDiskStopsTheRecordingButNotTheDecoding) {
   if (!std::filesystem::exists("/dev/full")) GTEST_SKIP() << "no /dev/full";
   KissLogRecorder recorder("/dev/full");
   ASSERT_TRUE(recorder.IsOpen()) << recorder.Error();
-  Session session;
+  RecordStore session;
   Events events;
   LiveDecoder decoder(session, &recorder, &events);
   decoder.Receive(KissBeacon(1));
@@ -358,7 +358,7 @@ TEST(LiveDecoderTest, AFullDiskStopsTheRecordingButNotTheDecoding) {
             (std::vector<std::string>{"cannot write \"/dev/full\": No space left on device"}));
   EXPECT_FALSE(recorder.IsOpen());
   EXPECT_FALSE(recorder.Close());
-  EXPECT_EQ(session.store.RecordCount(), 2);
+  EXPECT_EQ(session.RecordCount(), 2);
 }
 
 }  // namespace

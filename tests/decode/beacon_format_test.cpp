@@ -5,6 +5,7 @@
 #include <cmath>
 #include <vector>
 
+#include "decode/beacon_sink.h"
 #include "support/beacon_encoder.h"
 
 namespace vorsta {
@@ -13,18 +14,16 @@ namespace {
 constexpr int kSensorTemperatureChannels[] = {18, 19, 68, 69, 70, 85, 86, 87, 88, 89, 90, 91, 92};
 constexpr int kLinearTemperatureChannels[] = {28, 37, 46, 47, 52, 53, 58, 59, 64, 65};
 
-// Places the AX.25 frame as a reader would: command byte at 1, the frame from index 2 on.
-IngestState StateWithFrame(const std::vector<uint8_t>& frame) {
-  IngestState state;
-  state.frame_buffer.Store(1, 0);
-  for (size_t i = 0; i < frame.size(); ++i) state.frame_buffer.Store(static_cast<int>(i) + 2, frame[i]);
-  return state;
+ReceivedFrame FrameOf(const std::vector<uint8_t>& bytes) {
+  ReceivedFrame frame;
+  frame.bytes = bytes;
+  return frame;
 }
 
 TelemetryRecord Decode(const BeaconRawValues& raw) {
   const std::vector<uint8_t> frame = EncodeBeaconFrame(raw);
   TelemetryRecord record;
-  DecodeBeaconInto(StateWithFrame(frame), static_cast<int>(frame.size()) + 1, record);
+  DecodeVorstaBeacon(FrameOf(frame), record);
   return record;
 }
 
@@ -108,35 +107,36 @@ TEST(DecodeBeacon, ImpossibleSensorVoltageIsMissing) {
 }
 
 TEST(DecodeBeacon, FailedStepNeverShowsTheSlotsEarlierBeacon) {
-  Session session;
+  RecordStore store;
+  BeaconSink sink(store);
   BeaconRawValues first{};
   first[18] = 1000;
   BeaconRawValues second{};
   second[18] = 20000;
   for (const auto& raw : {first, second}) {
-    session.store.Reset();
-    session.ingest = StateWithFrame(EncodeBeaconFrame(raw));
-    ASSERT_TRUE(DecodeBeacon(session, 1 + static_cast<int>(EncodeBeaconFrame(raw).size())));
+    store.Reset();
+    const std::vector<uint8_t> frame = EncodeBeaconFrame(raw);
+    ASSERT_EQ(sink.OnFrame(FrameOf(frame)), FrameVerdict::kKept);
   }
-  EXPECT_EQ(session.store.RecordCount(), 1);
-  EXPECT_TRUE(std::isnan(session.store.Record(1).value[18]));
+  EXPECT_EQ(store.RecordCount(), 1);
+  EXPECT_TRUE(std::isnan(store.Record(1).value[18]));
 }
 
 TEST(DecodeBeacon, ChannelsBeyondTheReceivedFrameAreMissing) {
   BeaconRawValues raw{};
   raw[108] = 1000;
   raw[109] = 7;
-  std::vector<uint8_t> frame = EncodeBeaconFrame(raw);
-  IngestState state = StateWithFrame(frame);
+  const std::vector<uint8_t> whole = EncodeBeaconFrame(raw);
   TelemetryRecord record;
-  // The frame ends in the middle of channel 108 (index 244..245): the buffer still holds a whole
-  // earlier frame, which must not be taken for this one's bytes.
-  DecodeBeaconInto(state, 244, record);
+  // The frame ends in the middle of channel 108 (index 244..245).
+  const std::vector<uint8_t> to_244(whole.begin(), whole.begin() + 243);
+  DecodeVorstaBeacon(FrameOf(to_244), record);
   EXPECT_EQ(record.value[107], 0);
   EXPECT_TRUE(std::isnan(record.value[108]));
   EXPECT_TRUE(std::isnan(record.value[109]));
 
-  DecodeBeaconInto(state, 110, record);
+  const std::vector<uint8_t> to_110(whole.begin(), whole.begin() + 109);
+  DecodeVorstaBeacon(FrameOf(to_110), record);
   EXPECT_FALSE(std::isnan(record.value[36]));  // index 109..110
   EXPECT_TRUE(std::isnan(record.value[37]));
   for (int ch = 110; ch <= 113; ++ch) EXPECT_TRUE(std::isnan(record.value[static_cast<size_t>(ch)])) << ch;
@@ -144,13 +144,12 @@ TEST(DecodeBeacon, ChannelsBeyondTheReceivedFrameAreMissing) {
 }
 
 TEST(DecodeBeacon, CopiesFrameTimeAndSatellitePosition) {
-  IngestState state = StateWithFrame(EncodeBeaconFrame(BeaconRawValues{}));
-  state.frame_time_text = "2015-02-25 13:25:10 UTC";
-  state.pending_sat_az = 123.5;
-  state.pending_sat_el = 45.25;
-  state.pending_sat_illum = 80;
+  const std::vector<uint8_t> bytes = EncodeBeaconFrame(BeaconRawValues{});
+  ReceivedFrame frame = FrameOf(bytes);
+  frame.time_text = "2015-02-25 13:25:10 UTC";
+  frame.position = {123.5, 45.25, 80};
   TelemetryRecord record;
-  DecodeBeaconInto(state, 247, record);
+  DecodeVorstaBeacon(frame, record);
   EXPECT_EQ(record.time_text, "2015-02-25 13:25:10 UTC");
   EXPECT_EQ(record.sat_az, 123.5);
   EXPECT_EQ(record.value[kSatAzChannel], 123.5);
@@ -158,14 +157,46 @@ TEST(DecodeBeacon, CopiesFrameTimeAndSatellitePosition) {
   EXPECT_EQ(record.value[kSatIllumChannel], 80);
 }
 
+// The address tests of the format: where the frame came from decides how much of the header counts.
+TEST(DecodeBeacon, AddressTestOfEachSource) {
+  const std::vector<uint8_t> beacon = EncodeBeaconFrame(BeaconRawValues{});
+  std::vector<uint8_t> other_source = beacon;
+  other_source[7] = 0x88;  // source call DQ
+  std::vector<uint8_t> call_low_bit = beacon;
+  call_low_bit[0] = 0xA3;  // the bit below the shifted character is no part of the call
+  const struct {
+    const char* name;
+    const std::vector<uint8_t>& bytes;
+    SourceKind kind;
+    bool beacon;
+  } cases[] = {
+      {"KissBeacon", beacon, SourceKind::kKissLog, true},
+      {"LiveBeacon", beacon, SourceKind::kKissTcp, true},
+      {"ServerLogBeacon", beacon, SourceKind::kServerLog, true},
+      {"KissOtherSource", other_source, SourceKind::kKissLog, true},
+      {"ServerLogOtherSource", other_source, SourceKind::kServerLog, false},
+      {"KissCallLowBit", call_low_bit, SourceKind::kKissLog, true},
+      {"ServerLogCallLowBit", call_low_bit, SourceKind::kServerLog, false},
+  };
+  for (const auto& c : cases) {
+    ReceivedFrame frame = FrameOf(c.bytes);
+    frame.kind = c.kind;
+    EXPECT_EQ(IsVorstaBeacon(frame), c.beacon) << c.name;
+  }
+}
+
 TEST(DecodeBeacon, FullStoreDropsAndCounts) {
-  Session session;
-  session.ingest = StateWithFrame(EncodeBeaconFrame(BeaconRawValues{}));
-  for (int i = 0; i < RecordStore::kCapacity; ++i) ASSERT_TRUE(DecodeBeacon(session, 247));
-  EXPECT_FALSE(DecodeBeacon(session, 247));
-  EXPECT_FALSE(DecodeBeacon(session, 247));
-  EXPECT_EQ(session.store.RecordCount(), RecordStore::kCapacity);
-  EXPECT_EQ(session.store.DroppedCount(), 2);
+  RecordStore store;
+  BeaconSink sink(store);
+  const std::vector<uint8_t> bytes = EncodeBeaconFrame(BeaconRawValues{});
+  for (int i = 0; i < RecordStore::kCapacity; ++i) ASSERT_EQ(sink.OnFrame(FrameOf(bytes)), FrameVerdict::kKept);
+  EXPECT_EQ(sink.OnFrame(FrameOf(bytes)), FrameVerdict::kDropped);
+  EXPECT_EQ(sink.OnFrame(FrameOf(bytes)), FrameVerdict::kDropped);
+  EXPECT_EQ(store.RecordCount(), RecordStore::kCapacity);
+  EXPECT_EQ(store.DroppedCount(), 2);
+  const std::vector<uint8_t> not_beacon = {1, 2, 3};
+  EXPECT_EQ(sink.OnFrame(FrameOf(not_beacon)), FrameVerdict::kNotBeacon);
+  EXPECT_EQ(store.DroppedCount(), 2) << "a frame that is no beacon is not dropped";
 }
 
 }  // namespace
