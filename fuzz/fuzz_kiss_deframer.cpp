@@ -1,13 +1,15 @@
 // KISS streams from any TNC: arbitrary bytes read whole and again in blocks of sizes drawn from
-// the input. Every chunking must give the same beacons, counts and pending values, and every
-// frame handed over must lie within the frame buffer.
+// the input. Every chunking must give the same frames with the same times and positions, the
+// same counts, and every frame handed over must fit the frame layout.
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
 #include <span>
+#include <string>
 #include <vector>
 
+#include "ingest/frame_buffer.h"
 #include "ingest/kiss_deframer.h"
 #include "ingest/kiss_log_reader.h"
 
@@ -17,36 +19,40 @@ void Check(bool condition) {
   if (!condition) std::abort();
 }
 
-struct SeenBeacon {
-  int frame_end;
-  uint32_t checksum;
-  bool operator==(const SeenBeacon&) const = default;
+bool SameNumber(double a, double b) { return (std::isnan(a) && std::isnan(b)) || a == b; }
+
+struct SeenFrame {
+  std::vector<uint8_t> bytes;
+  std::string time_text;
+  vorsta::SatellitePosition position;
+  bool operator==(const SeenFrame& other) const {
+    return bytes == other.bytes && time_text == other.time_text &&
+           SameNumber(position.az, other.position.az) && SameNumber(position.el, other.position.el) &&
+           SameNumber(position.illum, other.position.illum);
+  }
 };
 
-class BeaconListener : public vorsta::ReadListener {
+class FrameLog : public vorsta::FrameSink {
  public:
-  bool OnBeacon(const vorsta::IngestState& state, int frame_end) override {
-    const vorsta::FrameBuffer& buffer = state.frame_buffer;
-    Check(frame_end >= vorsta::FrameBuffer::kBeaconMarkIndex && frame_end < vorsta::FrameBuffer::kSize);
-    Check(buffer.At(1) != 9 && buffer.At(vorsta::FrameBuffer::kBeaconMarkIndex) == 3);
-    uint32_t checksum = 0;
-    for (int i = 1; i <= frame_end; ++i) checksum = checksum * 31 + buffer.At(i);
-    beacons.push_back({frame_end, checksum});
-    return true;
+  vorsta::FrameVerdict OnFrame(const vorsta::ReceivedFrame& frame) override {
+    Check(frame.bytes.size() < vorsta::FrameBuffer::kSize);
+    Check(frame.time_text.empty() == !frame.unix_time.has_value());
+    frames.push_back({{frame.bytes.begin(), frame.bytes.end()}, std::string(frame.time_text), frame.position});
+    return frames.size() % 3 == 0 ? vorsta::FrameVerdict::kNotBeacon : vorsta::FrameVerdict::kKept;
   }
-  std::vector<SeenBeacon> beacons;
+  bool Takes(const vorsta::ReceivedFrame&) const override { return true; }
+  std::vector<SeenFrame> frames;
 };
 
 struct Outcome {
-  std::vector<SeenBeacon> beacons;
+  std::vector<SeenFrame> frames;
   vorsta::FileReadSummary summary;
-  vorsta::IngestState state;
 };
 
 Outcome Read(std::span<const uint8_t> bytes, size_t chunk_seed) {
   Outcome outcome;
-  BeaconListener listener;
-  vorsta::KissStreamReader reader(outcome.state, listener);
+  FrameLog sink;
+  vorsta::KissStreamReader reader(sink, "fuzz");
   size_t at = 0;
   size_t step = 0;
   while (at < bytes.size()) {
@@ -56,12 +62,10 @@ Outcome Read(std::span<const uint8_t> bytes, size_t chunk_seed) {
     at += n;
   }
   reader.Finish();
-  outcome.beacons = listener.beacons;
+  outcome.frames = sink.frames;
   outcome.summary = reader.Summary();
   return outcome;
 }
-
-bool SameNumber(double a, double b) { return (std::isnan(a) && std::isnan(b)) || a == b; }
 
 }  // namespace
 
@@ -71,25 +75,18 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
   const Outcome whole = Read(stream, 0);
   const Outcome pieces = Read(stream, data[0]);
-  Check(whole.beacons == pieces.beacons);
+  Check(whole.frames == pieces.frames);
   Check(whole.summary.frames == pieces.summary.frames);
+  Check(whole.summary.beacons == pieces.summary.beacons);
   Check(whole.summary.info_frames == pieces.summary.info_frames);
   Check(whole.summary.time_stamps == pieces.summary.time_stamps);
   Check(whole.summary.frames_too_long == pieces.summary.frames_too_long);
   Check(whole.summary.bytes_skipped == pieces.summary.bytes_skipped);
-  Check(whole.state.frame_time_text == pieces.state.frame_time_text);
-  Check(SameNumber(whole.state.pending_sat_az, pieces.state.pending_sat_az));
-  Check(SameNumber(whole.state.pending_sat_el, pieces.state.pending_sat_el));
-  Check(SameNumber(whole.state.pending_sat_illum, pieces.state.pending_sat_illum));
-  Check(whole.state.frame_buffer.Bytes() == pieces.state.frame_buffer.Bytes());
-  Check(whole.summary.beacons == static_cast<int>(whole.beacons.size()));
   Check(whole.summary.bytes_skipped <= static_cast<int64_t>(stream.size()));
 
-  // The deframer alone: closed frames end in the FEND at their last position.
-  vorsta::FrameBuffer buffer;
-  vorsta::KissDeframer deframer(buffer, [&buffer](const vorsta::KissFrame& frame) {
-    Check(frame.length >= 1 && frame.length <= vorsta::FrameBuffer::kSize);
-    if (!frame.cut) Check(buffer.At(frame.length) == vorsta::kFend);
+  // The deframer alone: every frame fits the 512 positions, the closing FEND counted.
+  vorsta::KissDeframer deframer([](const vorsta::KissFrame& frame) {
+    Check(!frame.bytes.empty() && frame.bytes.size() < vorsta::KissDeframer::kMaxPositions);
   });
   deframer.Feed(stream);
   deframer.Finish();

@@ -1,12 +1,16 @@
 // Server logs from any telemetry server: arbitrary text read whole and again split in two at a
-// point drawn from the input. Both must give the same beacons and counts, every beacon must carry
-// the VORSTA header and end within the frame buffer.
+// point drawn from the input. Both must give the same frames and counts; every beacon kept must
+// carry the VORSTA header, and every time text a valid UTC date and time.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
+#include <string>
 #include <string_view>
 #include <vector>
 
+#include "decode/beacon_format.h"
+#include "ingest/civil_time.h"
+#include "ingest/frame_buffer.h"
 #include "ingest/server_log_reader.h"
 
 namespace {
@@ -15,17 +19,21 @@ void Check(bool condition) {
   if (!condition) std::abort();
 }
 
-class BeaconListener : public vorsta::ReadListener {
+class FrameLog : public vorsta::FrameSink {
  public:
-  bool OnBeacon(const vorsta::IngestState& state, int frame_end) override {
-    Check(frame_end >= vorsta::FrameBuffer::kBeaconMarkIndex && frame_end <= vorsta::FrameBuffer::kSize);
-    Check(state.frame_buffer.At(2) == 0xA2 && state.frame_buffer.At(16) == 0x03);
-    Check(state.frame_buffer.At(vorsta::FrameBuffer::kBeaconMarkIndex) == 3);
-    Check(state.frame_time_text.size() <= 19 + 4 && state.frame_time_text.ends_with(" UTC"));
-    frame_ends.push_back(frame_end);
-    return true;
+  vorsta::FrameVerdict OnFrame(const vorsta::ReceivedFrame& frame) override {
+    Check(frame.bytes.size() < vorsta::FrameBuffer::kSize);
+    if (!frame.time_text.empty()) {
+      Check(frame.time_text.size() == 19 + 4 && frame.time_text.ends_with(" UTC"));
+      Check(vorsta::ParseUtcDateTime(frame.time_text.substr(0, 19)) == frame.unix_time);
+    }
+    frames.emplace_back(frame.bytes.begin(), frame.bytes.end());
+    if (!vorsta::IsVorstaBeacon(frame)) return vorsta::FrameVerdict::kNotBeacon;
+    Check(frame.bytes[0] == 0xA2 && frame.bytes[14] == 0x03 && frame.bytes[22] == 3);
+    return vorsta::FrameVerdict::kKept;
   }
-  std::vector<int> frame_ends;
+  bool Takes(const vorsta::ReceivedFrame& frame) const override { return vorsta::IsVorstaBeacon(frame); }
+  std::vector<std::vector<uint8_t>> frames;
 };
 
 }  // namespace
@@ -34,22 +42,19 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const std::string_view text(reinterpret_cast<const char*>(data), size);
   const size_t split = size == 0 ? 0 : data[0] % (size + 1);
 
-  vorsta::IngestState whole_state;
-  BeaconListener whole_listener;
-  const vorsta::FileReadSummary whole = vorsta::ReadServerLogText(text, whole_state, whole_listener);
+  FrameLog whole_sink;
+  const vorsta::FileReadSummary whole = vorsta::ReadServerLogText(text, whole_sink);
 
-  vorsta::IngestState split_state;
-  BeaconListener split_listener;
-  vorsta::ServerLogStreamReader reader(split_state, split_listener);
+  FrameLog split_sink;
+  vorsta::ServerLogStreamReader reader(split_sink, "fuzz");
   reader.Feed(text.substr(0, split));
   reader.Feed(text.substr(split));
   reader.Finish();
 
-  Check(whole_listener.frame_ends == split_listener.frame_ends);
+  Check(whole_sink.frames == split_sink.frames);
   Check(whole.frames == reader.Summary().frames);
-  Check(whole.beacons == static_cast<int>(whole_listener.frame_ends.size()));
-  Check(whole_state.frame_time_text == split_state.frame_time_text);
-  Check(whole_state.frame_buffer.Bytes() == split_state.frame_buffer.Bytes());
+  Check(whole.beacons == reader.Summary().beacons);
+  Check(whole.times_not_valid == reader.Summary().times_not_valid);
   Check(static_cast<size_t>(whole.frames) <= size);
   return 0;
 }

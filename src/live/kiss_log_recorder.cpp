@@ -7,8 +7,8 @@
 #include <cstring>
 #include <utility>
 
+#include "ingest/kiss_deframer.h"
 #include "ingest/kiss_encoding.h"
-#include "ingest/frame_buffer.h"
 
 namespace vorsta {
 
@@ -16,7 +16,7 @@ namespace {
 
 // A frame that fits the frame buffer takes at most two bytes a position once escaped, its FENDs
 // included. A longer one is never a beacon, needs no time stamp, and is written as it arrives.
-constexpr size_t kMaxHeldBytes = 2 * FrameBuffer::kSize;
+constexpr size_t kMaxHeldBytes = 2 * KissDeframer::kMaxPositions;
 
 std::string Message(const char* what, const std::string& path, int error_number) {
   return std::string(what) + " \"" + path + "\": " + std::strerror(error_number);
