@@ -14,6 +14,7 @@ namespace vorsta {
 
 struct CliOptions {
   std::vector<LogFile> logs;
+  std::vector<bool> log_kind_given;  // per log: --kiss or --serverlog named its kind
   bool write_csv = false;
   std::optional<int> tlm_record;  // 1-based record of the TLM report
   bool write_mag = false;

@@ -1,5 +1,6 @@
 #include "cli/decode_run.h"
 
+#include <algorithm>
 #include <memory>
 #include <string>
 
@@ -8,15 +9,18 @@
 #include "decode/log_load.h"
 #include "export/continuum_csv.h"
 #include "ingest/continuum_store.h"
+#include "ingest/log_reader.h"
 
 namespace vorsta {
 
 namespace {
 
-// Merges the continuum files in order into an empty store and writes cont.csv in the current folder.
+// Merges the continuum files in order into an empty store and writes cont.csv in the current folder,
+// unless none of them could be read: a typo never replaces a good cont.csv.
 bool MergeContinuumFiles(const std::vector<std::string>& paths, std::ostream& out, std::ostream& err) {
   ContinuumStore store;
   bool ok = true;
+  bool any_read = false;
   for (const std::string& path : paths) {
     const ContinuumMergeSummary summary = MergeContinuumFile(path, store);
     if (!summary.error.empty()) {
@@ -24,11 +28,45 @@ bool MergeContinuumFiles(const std::vector<std::string>& paths, std::ostream& ou
       ok = false;
       continue;
     }
+    any_read = true;
     err << path << " (continuum file): " << std::to_string(summary.lines_read) << " lines, "
         << std::to_string(summary.rows_added) << " rows added, " << std::to_string(summary.rows_raised)
         << " rows raised, " << std::to_string(summary.LinesSkipped()) << " lines skipped\n";
   }
+  if (!any_read) {
+    err << "vorsta-decode: " << kContinuumCsvName << " not written: no continuum file could be read\n";
+    return false;
+  }
   return AnnounceWrite(WriteContinuumCsv(store, kContinuumCsvName), out, err) && ok;
+}
+
+// The logs whose kind was not given, by what they hold; a file that is no log is refused, and ok
+// becomes false.
+std::vector<LogFile> RecognizedLogs(const CliOptions& options, std::ostream& err, bool& ok) {
+  std::vector<LogFile> logs;
+  for (size_t i = 0; i < options.logs.size(); ++i) {
+    LogFile log = options.logs[i];
+    if (i < options.log_kind_given.size() && options.log_kind_given[i]) {
+      logs.push_back(std::move(log));
+      continue;
+    }
+    const InputRecognition seen = RecognizeInput(log.path);
+    // A file that cannot be read is reported by the load, like any other.
+    if (seen.kind == InputKind::kKissLog || !seen.error.empty()) {
+      if (seen.kind == InputKind::kKissLog) log.kind = LogKind::kKiss;
+      logs.push_back(std::move(log));
+    } else if (seen.kind == InputKind::kServerLog) {
+      log.kind = LogKind::kServerLog;
+      logs.push_back(std::move(log));
+    } else {
+      err << "vorsta-decode: " << log.path
+          << (seen.kind == InputKind::kContinuum
+                  ? " holds RF levels, not frames: give it with --continuum\n"
+                  : " is neither a KISS log nor a server log: not read\n");
+      ok = false;
+    }
+  }
+  return logs;
 }
 
 }  // namespace
@@ -41,9 +79,11 @@ int RunDecode(const CliOptions& options, char decimal_separator, std::ostream& o
     }
     return MergeContinuumFiles(options.continuum_files, out, err) ? 0 : 1;
   }
+  bool ok = true;
+  const std::vector<LogFile> logs = RecognizedLogs(options, err, ok);
   auto store = std::make_unique<RecordStore>();
   LoadReport report(err);
-  const LoadSummary load = LoadLogs(*store, options.logs, &report);
+  const LoadSummary load = LoadLogs(*store, logs, &report);
 
   err << std::to_string(load.record_count) << (load.record_count == 1 ? " record" : " records")
       << " decoded from " << std::to_string(options.logs.size())
@@ -51,10 +91,18 @@ int RunDecode(const CliOptions& options, char decimal_separator, std::ostream& o
   if (load.records_dropped > 0) err << ", " << std::to_string(load.records_dropped) << " dropped at capacity";
   err << '\n';
 
-  bool ok = !report.HadReadError();
-  // The report and the magnetometer files are named after the log read last, as in the window.
-  ok = WriteRequestedExports(options, *store, decimal_separator, options.logs.back().path, "load", out, err) &&
-       ok;
+  ok = ok && !report.HadReadError();
+  const bool any_read = std::any_of(load.files.begin(), load.files.end(),
+                                    [](const FileReadSummary& file) { return file.opened; });
+  if (!any_read) {
+    if (options.write_csv || options.tlm_record || options.write_mag) {
+      err << "vorsta-decode: no export written: no log could be read\n";
+    }
+    ok = false;
+  } else {
+    // The report and the magnetometer files are named after the log read last, as in the window.
+    ok = WriteRequestedExports(options, *store, decimal_separator, logs.back().path, "load", out, err) && ok;
+  }
   if (!options.continuum_files.empty()) ok = MergeContinuumFiles(options.continuum_files, out, err) && ok;
   return ok ? 0 : 1;
 }

@@ -19,4 +19,18 @@ LogKind LogKindOfPath(const std::string& path);
 // KISS logs chosen together are read in alphabetical order, case ignored.
 void SortKissPaths(std::vector<std::string>& paths);
 
+enum class InputKind { kKissLog, kServerLog, kContinuum, kNone };
+
+struct InputRecognition {
+  InputKind kind = InputKind::kNone;
+  std::string error;  // the file could not be read; kind is kNone
+};
+
+// What a file dropped or named holds, by its first 64 KiB: KISS framing (a FEND first, or anywhere
+// in a ".kss" file), server-log lines ("YYYY-MM-DD hh:nn:ss HEX") or continuum lines ("YYYY-MM-DD
+// hh:nn:ss,level"), each for most of the first lines. Only an empty file is taken by its name. Reads
+// the file, never writes it; a pipe or FIFO is not read here (it could be read only once) and goes
+// by its name.
+InputRecognition RecognizeInput(const std::string& path);
+
 }  // namespace vorsta

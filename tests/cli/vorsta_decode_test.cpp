@@ -121,6 +121,37 @@ TEST(VorstaDecode, MergesContinuumFilesInOrderIntoContCsv) {
   EXPECT_TRUE(cont.ends_with("\r\n2099-01-01 00:00:00;-90\r\n"));
 }
 
+// Inputs are only ever read, and exports whose inputs could not be read at all keep the files
+// already there.
+TEST(VorstaDecode, InputsThatAreNoLogsChangeNothing) {
+  TempFolder folder;
+  CopySamples(folder);
+  const std::string jpeg("\xFF\xD8\xFF\xE0\x00\x10JFIF\x00\x01\x01\n\n", 18);
+  folder.Write("photo.jpg", jpeg);
+  folder.Write("notes.txt", "milk\nbread\n");
+  folder.Write("all_vorsta.csv", "a good table\r\n");
+  folder.Write("cont.csv", "a good store\r\n");
+  const struct {
+    const char* args;
+    const char* message;
+  } cases[] = {
+      {"--csv photo.jpg notes.txt", "photo.jpg is neither a KISS log nor a server log"},
+      {"--csv typo.kss", "no export written: no log could be read"},
+      {"--continuum typo.csv", "cont.csv not written: no continuum file could be read"},
+      {"--csv pass_continuum_given_as_log.csv", "holds RF levels, not frames"},
+  };
+  folder.Write("pass_continuum_given_as_log.csv", "2015-02-25 13:25:10,-85.5\r\n");
+  for (const auto& c : cases) {
+    const RunResult run = RunDecoder(folder, c.args);
+    EXPECT_EQ(run.exit_status, 1) << c.args;
+    EXPECT_NE(run.err.find(c.message), std::string::npos) << c.args << ": " << run.err;
+    EXPECT_EQ(ReadWholeFile(folder.File("photo.jpg")), jpeg);
+    EXPECT_EQ(ReadWholeFile(folder.File("notes.txt")), "milk\nbread\n");
+    EXPECT_EQ(ReadWholeFile(folder.File("all_vorsta.csv")), "a good table\r\n") << c.args;
+    EXPECT_EQ(ReadWholeFile(folder.File("cont.csv")), "a good store\r\n") << c.args;
+  }
+}
+
 TEST(VorstaDecode, ABadCommandLineIsAUsageError) {
   TempFolder folder;
   for (const char* args : {"--bogus pass.kss", "--tlm x pass.kss", ""}) {

@@ -67,6 +67,40 @@ TEST(LogLoadTest, LogKindOfPath) {
   for (const auto& c : cases) EXPECT_EQ(LogKindOfPath(c.path), c.kind) << c.path;
 }
 
+// What a dropped or named file holds decides how it is read; the name only for an empty file.
+TEST(LogLoadTest, InputsAreRecognisedByTheirContent) {
+  TempFolder folder;
+  const std::string jpeg("\xFF\xD8\xFF\xE0\x00\x10JFIF\x00\x01\x01", 16);
+  const std::string csv_header = "UTC;Rtc;Volt;\r\n2015-02-25 13:25:10 UTC;1,00;2,00;\r\n";
+  const std::string kiss_bytes(reinterpret_cast<const char*>(KissBeacons(1, 1).data()), KissBeacons(1, 1).size());
+  const struct {
+    const char* name;
+    std::string content;
+    InputKind kind;
+  } cases[] = {
+      {"pass.kss", kiss_bytes, InputKind::kKissLog},
+      {"capture.bin", kiss_bytes, InputKind::kKissLog},
+      {"odd.kss", "junk before " + kiss_bytes, InputKind::kKissLog},
+      {"pass.log", ServerLog(1, 3, "\n"), InputKind::kServerLog},
+      {"pass.txt", ServerLog(1, 3, "\r\n"), InputKind::kServerLog},
+      {"mislabelled.kss", ServerLog(1, 3, "\r"), InputKind::kServerLog},
+      {"pass.csv", "2015-02-25 13:25:10,-85.5\r\n2015-02-25 13:25:11;-80\r\n", InputKind::kContinuum},
+      {"header.csv", "time;F lev\n2015-02-25 13:25:10;-85.5\n2015-02-25 13:25:11;-80\n", InputKind::kContinuum},
+      {"photo.jpg", jpeg, InputKind::kNone},
+      {"notes.txt", "shopping list\nmilk\n", InputKind::kNone},
+      {"all_vorsta.csv", csv_header, InputKind::kNone},
+      {"empty.kss", "", InputKind::kKissLog},
+      {"empty.log", "", InputKind::kServerLog},
+  };
+  for (const auto& c : cases) {
+    const std::string path = folder.Write(c.name, c.content);
+    const InputRecognition seen = RecognizeInput(path);
+    EXPECT_EQ(seen.kind, c.kind) << c.name;
+    EXPECT_EQ(ReadWholeFile(path), c.content) << c.name << " is only read";
+  }
+  EXPECT_FALSE(RecognizeInput(folder.File("missing.log")).error.empty());
+}
+
 TEST(LogLoadTest, SortKissPathsIgnoresCaseAndKeepsTheOrderOfEquals) {
   std::vector<std::string> paths = {"/l/\xC3\xA9.kss", "/l/b.kss", "/l/a.KSS",
                                     "/l/C.kss",        "/l/A.kss", "/L/a.kss"};
