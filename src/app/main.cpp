@@ -11,25 +11,61 @@
 #include "app/info_box.h"
 #include "app/startup.h"
 #include "ui/main_window.h"
+#include "vorsta_version.h"
 
-int main(int argc, char** argv) {
-  QApplication app(argc, argv);
-  QApplication::setApplicationName(QStringLiteral("vorsta"));
-  QApplication::setApplicationVersion(QStringLiteral("1.5"));
-  QApplication::setWindowIcon(vorsta::AppIcon());
+namespace {
 
-  QCommandLineParser parser;
+// The options and arguments of the window, for both readings of the command line.
+void DescribeCommandLine(QCommandLineParser& parser, const QCommandLineOption& screenshot) {
   parser.setApplicationDescription(QStringLiteral("VORSTA Telemetry Decoder"));
   parser.addHelpOption();
   parser.addVersionOption();
-  const QCommandLineOption screenshot(
-      QStringLiteral("screenshot"),
-      QStringLiteral("Save a PNG of the window to <file> after loading, then end."), QStringLiteral("file"));
   parser.addOption(screenshot);
   parser.addPositionalArgument(
       QStringLiteral("logs"),
       QStringLiteral("KISS logs (.kss) and server logs to open, continuum files (.csv) to merge."),
       QStringLiteral("[logs...]"));
+}
+
+// --version and --help are answered before the QApplication exists, so that they need no display. Qt's own
+// options (-platform ...) are unknown here; their errors are left to the full reading after QApplication.
+// True when one of them was answered.
+bool AnswerVersionOrHelp(int argc, char** argv, const QCommandLineOption& screenshot) {
+  QStringList args;
+  for (int i = 0; i < argc; ++i) args.append(QString::fromLocal8Bit(argv[i]));
+  QCommandLineParser parser;
+  DescribeCommandLine(parser, screenshot);
+  parser.parse(args);
+  if (parser.isSet(QStringLiteral("version"))) {
+    std::printf("vorsta %.*s\n", static_cast<int>(vorsta::kVersion.size()), vorsta::kVersion.data());
+    return true;
+  }
+  if (parser.isSet(QStringLiteral("help"))) {
+    // Without an application object Qt cannot know the program's name for the usage line.
+    QString help = parser.helpText();
+    help.replace(QStringLiteral("<executable_name>"),
+                 args.isEmpty() ? QStringLiteral("vorsta") : args.first());
+    std::fputs(qPrintable(help), stdout);
+    return true;
+  }
+  return false;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  QApplication::setApplicationName(QStringLiteral("vorsta"));
+  QApplication::setApplicationVersion(
+      QString::fromUtf8(vorsta::kVersion.data(), static_cast<qsizetype>(vorsta::kVersion.size())));
+  const QCommandLineOption screenshot(
+      QStringLiteral("screenshot"),
+      QStringLiteral("Save a PNG of the window to <file> after loading, then end."), QStringLiteral("file"));
+  if (AnswerVersionOrHelp(argc, argv, screenshot)) return 0;
+
+  QApplication app(argc, argv);
+  QApplication::setWindowIcon(vorsta::AppIcon());
+  QCommandLineParser parser;
+  DescribeCommandLine(parser, screenshot);
   parser.process(app);
 
   auto session = std::make_unique<vorsta::Session>();

@@ -82,6 +82,9 @@ ParsedCommandLine ParseCommandLine(const std::vector<std::string>& args) {
     if (name == "--help" || name == "-h") {
       if (has_inline) return fail(name + " takes no value");
       options.help = true;
+    } else if (name == "--version") {
+      if (has_inline) return fail("--version takes no value");
+      options.version = true;
     } else if (name == "--retry") {
       if (has_inline) return fail("--retry takes no value");
       options.retry = true;
@@ -137,7 +140,8 @@ ParsedCommandLine ParseCommandLine(const std::vector<std::string>& args) {
   } else if (!options.record_path.empty() || options.retry) {
     return fail(std::string(options.retry ? "--retry" : "--record") + " needs --kiss-tcp");
   }
-  if (!options.help && !options.kiss_tcp && options.logs.empty() && options.continuum_files.empty()) {
+  if (!options.help && !options.version && !options.kiss_tcp && options.logs.empty() &&
+      options.continuum_files.empty()) {
     return fail("no LOG given");
   }
   return parsed;

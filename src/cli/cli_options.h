@@ -24,6 +24,7 @@ struct CliOptions {
   std::string record_path;                   // the live session's KISS log; empty: none
   bool retry = false;                        // a live session tries a lost connection again
   bool help = false;
+  bool version = false;
 };
 
 struct ParsedCommandLine {

@@ -32,6 +32,7 @@ Options (in any order, anywhere among the LOGs):
   --decimal C       decimal separator of the numbers in the files, for example
                     . or , (default: the one of the locale, LC_NUMERIC)
   -h, --help        show this text and exit
+  --version         show the program name and version and exit
   --                every argument after it is a LOG
 
 A summary of every LOG goes to standard error; each file written is named on

@@ -10,6 +10,7 @@
 #include "cli/decode_run.h"
 #include "cli/help_text.h"
 #include "cli/live_run.h"
+#include "vorsta_version.h"
 
 namespace {
 
@@ -51,6 +52,10 @@ int main(int argc, char** argv) {
   }
   if (parsed.options.help) {
     std::cout << vorsta::HelpText();
+    return 0;
+  }
+  if (parsed.options.version) {
+    std::cout << "vorsta-decode " << vorsta::kVersion << '\n';
     return 0;
   }
   const char decimal_separator =

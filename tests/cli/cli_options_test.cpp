@@ -14,6 +14,7 @@ std::string Describe(const CliOptions& o) {
   if (o.decimal_separator) text += std::string("decimal") + *o.decimal_separator + " ";
   for (const std::string& file : o.continuum_files) text += "cont:" + file + " ";
   if (o.help) text += "help ";
+  if (o.version) text += "version ";
   return text;
 }
 
@@ -36,6 +37,8 @@ TEST(CliOptions, GoodCommandLines) {
       {{"--continuum", "a.csv", "--continuum=b.csv"}, "cont:a.csv cont:b.csv "},
       {{"p.log", "--continuum", "a.csv"}, "S:p.log cont:a.csv "},
       {{"-h", "--csv"}, "csv help "},
+      {{"--version"}, "version "},
+      {{"--version", "pass.kss"}, "K:pass.kss version "},
   };
   for (const Case& c : cases) {
     const ParsedCommandLine parsed = ParseCommandLine(c.args);
@@ -56,6 +59,7 @@ TEST(CliOptions, BadCommandLinesSayWhatIsWrong) {
       {{"-x", "a.kss"}, "unknown option -x"},
       {{"a.kss", "--CSV"}, "unknown option --CSV"},
       {{"--csv=yes", "a.kss"}, "--csv takes no value"},
+      {{"--version=2"}, "--version takes no value"},
       {{"--kiss"}, "--kiss needs a FILE"},
       {{"--continuum"}, "--continuum needs a FILE"},
       {{"--serverlog="}, "--serverlog needs a FILE"},
