@@ -1,5 +1,6 @@
 #include "cli/live_run.h"
 
+#include <chrono>
 #include <memory>
 #include <optional>
 #include <string>
@@ -32,7 +33,11 @@ class LiveReport : public LiveObserver {
   void OnBeaconKept(int record_number) override {
     out_ << BeaconLineText(record_number, store_.Record(record_number), style_) << std::endl;
   }
+  // At most once a second: a flood beyond the store's capacity must not flood standard error.
   void OnBeaconDropped(int64_t dropped_count) override {
+    const auto now = std::chrono::steady_clock::now();
+    if (last_drop_report_ && now - *last_drop_report_ < std::chrono::seconds(1)) return;
+    last_drop_report_ = now;
     err_ << "vorsta-decode: beacon dropped, the store holds " << std::to_string(RecordStore::kCapacity)
          << " records (" << std::to_string(dropped_count) << " dropped)\n";
   }
@@ -45,6 +50,7 @@ class LiveReport : public LiveObserver {
   ValueTextStyle style_;
   std::ostream& out_;
   std::ostream& err_;
+  std::optional<std::chrono::steady_clock::time_point> last_drop_report_;
 };
 
 }  // namespace

@@ -139,6 +139,16 @@ void KissDeframer::Finish() {
   state_ = State::kBetweenFrames;
 }
 
+KissDeframer::CutResult KissDeframer::Cut() {
+  CutResult result;
+  result.mid_stream = state_ != State::kBetweenFrames;
+  result.frame_dropped = state_ == State::kTooLong || (state_ == State::kInFrame && length_ > 0);
+  state_ = State::kBetweenFrames;
+  length_ = 0;
+  escape_ = false;
+  return result;
+}
+
 void KissDeframer::EndFrame(bool cut, const uint8_t* fend) {
   state_ = State::kBetweenFrames;
   // The last position is the closing FEND, or the end of the stream for a cut frame.

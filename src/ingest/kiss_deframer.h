@@ -55,6 +55,15 @@ class KissDeframer {
   // End of the stream: an open frame is handed over as cut, one that is too long is counted.
   void Finish();
 
+  struct CutResult {
+    bool mid_stream = false;     // the stream was inside a frame or a stretch of skipped bytes
+    bool frame_dropped = false;  // a frame with bytes was in progress and is lost
+  };
+  // The stream broke off (a dropped connection) and goes on with bytes that do not continue it: the
+  // frame in progress is dropped, never joined to the next bytes, and reading goes on outside any
+  // frame.
+  CutResult Cut();
+
   const KissDeframerCounts& Counts() const { return counts_; }
 
  private:

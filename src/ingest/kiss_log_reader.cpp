@@ -38,6 +38,12 @@ void KissStreamReader::Feed(std::span<const uint8_t> bytes) { deframer_.Feed(byt
 
 void KissStreamReader::Finish() { deframer_.Finish(); }
 
+KissDeframer::CutResult KissStreamReader::Cut() {
+  const KissDeframer::CutResult result = deframer_.Cut();
+  if (result.frame_dropped) ++summary_.frames_cut;
+  return result;
+}
+
 FileReadSummary KissStreamReader::Summary() const {
   FileReadSummary summary = summary_;
   summary.frames_too_long = deframer_.Counts().frames_too_long;

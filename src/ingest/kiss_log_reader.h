@@ -30,14 +30,15 @@ class KissStreamReader {
   void Feed(std::span<const uint8_t> bytes);
   // End of the stream: a frame without its closing FEND is counted, but never handed on.
   void Finish();
+  // A dropped connection: the frame in progress is dropped and counted, and the next bytes start
+  // outside any frame (see KissDeframer::Cut).
+  KissDeframer::CutResult Cut();
 
   // Live reception: the clock (seconds since 1970 UTC) read for a frame that no time stamp has
   // preceded since the last frame handed on. Without one (a file), a frame keeps the last time
   // stamp's time.
   using FrameClock = std::function<int64_t()>;
   void SetFrameClock(FrameClock clock) { frame_clock_ = std::move(clock); }
-  // A time stamp of the stream waits for the next frame, which takes its time instead of the clock's.
-  bool TimeStampPending() const { return time_stamp_pending_; }
 
   // Where frames open and end in the blocks fed (see KissDeframer), for a live session's log.
   void SetFrameBoundaryHandler(KissDeframer::BoundaryHandler handler) {

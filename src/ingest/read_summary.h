@@ -26,6 +26,7 @@ struct FileReadSummary {
   int64_t time_stamps = 0;           // KISS reception time stamps
   int64_t frames_too_long = 0;       // KISS frames of more than 512 bytes, dropped
   int64_t bytes_skipped = 0;         // KISS bytes outside any frame
+  int64_t frames_cut = 0;            // KISS frames cut off by a dropped connection, not read
   int64_t lines_too_long = 0;        // server-log lines longer than any real one, skipped
   int64_t times_not_valid = 0;       // server-log lines whose time is no UTC date and time
   int64_t records_dropped = 0;       // beacons the full record store could not take

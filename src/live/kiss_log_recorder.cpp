@@ -69,6 +69,21 @@ bool KissLogRecorder::WriteFrame(std::optional<int64_t> time_stamp_ms) {
   return ok;
 }
 
+bool KissLogRecorder::CutStream(bool mid_stream) {
+  if (fd_ < 0) return false;
+  static constexpr uint8_t kEnd[] = {kFend};
+  if (!holding_) return !mid_stream || WriteAll(kEnd);
+  holding_ = false;
+  // held_ starts with the frame's opening FEND.
+  bool ok = true;
+  if (held_.size() > 1) {
+    held_.push_back(kFend);
+    ok = WriteAll(std::span<const uint8_t>(held_).subspan(1));
+  }
+  held_.clear();
+  return ok;
+}
+
 bool KissLogRecorder::WriteAll(std::span<const uint8_t> bytes) {
   const uint8_t* p = bytes.data();
   size_t left = bytes.size();

@@ -44,6 +44,11 @@ class KissLogRecorder {
   bool WriteFrame(std::optional<int64_t> time_stamp_ms);
   // Bytes of an open frame are held, not yet written.
   bool HoldsFrame() const { return holding_; }
+  // The connection dropped: the stream's next bytes do not continue it. A frame cut off is written
+  // without its opening FEND, so that read back its bytes are skipped like the live session skips
+  // them, then a FEND ends that stretch (as it does when mid_stream: the stream was inside a frame
+  // or a stretch of bytes outside frames); the next frame then opens as it did live.
+  bool CutStream(bool mid_stream);
 
  private:
   bool WriteAll(std::span<const uint8_t> bytes);

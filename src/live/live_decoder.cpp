@@ -42,7 +42,7 @@ LiveDecoder::LiveDecoder(RecordStore& store, KissLogRecorder* recorder, LiveObse
 }
 
 int64_t LiveDecoder::FrameClock() {
-  frame_clock_ = dropped_frame_time_ ? *dropped_frame_time_ : clock_();
+  frame_clock_ = clock_();
   return *frame_clock_;
 }
 
@@ -65,12 +65,10 @@ void LiveDecoder::OnFrameBoundary(KissBoundary boundary, size_t offset) {
   } else {
     RecordUpTo(offset + 1);
     std::optional<int64_t> stamp;
-    // A frame recorded early got its time stamp when the connection dropped.
-    if (frame_clock_ && !dropped_frame_time_) stamp = TimeStampMs(*frame_clock_);
+    if (frame_clock_) stamp = TimeStampMs(*frame_clock_);
     if (Recording()) RecordingDone(recorder_->WriteFrame(stamp));
   }
   frame_clock_.reset();
-  dropped_frame_time_.reset();
 }
 
 void LiveDecoder::RecordUpTo(size_t end) {
@@ -81,14 +79,9 @@ void LiveDecoder::RecordUpTo(size_t end) {
 }
 
 void LiveDecoder::ConnectionDropped() {
-  if (finished_ || !Recording() || !recorder_->HoldsFrame()) return;
-  std::optional<int64_t> stamp;
-  // A time stamp of the stream already waits for this frame, in the log as here.
-  if (!reader_.TimeStampPending()) {
-    dropped_frame_time_ = clock_();
-    stamp = TimeStampMs(*dropped_frame_time_);
-  }
-  RecordingDone(recorder_->WriteFrame(stamp));
+  if (finished_) return;
+  const KissDeframer::CutResult cut = reader_.Cut();
+  if (Recording()) RecordingDone(recorder_->CutStream(cut.mid_stream));
 }
 
 void LiveDecoder::Finish() {

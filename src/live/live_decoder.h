@@ -34,8 +34,8 @@ class LiveDecoder {
 
   // Bytes as they came from the TNC: decoded, and recorded frame by frame as each one ends.
   void Receive(std::span<const uint8_t> bytes);
-  // A connection ended and the session goes on: what has arrived of a frame is recorded now. Should
-  // that frame still become a beacon timed by the clock, its time is the time of the drop.
+  // A connection ended and the session goes on: a frame cut off by it is dropped and counted, never
+  // joined to the next connection's bytes, live and in the log alike (see KissLogRecorder::CutStream).
   void ConnectionDropped();
   // End of the session: a frame cut off by it is still read, never as a beacon. Once only.
   void Finish();
@@ -62,8 +62,7 @@ class LiveDecoder {
   bool finished_ = false;
   std::span<const uint8_t> block_;             // the block being decoded
   size_t block_recorded_ = 0;                  // bytes of it handed to the recorder
-  std::optional<int64_t> frame_clock_;         // the clock time the frame just ended took
-  std::optional<int64_t> dropped_frame_time_;  // the time of the drop, for the frame open across it
+  std::optional<int64_t> frame_clock_;  // the clock time the frame just ended took
 };
 
 }  // namespace vorsta

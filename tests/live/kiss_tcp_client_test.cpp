@@ -90,10 +90,9 @@ struct ReplayCase {
 class ReplayTest : public testing::TestWithParam<ReplayCase> {};
 
 // A pass replayed by a local server in random chunks, the connection dropped once at a random point
-// (often inside a frame) and taken up again where it stopped: the recorded log holds the bytes sent
-// and a time stamp before each beacon timed by the clock (and at the drop, before a frame cut by it
-// while no time stamp of the stream waited), and opened afterwards it gives the live records, times
-// included.
+// (often inside a frame) and taken up again where it stopped: the frame cut by the drop is lost, never
+// joined to the next bytes; the recorded log holds the bytes sent and a time stamp before each beacon
+// timed by the clock, and opened afterwards it gives exactly the live records, times included.
 TEST_P(ReplayTest, ReplayedPassWithADropGivesTheRecordsOfItsLog) {
   const ReplayCase c = GetParam();
   const std::vector<StreamPiece> pieces = RecordedPassPieces(c.seed, 40, c.stamp_all);
@@ -112,6 +111,14 @@ TEST_P(ReplayTest, ReplayedPassWithADropGivesTheRecordsOfItsLog) {
       }
     }
   }
+  size_t cut_piece = SIZE_MAX;
+  ExpectedLiveLog(pieces, static_cast<size_t>(drop), MinuteClockMs, nullptr, &cut_piece);
+  const bool drop_cuts_beacon = cut_piece != SIZE_MAX && pieces[cut_piece].kind == PieceKind::kBeacon;
+  // A cut frame counts when some of its bytes after the opening FEND had come.
+  size_t cut_start = 0;
+  for (size_t i = 0; i < cut_piece && i < pieces.size(); ++i) cut_start += pieces[i].bytes.size();
+  const bool drop_cuts_frame = cut_piece != SIZE_MAX && IsFramePiece(pieces[cut_piece].kind) &&
+                               static_cast<size_t>(drop) - cut_start > 1;
   ReplayServer server(
       {Bytes(stream.begin(), stream.begin() + drop), Bytes(stream.begin() + drop, stream.end())}, c.seed);
   ASSERT_NE(server.Port(), 0);
@@ -156,6 +163,7 @@ TEST_P(ReplayTest, ReplayedPassWithADropGivesTheRecordsOfItsLog) {
     // Every byte of the first connection is in the log once it has dropped.
     size_t at_drop = 0;
     const Bytes expected = ExpectedLiveLog(pieces, static_cast<size_t>(drop), MinuteClockMs, &at_drop);
+    EXPECT_EQ(decoder.Summary().frames_cut, drop_cuts_frame ? 1 : 0);
     EXPECT_TRUE(log_at_drop ==
                 std::string(expected.begin(), expected.begin() + static_cast<ptrdiff_t>(at_drop)))
         << "the log at the drop";
@@ -165,12 +173,12 @@ TEST_P(ReplayTest, ReplayedPassWithADropGivesTheRecordsOfItsLog) {
   const Bytes expected = ExpectedLiveLog(pieces, static_cast<size_t>(drop), MinuteClockMs);
   EXPECT_TRUE(log == std::string(expected.begin(), expected.end()))
       << "the recorded log is not the bytes sent plus the time stamps of the clock";
-  if (c.stamp_all) {
+  if (c.stamp_all && cut_piece == SIZE_MAX) {
     EXPECT_TRUE(log == std::string(stream.begin(), stream.end())) << "a time stamp added to a stamped pass";
   }
   RecordStore opened_later;
   const LoadSummary load = LoadLogs(opened_later, {{log_path, LogKind::kKiss}});
-  EXPECT_EQ(load.record_count, 40);
+  EXPECT_EQ(load.record_count, drop_cuts_beacon ? 39 : 40);
   ExpectSameRecords(opened_later, live);
   std::filesystem::remove(log_path);
 }

@@ -246,22 +246,24 @@ TEST_F(RecorderTest, AnExistingLogIsContinuedFrameByFrame) {
                                  std::string(beacon.begin(), beacon.begin() + 50));
 }
 
-// A connection that drops inside a frame: what has arrived of the frame is in the log at once. When
-// no time stamp of the stream waits, one with the time of the drop goes before it, and should the
-// frame become a beacon timed by the clock, that is its time, live and in the log alike.
-TEST_F(RecorderTest, ADropInsideAFrameWritesWhatArrivedOfIt) {
+// A connection that drops inside a frame: the frame is lost, live and in the log alike, and never
+// joined to the next connection's bytes. The log keeps what arrived of it as bytes to skip: without
+// its opening FEND, with a FEND that ends the stretch, so that the next frame opens as it did live.
+TEST_F(RecorderTest, AFrameCutByADropIsLostLiveAndInTheLog) {
   const Bytes a = KissBeacon(1);
   const Bytes b = KissBeacon(2);
   const Bytes stream_stamp = EncodeKissTimeStamp(1700000000123);
   const Bytes info = EncodeKissInfoFrame("DL0VRS;7;8;9");
-  // Readings 0, 1, 2 of the clock, as time stamps and as time texts.
+  // Readings 0 and 1 of the clock, as time stamps and as time texts.
   const Bytes stamp0 = EncodeKissTimeStamp(MinuteClockMs(0));
   const Bytes stamp1 = EncodeKissTimeStamp(MinuteClockMs(1));
-  const Bytes stamp2 = EncodeKissTimeStamp(MinuteClockMs(2));
   const Bytes a_head(a.begin(), a.begin() + 100);
+  const Bytes a_head_body(a.begin() + 1, a.begin() + 100);
   const Bytes a_tail(a.begin() + 100, a.end());
   const Bytes info_head(info.begin(), info.begin() + 5);
+  const Bytes info_head_body(info.begin() + 1, info.begin() + 5);
   const Bytes info_tail(info.begin() + 5, info.end());
+  const Bytes noise{0x41, 0x42};
   const Bytes fend{kFend};
   const auto join = [](std::initializer_list<Bytes> parts) {
     Bytes out;
@@ -270,52 +272,34 @@ TEST_F(RecorderTest, ADropInsideAFrameWritesWhatArrivedOfIt) {
   };
   const std::string kTime0 = "2024-06-10 06:13:20 UTC";
   const std::string kTime1 = "2024-06-10 06:14:20 UTC";
-  const std::string kTime2 = "2024-06-10 06:15:20 UTC";
   const struct {
     const char* name;
     Bytes before, after;
     Bytes log_at_drop, log;
     std::vector<std::string> times;
+    int64_t frames_cut;
   } cases[] = {
-      {"the next connection goes on with the rest of the beacon",
-       a_head,
-       a_tail,
-       join({stamp0, a_head}),
-       join({stamp0, a}),
-       {kTime0}},
-      // Its FEND closes the cut beacon, which is read as far as it came; the body of b lies outside any
-      // frame.
-      {"the next connection starts with a new beacon",
-       a_head,
-       b,
-       join({stamp0, a_head}),
-       join({stamp0, a_head, b}),
-       {kTime0}},
-      {"a time stamp of the stream waits for the beacon",
-       join({stream_stamp, a_head}),
-       a_tail,
-       join({stream_stamp, a_head}),
-       join({stream_stamp, a}),
-       {"2023-11-14 22:13:20 UTC"}},
-      {"the drop comes right after an opening FEND",
-       fend,
-       b,
-       join({stamp0, fend}),
-       join({stamp0, fend, stamp1, b}),
-       {kTime1}},
-      {"the drop cuts an info frame",
-       join({a, info_head}),
-       join({info_tail, b}),
-       join({stamp0, a, stamp1, info_head}),
-       join({stamp0, a, stamp1, info, stamp2, b}),
-       {kTime0, kTime2}},
-      {"the session ends after the drop", a_head, {}, join({stamp0, a_head}), join({stamp0, a_head}), {}},
+      {"the next connection goes on with the rest of the beacon", a_head, a_tail, join({a_head_body, fend}),
+       join({a_head_body, fend, a_tail}), {}, 1},
+      {"the next connection starts with a new beacon", a_head, b, join({a_head_body, fend}),
+       join({a_head_body, fend, stamp0, b}), {kTime0}, 1},
+      {"a time stamp of the stream still waits for the next beacon", join({stream_stamp, a_head}), b,
+       join({stream_stamp, a_head_body, fend}), join({stream_stamp, a_head_body, fend, b}),
+       {"2023-11-14 22:13:20 UTC"}, 1},
+      {"the drop comes right after an opening FEND", fend, b, {}, join({stamp0, b}), {kTime0}, 0},
+      {"the drop cuts an info frame", join({a, info_head}), join({info_tail, b}),
+       join({stamp0, a, info_head_body, fend}), join({stamp0, a, info_head_body, fend, info_tail, stamp1, b}),
+       {kTime0, kTime1}, 1},
+      {"the drop cuts bytes outside frames", noise, b, join({noise, fend}), join({noise, fend, stamp0, b}),
+       {kTime0}, 0},
+      {"the session ends after the drop", a_head, {}, join({a_head_body, fend}), join({a_head_body, fend}), {}, 1},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     const std::string path = File("pass.kss");
     std::filesystem::remove(path);
     RecordStore live;
+    int64_t frames_cut = -1;
     {
       KissLogRecorder recorder(path);
       int readings = 0;
@@ -325,8 +309,10 @@ TEST_F(RecorderTest, ADropInsideAFrameWritesWhatArrivedOfIt) {
       EXPECT_TRUE(ReadBytes(path) == Text(c.log_at_drop)) << "at the drop";
       decoder.Receive(c.after);
       decoder.Finish();
+      frames_cut = decoder.Summary().frames_cut;
     }
     EXPECT_TRUE(ReadBytes(path) == Text(c.log));
+    EXPECT_EQ(frames_cut, c.frames_cut);
     std::vector<std::string> times;
     for (int n = 1; n <= live.RecordCount(); ++n) times.push_back(live.Record(n).time_text);
     EXPECT_EQ(times, c.times);

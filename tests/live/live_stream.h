@@ -14,6 +14,7 @@
 
 #include "support/beacon_encoder.h"
 #include "decode/record_store.h"
+#include "ingest/kiss_deframer.h"
 
 namespace vorsta {
 
@@ -81,27 +82,46 @@ inline int64_t MinuteClockMs(int reading) { return (int64_t{1718000000} + 60 * i
 
 inline constexpr size_t kNoDrop = SIZE_MAX;
 
-// The log a live session records from `pieces` (a frame cut by the drop no longer than a beacon) when
-// its first connection drops after `drop` bytes (or kNoDrop) and reading k of its clock
-// gives clock_ms(k): the bytes sent, and a time stamp before each beacon that no time stamp of the
-// stream precedes, or, at the drop, before a frame cut by it while no time stamp of the stream waits.
-// at_drop, when given, gets the length of the log as the drop leaves it.
+// What a dropped connection does to the pieces of a stream, live and in the log.
+inline bool IsFramePiece(PieceKind kind) { return kind != PieceKind::kNoise && kind != PieceKind::kLoneFend; }
+
+// The log a live session records from `pieces` when its first connection drops after `drop` bytes (or
+// kNoDrop) and the next connection sends the rest, and reading k of its clock gives clock_ms(k): the
+// bytes sent and a time stamp before each beacon that no time stamp of the stream precedes. A frame
+// cut by the drop is lost: the log holds it without its opening FEND and with a FEND after it, so
+// that it reads back as skipped bytes; a stretch of noise cut by the drop gets that FEND as well.
+// at_drop, when given, gets the length of the log as the drop leaves it. cut_piece, when given, gets
+// the index of the piece cut by the drop (or SIZE_MAX).
 inline Bytes ExpectedLiveLog(const std::vector<StreamPiece>& pieces, size_t drop,
-                             const std::function<int64_t(int)>& clock_ms, size_t* at_drop = nullptr) {
+                             const std::function<int64_t(int)>& clock_ms, size_t* at_drop = nullptr,
+                             size_t* cut_piece = nullptr) {
   Bytes log;
   int readings = 0;
   bool stamp_pending = false;
   size_t start = 0;
-  for (const StreamPiece& piece : pieces) {
+  if (cut_piece != nullptr) *cut_piece = SIZE_MAX;
+  for (size_t i = 0; i < pieces.size(); ++i) {
+    const StreamPiece& piece = pieces[i];
     const size_t end = start + piece.bytes.size();
-    // Held by the recorder at the drop: the frame's opening FEND has come, its closing one has not.
-    const bool cut_by_drop =
-        start < drop && (drop < end || (piece.kind == PieceKind::kLoneFend && drop == end));
-    const bool needs_clock = cut_by_drop || piece.kind == PieceKind::kBeacon;
-    if (needs_clock && !stamp_pending) Append(log, EncodeKissTimeStamp(clock_ms(readings++)));
+    const bool lone_fend_held = piece.kind == PieceKind::kLoneFend && drop == end;
+    if (start < drop && (drop < end || lone_fend_held)) {
+      if (cut_piece != nullptr) *cut_piece = i;
+      const size_t k = drop - start;
+      const bool frame = IsFramePiece(piece.kind) || lone_fend_held;
+      const size_t first = frame ? 1 : 0;
+      if (k > first) {
+        log.insert(log.end(), piece.bytes.begin() + static_cast<ptrdiff_t>(first),
+                   piece.bytes.begin() + static_cast<ptrdiff_t>(k));
+        log.push_back(kFend);
+      }
+      if (at_drop != nullptr) *at_drop = log.size();
+      log.insert(log.end(), piece.bytes.begin() + static_cast<ptrdiff_t>(k), piece.bytes.end());
+      start = end;
+      continue;
+    }
+    if (piece.kind == PieceKind::kBeacon && !stamp_pending) Append(log, EncodeKissTimeStamp(clock_ms(readings++)));
     if (at_drop != nullptr && start < drop && drop <= end) *at_drop = log.size() + (drop - start);
     Append(log, piece.bytes);
-    // As the live session sees it: the time stamp added at a drop is in the log only.
     if (piece.kind == PieceKind::kTimeStamp) stamp_pending = true;
     if (piece.kind == PieceKind::kBeacon) stamp_pending = false;
     start = end;
