@@ -4,15 +4,20 @@
 #include <QCommandLineParser>
 #include <QPointer>
 #include <QTimer>
+#include <csignal>
 #include <cstdio>
+#include <exception>
 #include <memory>
+#include <new>
 
 #include "app/app_icon.h"
 #include "app/info_box.h"
 #include "app/startup.h"
 #include "ui/main_window.h"
 
-int main(int argc, char** argv) {
+int main(int argc, char** argv) try {
+  // A peer that went away (a TNC that closed its socket) fails a write, no more.
+  std::signal(SIGPIPE, SIG_IGN);
   QApplication app(argc, argv);
   QApplication::setApplicationName(QStringLiteral("vorsta"));
   QApplication::setApplicationVersion(QStringLiteral("1.5"));
@@ -54,4 +59,13 @@ int main(int argc, char** argv) {
   });
   const int loop_result = QApplication::exec();
   return exit_code != 0 ? exit_code : loop_result;
+} catch (const std::bad_alloc&) {
+  std::fputs("vorsta: out of memory\n", stderr);
+  return 1;
+} catch (const std::exception& error) {
+  std::fprintf(stderr, "vorsta: %s\n", error.what());
+  return 1;
+} catch (...) {
+  std::fputs("vorsta: unexpected error\n", stderr);
+  return 1;
 }

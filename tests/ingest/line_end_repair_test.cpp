@@ -103,11 +103,16 @@ TEST(LineEndRepairTest, FileInReadOnlyFolderIsNotRepaired) {
   ExpectRepairRefused(folder, path);
 }
 
-TEST(LineEndRepairTest, NameTooLongForATemporaryFileBesideIt) {
+// The temporary file beside it has a short name of its own, so a log whose name is as long as the
+// file system allows is repaired like any other.
+TEST(LineEndRepairTest, ALogWithTheLongestNameIsRepaired) {
   TempFolder folder;
-  const std::string path = folder.Write(std::string(250, 'x') + ".log", "a\nb\n");
+  const std::string path = folder.Write(std::string(251, 'x') + ".log", "a\nb\n");
   ASSERT_EQ(ReadWholeFile(path), "a\nb\n");
-  ExpectRepairRefused(folder, path);
+  const LineEndRepairResult result = RepairLineEnds(path);
+  EXPECT_TRUE(result.repaired) << result.error;
+  EXPECT_EQ(ReadWholeFile(path), "a\r\nb\r\n");
+  EXPECT_EQ(FilesIn(folder.Path()), 1);
 }
 
 TEST(LineEndRepairTest, MissingFileIsNotRead) {
