@@ -25,7 +25,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   ApplyConfigText(text, whole);
   Check(!whole.image_path.empty() && whole.image_path.back() == WithFinalSeparator("").back());
 
-  const size_t cut = size == 0 ? 0 : text.find('\n', data[0] % size);
+  if (size == 0) return 0;
+  const size_t cut = text.find('\n', data[0] % size);
   if (cut == std::string_view::npos) return 0;
   AppConfig parts;
   parts.image_path = WithFinalSeparator("default");

@@ -109,7 +109,7 @@ void RemoveTempFilesOnSignal(int /*signal*/) {
 void RemoveTempFilesAndEndOnSignals() {
   struct sigaction action {};
   action.sa_handler = RemoveTempFilesAndEnd;
-  action.sa_flags = SA_RESETHAND;
+  action.sa_flags = static_cast<int>(SA_RESETHAND);
   sigemptyset(&action.sa_mask);
   sigaction(SIGINT, &action, nullptr);
   sigaction(SIGTERM, &action, nullptr);
