@@ -1,7 +1,9 @@
 // Continuum speed: a 100000-line file of one level a second merged into an empty store and into a
-// store that already holds it, and the RF chart rows for 10000 beacons against those 100000 rows.
+// store that already holds it, a file of nothing but empty lines, and the RF chart rows for 10000
+// beacons against those 100000 rows.
 #include <benchmark/benchmark.h>
 
+#include <cstdint>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -76,6 +78,31 @@ void BM_MergeFileIntoStoreHoldingIt(benchmark::State& bench) {
       benchmark::Counter(static_cast<double>(bench.iterations()) * kLines, benchmark::Counter::kIsRate);
 }
 BENCHMARK(BM_MergeFileIntoStoreHoldingIt)->Unit(benchmark::kMillisecond);
+
+// Ten million empty lines: skipped as they stream past, with no row and no memory per line.
+void BM_MergeFileOfEmptyLines(benchmark::State& bench) {
+  constexpr int64_t kEmptyLines = 10'000'000;
+  const std::string path =
+      (std::filesystem::temp_directory_path() / "vorsta_continuum_empty_bench.csv").string();
+  {
+    std::ofstream out(path, std::ios::binary);
+    const std::string block(1 << 20, '\n');
+    for (int64_t written = 0; written < kEmptyLines; written += static_cast<int64_t>(block.size())) {
+      out.write(block.data(), static_cast<std::streamsize>(block.size()));
+    }
+  }
+  for (auto _ : bench) {
+    ContinuumStore store;
+    const ContinuumMergeSummary summary = MergeContinuumFile(path, store);
+    if (summary.empty_lines < kEmptyLines || !store.IsEmpty())
+      bench.SkipWithError("the empty lines made rows");
+    benchmark::DoNotOptimize(store);
+  }
+  std::remove(path.c_str());
+  bench.counters["lines/s"] =
+      benchmark::Counter(static_cast<double>(bench.iterations()) * kEmptyLines, benchmark::Counter::kIsRate);
+}
+BENCHMARK(BM_MergeFileOfEmptyLines)->Unit(benchmark::kMillisecond);
 
 void BM_RfChartBeaconTimes(benchmark::State& bench) {
   ContinuumStore store;

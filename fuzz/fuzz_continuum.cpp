@@ -1,6 +1,8 @@
 // Continuum files from any station: arbitrary bytes merged as two files one after the other, then
-// drawn in both RF chart modes. The store must keep one row per key, its index must find every row,
-// and merging the same bytes again must add no row.
+// drawn in both RF chart modes. The store must keep one row per key with a finite level, its index
+// must find every row, merging the same bytes again must add no row, and the text fed in two blocks
+// cut anywhere merges as the whole text does.
+#include <cmath>
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -36,7 +38,21 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     Check(store.LevelText(row).find_first_of(",;\r\n") == std::string_view::npos);
     Check(store.RowText(row).size() == key.size() + 1 + store.LevelText(row).size());
     Check(store.FindKey(key) == row);
+    Check(std::isfinite(store.Level(row)));
   }
+
+  ContinuumStore whole;
+  const ContinuumMergeSummary whole_summary = MergeContinuumText(text, whole);
+  ContinuumStore blocks;
+  ContinuumMerger merger(blocks);
+  merger.Feed(text.substr(0, split));
+  merger.Feed(text.substr(split));
+  merger.Finish();
+  Check(merger.Summary().rows_added == whole_summary.rows_added);
+  Check(merger.Summary().LinesSkipped() == whole_summary.LinesSkipped());
+  Check(merger.Summary().error == whole_summary.error);
+  Check(blocks.RowCount() == whole.RowCount());
+  for (size_t row = 0; row < whole.RowCount(); ++row) Check(blocks.RowText(row) == whole.RowText(row));
 
   Check(MergeContinuumText(text.substr(0, split), store).rows_added == 0);
   Check(MergeContinuumText(text.substr(split), store).rows_added == 0);

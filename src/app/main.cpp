@@ -4,8 +4,11 @@
 #include <QCommandLineParser>
 #include <QPointer>
 #include <QTimer>
+#include <csignal>
 #include <cstdio>
+#include <exception>
 #include <memory>
+#include <new>
 
 #include "app/app_icon.h"
 #include "app/info_box.h"
@@ -53,7 +56,9 @@ bool AnswerVersionOrHelp(int argc, char** argv, const QCommandLineOption& screen
 
 }  // namespace
 
-int main(int argc, char** argv) {
+int main(int argc, char** argv) try {
+  // A peer that went away (a TNC that closed its socket) fails a write, no more.
+  std::signal(SIGPIPE, SIG_IGN);
   QApplication::setApplicationName(QStringLiteral("vorsta"));
   QApplication::setApplicationVersion(
       QString::fromUtf8(vorsta::kVersion.data(), static_cast<qsizetype>(vorsta::kVersion.size())));
@@ -90,4 +95,13 @@ int main(int argc, char** argv) {
   });
   const int loop_result = QApplication::exec();
   return exit_code != 0 ? exit_code : loop_result;
+} catch (const std::bad_alloc&) {
+  std::fputs("vorsta: out of memory\n", stderr);
+  return 1;
+} catch (const std::exception& error) {
+  std::fprintf(stderr, "vorsta: %s\n", error.what());
+  return 1;
+} catch (...) {
+  std::fputs("vorsta: unexpected error\n", stderr);
+  return 1;
 }

@@ -1,8 +1,11 @@
 // vorsta-decode: the batch decoder over the same core as the window.
 #include <clocale>
 #include <csignal>
+#include <cstdio>
 #include <cstring>
+#include <exception>
 #include <iostream>
+#include <new>
 #include <string>
 #include <vector>
 
@@ -10,6 +13,7 @@
 #include "cli/decode_run.h"
 #include "cli/help_text.h"
 #include "cli/live_run.h"
+#include "ingest/output_file.h"
 #include "vorsta_version.h"
 
 namespace {
@@ -17,7 +21,15 @@ namespace {
 // Set by SIGINT or SIGTERM: a live session then ends as cleanly as at the end of its stream.
 volatile std::sig_atomic_t stop_requested = 0;
 
-extern "C" void RequestStop(int /*signal*/) { stop_requested = 1; }
+// A second signal, while the exports are written, ends the program at once, without temporary files.
+extern "C" void RequestStop(int signal) {
+  if (stop_requested != 0) {
+    vorsta::RemoveTempFilesOnSignal(signal);
+    std::signal(signal, SIG_DFL);
+    std::raise(signal);
+  }
+  stop_requested = 1;
+}
 
 // Without SA_RESTART, so that the signal also ends the wait for the socket at once.
 void CatchStopSignals() {
@@ -42,7 +54,9 @@ char LocaleDecimalSeparator() {
 
 }  // namespace
 
-int main(int argc, char** argv) {
+int main(int argc, char** argv) try {
+  // A reader that went away (vorsta-decode ... | head) fails the writes to standard output, no more.
+  std::signal(SIGPIPE, SIG_IGN);
   const std::vector<std::string> args(argv + 1, argv + argc);
   const vorsta::ParsedCommandLine parsed = vorsta::ParseCommandLine(args);
   if (!parsed.error.empty()) {
@@ -64,5 +78,15 @@ int main(int argc, char** argv) {
     CatchStopSignals();
     return vorsta::RunLiveDecode(parsed.options, decimal_separator, stop_requested, std::cout, std::cerr);
   }
+  vorsta::RemoveTempFilesAndEndOnSignals();
   return vorsta::RunDecode(parsed.options, decimal_separator, std::cout, std::cerr);
+} catch (const std::bad_alloc&) {
+  std::fputs("vorsta-decode: out of memory\n", stderr);
+  return 1;
+} catch (const std::exception& error) {
+  std::fprintf(stderr, "vorsta-decode: %s\n", error.what());
+  return 1;
+} catch (...) {
+  std::fputs("vorsta-decode: unexpected error\n", stderr);
+  return 1;
 }

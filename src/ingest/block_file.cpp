@@ -1,9 +1,13 @@
 #include "ingest/block_file.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <cerrno>
 #include <cstring>
-#include <filesystem>
-#include <system_error>
+#include <new>
+#include <stdexcept>
 
 namespace vorsta {
 
@@ -20,34 +24,52 @@ std::string FileErrorMessage(const char* what, const std::string& path, int erro
 }
 
 BlockFile::BlockFile(const std::string& path) : path_(path) {
-  std::error_code ec;
-  if (std::filesystem::is_directory(path, ec)) {
-    error_ = FileErrorMessage("cannot open", path, static_cast<int>(std::errc::is_a_directory));
+  if (path.empty()) {
+    error_ = "cannot open a file without a name";
     return;
   }
-  errno = 0;
-  file_ = path.empty() ? nullptr : std::fopen(path.c_str(), "rb");
-  if (file_ == nullptr) {
-    error_ = path.empty() ? std::string("cannot open a file without a name")
-                          : FileErrorMessage("cannot open", path, errno);
-    return;
+  if (path == kStandardInputName) {
+    fd_ = STDIN_FILENO;
+  } else {
+    // A FIFO blocks here until its writer opens it, as any reader of a FIFO does.
+    do {
+      fd_ = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    } while (fd_ < 0 && errno == EINTR);
+    if (fd_ < 0) {
+      error_ = FileErrorMessage("cannot open", path, errno);
+      return;
+    }
+    owns_fd_ = true;
   }
-  const auto size = std::filesystem::file_size(path, ec);
-  if (!ec) size_ = static_cast<int64_t>(size);
+  struct stat status {};
+  if (::fstat(fd_, &status) == 0) {
+    if (S_ISDIR(status.st_mode)) {
+      error_ = FileErrorMessage("cannot open", path, EISDIR);
+      if (owns_fd_) ::close(fd_);
+      fd_ = -1;
+      return;
+    }
+    if (S_ISREG(status.st_mode)) size_ = static_cast<int64_t>(status.st_size);
+  }
   block_.resize(kBlockSize);
 }
 
 BlockFile::~BlockFile() {
-  if (file_ != nullptr) std::fclose(file_);
+  if (owns_fd_ && fd_ >= 0) ::close(fd_);
 }
 
 std::span<const uint8_t> BlockFile::NextBlock() {
-  if (file_ == nullptr || !error_.empty()) return {};
-  errno = 0;
-  const size_t n = std::fread(block_.data(), 1, block_.size(), file_);
-  if (n < block_.size() && std::ferror(file_) != 0) error_ = FileErrorMessage("cannot read", path_, errno);
-  bytes_read_ += static_cast<int64_t>(n);
-  return {block_.data(), n};
+  if (fd_ < 0 || !error_.empty()) return {};
+  ssize_t n = 0;
+  do {
+    n = ::read(fd_, block_.data(), block_.size());
+  } while (n < 0 && errno == EINTR);
+  if (n < 0) {
+    error_ = FileErrorMessage("cannot read", path_, errno);
+    return {};
+  }
+  bytes_read_ += n;
+  return {block_.data(), static_cast<size_t>(n)};
 }
 
 FileContent ReadEntireFile(const std::string& path) {
@@ -55,13 +77,19 @@ FileContent ReadEntireFile(const std::string& path) {
   BlockFile file(path);
   content.opened = file.IsOpen();
   if (file.IsOpen()) {
-    if (file.Size() > 0) content.bytes.reserve(static_cast<size_t>(file.Size()));
-    for (auto block = file.NextBlock(); !block.empty(); block = file.NextBlock()) {
-      content.bytes.append(reinterpret_cast<const char*>(block.data()), block.size());
+    try {
+      if (file.Size() > 0) content.bytes.reserve(static_cast<size_t>(file.Size()));
+      for (auto block = file.NextBlock(); !block.empty(); block = file.NextBlock()) {
+        content.bytes.append(reinterpret_cast<const char*>(block.data()), block.size());
+      }
+    } catch (const std::bad_alloc&) {
+      content.error = FileErrorMessage("cannot read", path, ENOMEM);
+    } catch (const std::length_error&) {
+      content.error = FileErrorMessage("cannot read", path, EFBIG);
     }
   }
-  content.error = file.Error();
-  if (!content.error.empty()) content.bytes.clear();
+  if (content.error.empty()) content.error = file.Error();
+  if (!content.error.empty()) content.bytes = std::string();
   return content;
 }
 

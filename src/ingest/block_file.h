@@ -1,9 +1,9 @@
 // Input files read in large blocks (64 KiB), never a byte per system call, as a stream of blocks or
-// whole. Opening and reading failures become a message naming the file.
+// whole. Pipes, FIFOs and standard input ("-") are read once, in order, their size unknown (0).
+// Opening and reading failures become a message naming the file.
 #pragma once
 
 #include <cstdint>
-#include <cstdio>
 #include <span>
 #include <string>
 #include <vector>
@@ -12,6 +12,9 @@ namespace vorsta {
 
 // "what \"path\": reason" (the reason left out for error number 0).
 std::string FileErrorMessage(const char* what, const std::string& path, int error_number);
+
+// The name that stands for standard input.
+inline constexpr const char* kStandardInputName = "-";
 
 class BlockFile {
  public:
@@ -22,19 +25,21 @@ class BlockFile {
   BlockFile(const BlockFile&) = delete;
   BlockFile& operator=(const BlockFile&) = delete;
 
-  bool IsOpen() const { return file_ != nullptr; }
+  bool IsOpen() const { return fd_ >= 0; }
   // Why the file could not be opened or read to its end; empty while all is well.
   const std::string& Error() const { return error_; }
-  // Size when opened (0 when unknown); bytes read so far.
+  // Size when opened (0 when unknown: a pipe, a FIFO, a device); bytes read so far.
   int64_t Size() const { return size_; }
   int64_t BytesRead() const { return bytes_read_; }
 
-  // The next block; empty at the end of the file or after a read error.
+  // The next block, at most kBlockSize bytes (a pipe gives what has arrived); empty at the end of the
+  // file or after a read error.
   std::span<const uint8_t> NextBlock();
 
  private:
   std::string path_;
-  std::FILE* file_ = nullptr;
+  int fd_ = -1;
+  bool owns_fd_ = false;
   std::vector<uint8_t> block_;
   std::string error_;
   int64_t size_ = 0;
@@ -47,7 +52,8 @@ struct FileContent {
   std::string error;  // empty when the whole file was read
 };
 
-// The whole file; a file that cannot be opened or read to its end gives an error and no bytes.
+// The whole file; a file that cannot be opened or read to its end, or that does not fit in memory,
+// gives an error and no bytes.
 FileContent ReadEntireFile(const std::string& path);
 
 }  // namespace vorsta

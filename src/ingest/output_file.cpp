@@ -1,87 +1,272 @@
 #include "ingest/output_file.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <atomic>
 #include <cerrno>
 #include <chrono>
+#include <climits>
+#include <csignal>
 #include <cstdint>
-#include <cstdio>
-#include <filesystem>
+#include <cstring>
 #include <random>
-#include <system_error>
 
 namespace vorsta {
 
 namespace {
 
-std::string ErrnoText(int error) { return std::generic_category().message(error); }
+std::string ErrnoText(int error) { return std::strerror(error); }
 
-WriteResult Failure(const std::string& path, const std::string& why) {
-  return WriteResult{false, path, "cannot write " + path + ": " + why};
+// The temporary files a signal handler has to remove. A handler reaches nothing but globals, and may
+// neither allocate nor lock: fixed slots, each claimed and released through a lock-free state.
+constexpr int kTempSlots = 32;
+constexpr int kSlotFree = 0;
+constexpr int kSlotClaimed = 1;
+constexpr int kSlotReady = 2;
+struct TempSlot {
+  std::atomic<int> state{kSlotFree};
+  char path[PATH_MAX];
+};
+static_assert(std::atomic<int>::is_always_lock_free);
+TempSlot temp_slots[kTempSlots];
+
+// A file whose path is too long for a slot, or one beyond the slots, is still written safely; a signal
+// then leaves its temporary file behind.
+int RegisterTemporary(const std::string& path) {
+  if (path.size() >= PATH_MAX) return -1;
+  for (int i = 0; i < kTempSlots; ++i) {
+    int expected = kSlotFree;
+    if (!temp_slots[i].state.compare_exchange_strong(expected, kSlotClaimed)) continue;
+    std::memcpy(temp_slots[i].path, path.c_str(), path.size() + 1);
+    temp_slots[i].state.store(kSlotReady, std::memory_order_release);
+    return i;
+  }
+  return -1;
 }
 
-// A name beside the target that no other file has: the rename then stays within one folder (one
-// file system), and a writer that fails leaves only its own temporary file to remove.
-std::FILE* OpenTemporaryBeside(const std::string& path, std::string& temporary_path, int& error) {
-  static constexpr char kHex[] = "0123456789abcdef";
-  // Clock and stack address: distinct enough between writers, and unlike a random device it cannot throw.
+void ReleaseSlot(int slot) {
+  if (slot >= 0) temp_slots[slot].state.store(kSlotFree, std::memory_order_release);
+}
+
+extern "C" void RemoveTempFilesAndEnd(int signal) {
+  RemoveTempFilesOnSignal(signal);
+  // The handler was reset to the default action on entry; the signal is delivered when it returns.
+  std::raise(signal);
+}
+
+// The folder of the target as a prefix for the temporary name: the rename then stays in one folder,
+// on one file system.
+std::string FolderPrefix(const std::string& path) {
+  const size_t slash = path.rfind('/');
+  return slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
+}
+
+std::string FolderOf(const std::string& path) {
+  const std::string prefix = FolderPrefix(path);
+  if (prefix.empty()) return ".";
+  return prefix.size() == 1 ? prefix : prefix.substr(0, prefix.size() - 1);
+}
+
+// A short name, so that a target whose own name is as long as a name may be still gets one; the
+// leading dot keeps it out of ordinary folder listings.
+int CreateTemporaryBeside(const std::string& path, std::string& temporary_path) {
+  static constexpr char kLetters[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
+  // Clock, process and stack address: distinct enough between writers, and unlike a random device
+  // they cannot throw.
   const auto ticks = static_cast<uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count());
   const auto place = static_cast<uint64_t>(reinterpret_cast<uintptr_t>(&temporary_path));
+  const auto process = static_cast<uint64_t>(::getpid());
   std::minstd_rand generator(
-      static_cast<std::minstd_rand::result_type>((ticks ^ (place >> 4)) % 2147483646 + 1));
-  error = 0;
-  for (int attempt = 0; attempt < 16; ++attempt) {
-    std::string suffix = ".tmp-";
-    for (int i = 0; i < 8; ++i) suffix.push_back(kHex[generator() % 16]);
-    temporary_path = path + suffix;
-    // "x": fail rather than overwrite a file that happens to have this name.
-    errno = 0;
-    std::FILE* file = std::fopen(temporary_path.c_str(), "wbx");
-    if (file != nullptr) return file;
+      static_cast<std::minstd_rand::result_type>((ticks ^ (place >> 4) ^ (process << 16)) % 2147483646 + 1));
+  const std::string prefix = FolderPrefix(path) + ".vorsta-";
+  int error = EEXIST;
+  for (int attempt = 0; attempt < 64 && error == EEXIST; ++attempt) {
+    temporary_path = prefix;
+    for (int i = 0; i < 6; ++i) temporary_path.push_back(kLetters[generator() % (sizeof(kLetters) - 1)]);
+    // O_EXCL: never take over a file that happens to have this name. 0666 under the umask, as any
+    // new file of the user's.
+    const int fd = ::open(temporary_path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    if (fd >= 0) return fd;
     error = errno;
-    if (error != EEXIST) return nullptr;
   }
-  return nullptr;
+  temporary_path.clear();
+  errno = error;
+  return -1;
 }
 
 }  // namespace
 
+void RemoveTempFilesOnSignal(int /*signal*/) {
+  const int saved_errno = errno;
+  for (TempSlot& slot : temp_slots) {
+    if (slot.state.load(std::memory_order_acquire) == kSlotReady) ::unlink(slot.path);
+  }
+  errno = saved_errno;
+}
+
+void RemoveTempFilesAndEndOnSignals() {
+  struct sigaction action {};
+  action.sa_handler = RemoveTempFilesAndEnd;
+  action.sa_flags = static_cast<int>(SA_RESETHAND);
+  sigemptyset(&action.sa_mask);
+  sigaction(SIGINT, &action, nullptr);
+  sigaction(SIGTERM, &action, nullptr);
+}
+
+OutputFile::OutputFile(std::string path) : path_(std::move(path)) {
+  if (path_.empty()) {
+    error_ = "cannot write a file without a name";
+    return;
+  }
+  fd_ = CreateTemporaryBeside(path_, temporary_path_);
+  if (fd_ < 0) {
+    Fail(ErrnoText(errno));
+    return;
+  }
+  registry_slot_ = RegisterTemporary(temporary_path_);
+  buffer_.reserve(kBufferSize);
+}
+
+OutputFile::~OutputFile() {
+  if (!done_) RemoveTemporary();
+}
+
+void OutputFile::Fail(const std::string& why) {
+  if (error_.empty()) error_ = "cannot write " + path_ + ": " + why;
+  RemoveTemporary();
+}
+
+void OutputFile::RemoveTemporary() {
+  if (fd_ >= 0) ::close(fd_);
+  fd_ = -1;
+  if (!temporary_path_.empty()) ::unlink(temporary_path_.c_str());
+  temporary_path_.clear();
+  ReleaseSlot(registry_slot_);
+  registry_slot_ = -1;
+  buffer_ = std::string();
+}
+
+bool OutputFile::WriteOut(std::string_view bytes) {
+  while (!bytes.empty()) {
+    const ssize_t n = ::write(fd_, bytes.data(), bytes.size());
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      Fail(ErrnoText(errno));
+      return false;
+    }
+    bytes.remove_prefix(static_cast<size_t>(n));
+  }
+  return true;
+}
+
+bool OutputFile::Flush() {
+  if (!Ok()) return false;
+  const bool ok = WriteOut(buffer_);
+  if (ok) buffer_.clear();
+  return ok;
+}
+
+bool OutputFile::Write(std::string_view bytes) {
+  if (!Ok() || prepared_ || done_) return false;
+  if (buffer_.size() + bytes.size() < kBufferSize) {
+    buffer_.append(bytes);
+    return true;
+  }
+  if (!Flush()) return false;
+  if (bytes.size() >= kBufferSize) return WriteOut(bytes);
+  buffer_.append(bytes);
+  return true;
+}
+
+bool OutputFile::Prepare() {
+  if (prepared_) return Ok();
+  if (!Ok() || done_ || !Flush()) return false;
+  struct stat old {};
+  if (::stat(path_.c_str(), &old) == 0) {
+    // Found out now, not at the rename, so that a set of files fails before any is replaced.
+    if (S_ISDIR(old.st_mode)) {
+      Fail(ErrnoText(EISDIR));
+      return false;
+    }
+    // A replaced file keeps its permissions (a log the user shares with others stays shared).
+    if (S_ISREG(old.st_mode)) ::fchmod(fd_, old.st_mode & 07777);
+  }
+  if (::fsync(fd_) != 0) {
+    Fail(ErrnoText(errno));
+    return false;
+  }
+  const int fd = fd_;
+  fd_ = -1;
+  if (::close(fd) != 0) {
+    Fail(ErrnoText(errno));
+    return false;
+  }
+  prepared_ = true;
+  return true;
+}
+
+WriteResult OutputFile::Publish() {
+  if (!Ok()) return WriteResult{false, path_, error_};
+  if (::rename(temporary_path_.c_str(), path_.c_str()) != 0) {
+    Fail(ErrnoText(errno));
+    return WriteResult{false, path_, error_};
+  }
+  temporary_path_.clear();
+  ReleaseSlot(registry_slot_);
+  registry_slot_ = -1;
+  done_ = true;
+  // Makes the rename itself durable. Some file systems cannot sync a folder; the file's bytes are
+  // on disk already, so that is no failure of the write.
+  const int folder = ::open(FolderOf(path_).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (folder >= 0) {
+    ::fsync(folder);
+    ::close(folder);
+  }
+  return WriteResult{true, path_, {}};
+}
+
+WriteResult OutputFile::Commit() {
+  if (done_) return WriteResult{false, path_, "cannot write " + path_ + ": committed before"};
+  if (!Prepare()) return WriteResult{false, path_, error_};
+  return Publish();
+}
+
+OutputFile& OutputFileSet::Add(std::string path) {
+  files_.push_back(std::make_unique<OutputFile>(std::move(path)));
+  return *files_.back();
+}
+
+std::vector<WriteResult> OutputFileSet::Commit() {
+  const OutputFile* failed = nullptr;
+  for (const auto& file : files_) {
+    if (!file->Prepare() && failed == nullptr) failed = file.get();
+  }
+  std::vector<WriteResult> results;
+  results.reserve(files_.size());
+  if (failed != nullptr) {
+    for (const auto& file : files_) {
+      if (file->Ok()) {
+        file->RemoveTemporary();
+        results.push_back(WriteResult{false, file->Path(),
+                                      "cannot write " + file->Path() + ": left as it was, since " +
+                                          failed->Path() + " could not be written"});
+      } else {
+        results.push_back(WriteResult{false, file->Path(), file->error_});
+      }
+    }
+    return results;
+  }
+  // Every file is complete and synced: a rename that still fails leaves the others in place.
+  for (const auto& file : files_) results.push_back(file->Publish());
+  return results;
+}
+
 WriteResult WriteFileAtomically(const std::string& path, std::string_view content) {
-  if (path.empty()) return Failure(path, "no file name");
-
-  std::string temporary_path;
-  int error = 0;
-  std::FILE* file = OpenTemporaryBeside(path, temporary_path, error);
-  if (file == nullptr) return Failure(path, error != 0 ? ErrnoText(error) : "cannot create a temporary file");
-
-  errno = 0;
-  const size_t written = content.empty() ? 0 : std::fwrite(content.data(), 1, content.size(), file);
-  bool ok = written == content.size();
-  if (ok) ok = std::fflush(file) == 0;
-  error = errno;
-  if (std::fclose(file) != 0 && ok) {
-    ok = false;
-    error = errno;
-  }
-
-  std::error_code remove_error;
-  if (!ok) {
-    std::filesystem::remove(temporary_path, remove_error);
-    return Failure(path, error != 0 ? ErrnoText(error) : "the file could not be written completely");
-  }
-
-  // A replaced file keeps its permissions (a log the user shares with others stays shared).
-  std::error_code status_error;
-  const auto old_status = std::filesystem::status(path, status_error);
-  if (!status_error && std::filesystem::is_regular_file(old_status)) {
-    std::filesystem::permissions(temporary_path, old_status.permissions(), status_error);
-  }
-
-  std::error_code rename_error;
-  std::filesystem::rename(temporary_path, path, rename_error);
-  if (rename_error) {
-    std::filesystem::remove(temporary_path, remove_error);
-    return Failure(path, rename_error.message());
-  }
-  return WriteResult{true, path, {}};
+  OutputFile file(path);
+  file.Write(content);
+  return file.Commit();
 }
 
 }  // namespace vorsta

@@ -1,9 +1,13 @@
-// Writes an output file safely: the text goes to a temporary file beside the target, which is then
-// renamed into place, so a failure never leaves a half-written file under the real name.
+// Writes output files safely: the bytes go to a short-named temporary file beside the target, synced,
+// then renamed into place and the folder synced, so a failure or a crash never leaves a half-written
+// file under the real name. A replaced file keeps its permissions. SIGINT and SIGTERM remove temporary
+// files still open when the program installs or chains the handlers below.
 #pragma once
 
+#include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace vorsta {
 
@@ -13,6 +17,67 @@ struct WriteResult {
   std::string error;  // why not, for the user
 };
 
+// A file written as a stream in blocks, without the whole text in memory. Nothing appears under the
+// target's name before Commit(); an OutputFile destroyed without Commit() removes its temporary file.
+class OutputFile {
+ public:
+  static constexpr size_t kBufferSize = 64 * 1024;
+
+  explicit OutputFile(std::string path);
+  ~OutputFile();
+  OutputFile(const OutputFile&) = delete;
+  OutputFile& operator=(const OutputFile&) = delete;
+
+  const std::string& Path() const { return path_; }
+  // False once anything failed; the reason comes with Commit().
+  bool Ok() const { return error_.empty(); }
+  bool Write(std::string_view bytes);
+  // Writes the rest, syncs and renames into place; the temporary file is gone either way.
+  WriteResult Commit();
+
+ private:
+  friend class OutputFileSet;
+
+  bool Flush();
+  bool WriteOut(std::string_view bytes);
+  void Fail(const std::string& why);
+  // Everything before the rename: the rest written, the old permissions taken over, synced, closed.
+  bool Prepare();
+  // The rename and the folder sync.
+  WriteResult Publish();
+  void RemoveTemporary();
+
+  std::string path_;
+  std::string temporary_path_;
+  std::string error_;
+  int fd_ = -1;
+  int registry_slot_ = -1;
+  bool prepared_ = false;
+  bool done_ = false;
+  std::string buffer_;
+};
+
+// Several files that belong together (the magnetometer files): all are written and synced first, and
+// only when every one succeeded are they renamed into place, one after the other. One result per file,
+// in the order added; a file not renamed because another failed says so.
+class OutputFileSet {
+ public:
+  // The file to write for this target; it stays valid until the set is destroyed.
+  OutputFile& Add(std::string path);
+  std::vector<WriteResult> Commit();
+
+ private:
+  std::vector<std::unique_ptr<OutputFile>> files_;
+};
+
 WriteResult WriteFileAtomically(const std::string& path, std::string_view content);
+
+// Async-signal-safe: removes every temporary file of an OutputFile not yet committed. For programs that
+// have handlers of their own for SIGINT / SIGTERM: call it from them before the program ends.
+void RemoveTempFilesOnSignal(int signal);
+
+// For programs without such handlers: SIGINT and SIGTERM remove the temporary files, then end the
+// program by the signal's default action.
+void RemoveTempFilesAndEndOnSignals();
 
 }  // namespace vorsta

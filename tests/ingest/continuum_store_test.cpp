@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "export/value_text.h"
+#include "ingest/block_file.h"
 #include "ingest/number_rule.h"
 
 namespace vorsta {
@@ -38,10 +39,10 @@ TEST(ContinuumMerge, SplitsLinesAndFields) {
       {"comma", "2015-02-25 13:25:10,-85.5", {"2015-02-25 13:25:10;-85.5"}},
       {"comma and semicolon in one line", "k,1;x,y", {"k;1"}},
       {"four fields keep two", "k;-85.5;x;y", {"k;-85.5"}},
-      {"empty level", "k;\r\n", {"k;"}},
+      {"empty level", "k;\r\na;1\r\n", {"a;1"}},
       {"empty key", ";7", {";7"}},
       {"blanks kept in the text", " k ; -85.5 ", {" k ; -85.5 "}},
-      {"header is a row", "time,level\r\nt,1", {"time;level", "t;1"}},
+      {"header line is skipped", "time,level\r\nt,1", {"t;1"}},
   };
   for (const SplitCase& c : cases) {
     ContinuumStore store;
@@ -108,12 +109,22 @@ TEST(ContinuumMerge, RaisedLevelTextReadsBackUnchanged) {
   }
 }
 
-TEST(ContinuumMerge, InfiniteLevelKeepsATextThatReadsAsInfinity) {
-  ContinuumStore store;
-  store.Merge("k", "-80");
-  EXPECT_EQ(store.Merge("k", "1e999"), ContinuumMergeOutcome::kRaised);
-  EXPECT_EQ(store.RowText(0), "k;1e999");
-  EXPECT_EQ(store.Merge("k", "5"), ContinuumMergeOutcome::kKept);
+// A level field that holds no number, or one no double can hold, is no level: such a line was once
+// merged as a 0 dBm point (a header "time;F lev") or as an infinite one.
+TEST(ContinuumMerge, LevelsThatAreNoNumberAreSkippedAndCounted) {
+  const std::vector<std::string> levels = {
+      "F lev", "", "x", "-", "1e999", "-1e999", "inf", "NaN", std::string(309, '9')};
+  for (const std::string& level : levels) {
+    ContinuumStore store;
+    const ContinuumMergeSummary summary =
+        MergeContinuumText("t1;-85.5\r\nt2;" + level + "\r\nt1;" + level + "\r\nt3;-90\r\n", store);
+    EXPECT_EQ(summary.error, "") << level;
+    EXPECT_EQ(Rows(store), (std::vector<std::string>{"t1;-85.5", "t3;-90"})) << level;
+    EXPECT_EQ(summary.levels_not_numbers, 2) << level;
+    EXPECT_EQ(summary.LinesSkipped(), 2) << level;
+    EXPECT_EQ(summary.first_skipped_line, 2) << level;
+    EXPECT_EQ(store.Merge("t1", level), ContinuumMergeOutcome::kNoLevel) << level;
+  }
 }
 
 TEST(ContinuumMerge, CountsLinesAndWhyTheyWereSkipped) {
@@ -136,6 +147,154 @@ TEST(ContinuumMerge, EmptyTextReadsNoLine) {
   const ContinuumMergeSummary summary = MergeContinuumText("", store);
   EXPECT_EQ(summary.lines_read, 0);
   EXPECT_TRUE(store.IsEmpty());
+}
+
+// An all-channels CSV given by mistake: a header and lines of a time and 125 values.
+std::string AllChannelsCsv(int records) {
+  std::string text = "UTC;";
+  for (int channel = 0; channel < 125; ++channel) text += "channel " + std::to_string(channel) + ";";
+  text += "\r\n";
+  for (int n = 0; n < records; ++n) {
+    text += "2015-02-25 13:25:" + std::to_string(10 + n) + " UTC;";
+    for (int channel = 0; channel < 125; ++channel) text += "1424870710.00;";
+    text += "\r\n";
+  }
+  return text;
+}
+
+std::string PassLines(int64_t count) {
+  std::string text;
+  for (int64_t i = 0; i < count; ++i) text += "t" + std::to_string(i) + ";-85\r\n";
+  return text;
+}
+
+std::string Repeated(const std::string& line, int count) {
+  std::string text;
+  for (int i = 0; i < count; ++i) text += line;
+  return text;
+}
+
+struct LookAheadCase {
+  const char* name;
+  std::string text;
+  bool refused;
+};
+
+// The first lines decide: a text that is mostly something else merges nothing at all, however many
+// of its lines would have made rows.
+TEST(ContinuumMerge, ATextThatIsMostlyNoContinuumIsRefusedBeforeAnyMerge) {
+  const std::vector<LookAheadCase> cases = {
+      {"all-channels CSV", AllChannelsCsv(20), true},
+      {"all-channels CSV without records", AllChannelsCsv(0), true},
+      {"a header alone", "time;F lev\r\n", true},
+      {"prose", "VORSTA pass notes\r\nlevels, as received\r\nt;-85\r\n", true},
+      {"a header and one row", "time;F lev\r\nt;-85\r\n", false},
+      {"rows with a few more columns", "t1;-85;145.98;12.5\r\nt2;-86;145.98;12.5\r\n", false},
+      {"empty lines count for neither side", "\r\n\r\n\r\nheader\r\nt;-85\r\n", false},
+      {"no level after the look-ahead only skipped",
+       PassLines(kContinuumLookAheadLines) + Repeated("x\r\n", 2000), false},
+  };
+  for (const LookAheadCase& c : cases) {
+    ContinuumStore store;
+    MergeContinuumText("earlier;-70\r\n", store);
+    const ContinuumMergeSummary summary = MergeContinuumText(c.text, store);
+    EXPECT_EQ(!summary.error.empty(), c.refused) << c.name << ": " << summary.error;
+    if (c.refused) {
+      EXPECT_EQ(Rows(store), std::vector<std::string>{"earlier;-70"}) << c.name;
+      EXPECT_EQ(summary.rows_added, 0) << c.name;
+      EXPECT_NE(summary.error.find("not a time stamp and a level"), std::string::npos) << summary.error;
+    } else {
+      EXPECT_GT(store.RowCount(), 1u) << c.name;
+    }
+  }
+}
+
+// Longer than any recorder's line: skipped and counted, the lines around it still merged, and the
+// memory for it never grows past the limit.
+TEST(ContinuumMerge, ALineLongerThanTheLimitIsSkippedAndCounted) {
+  const std::string longest_key(kMaxContinuumLineLength - 4, 'k');
+  ContinuumStore store;
+  const ContinuumMergeSummary summary = MergeContinuumText(
+      "a;1\r\n" + std::string(kMaxContinuumLineLength + 1, 'x') + "\r\n" + longest_key + ";-85\r\nb;2",
+      store);
+  EXPECT_EQ(summary.lines_read, 4);
+  EXPECT_EQ(summary.lines_too_long, 1);
+  EXPECT_EQ(summary.first_skipped_line, 2);
+  EXPECT_EQ(Rows(store), (std::vector<std::string>{"a;1", longest_key + ";-85", "b;2"}));
+}
+
+ContinuumMergeSummary MergeInPieces(std::string_view text, size_t piece, ContinuumStore& store) {
+  ContinuumMerger merger(store);
+  for (size_t pos = 0; pos < text.size(); pos += piece) merger.Feed(text.substr(pos, piece));
+  merger.Finish();
+  return merger.Summary();
+}
+
+void ExpectSameMerge(const ContinuumMergeSummary& a, const ContinuumMergeSummary& b,
+                     const std::string& what) {
+  EXPECT_EQ(a.error, b.error) << what;
+  EXPECT_EQ(a.lines_read, b.lines_read) << what;
+  EXPECT_EQ(a.rows_added, b.rows_added) << what;
+  EXPECT_EQ(a.rows_raised, b.rows_raised) << what;
+  EXPECT_EQ(a.LinesSkipped(), b.LinesSkipped()) << what;
+  EXPECT_EQ(a.first_skipped_line, b.first_skipped_line) << what;
+}
+
+// A file, a pipe and a test hand over the text in blocks of any size: a CR LF, a line or the end of
+// the look-ahead that falls across two blocks must make no difference.
+TEST(ContinuumMerge, EverySplitOfTheTextMergesTheSame) {
+  const std::string text = "a;1\r\nb;2\rc;3\n\r\nd;x\r\na;4\r\r\nheader\ne;-5";
+  ContinuumStore whole_store;
+  const ContinuumMergeSummary whole = MergeContinuumText(text, whole_store);
+  for (size_t split = 0; split <= text.size(); ++split) {
+    ContinuumStore store;
+    ContinuumMerger merger(store);
+    merger.Feed(std::string_view(text).substr(0, split));
+    merger.Feed(std::string_view(text).substr(split));
+    merger.Finish();
+    ExpectSameMerge(merger.Summary(), whole, "split at " + std::to_string(split));
+    EXPECT_EQ(Rows(store), Rows(whole_store)) << split;
+  }
+
+  // Past the look-ahead's bytes: 20 KiB lines, the first ones of no use, so the decision falls on
+  // the byte where the look-ahead ends, inside a line.
+  std::string long_lines;
+  for (int i = 0; i < 60; ++i) {
+    long_lines +=
+        std::string(20 * 1024, i < 30 ? 'x' : 'k') + std::to_string(i) + (i < 30 ? "\r\n" : ";-80\r\n");
+  }
+  for (const bool refused : {true, false}) {
+    const std::string large = refused ? long_lines : "t;-85\r\n" + long_lines.substr(long_lines.size() / 2);
+    ContinuumStore large_store;
+    const ContinuumMergeSummary large_whole = MergeContinuumText(large, large_store);
+    EXPECT_EQ(!large_whole.error.empty(), refused) << large_whole.error;
+    for (const size_t piece : {size_t{1}, size_t{7}, size_t{4096}, BlockFile::kBlockSize}) {
+      ContinuumStore store;
+      ExpectSameMerge(MergeInPieces(large, piece, store), large_whole, "pieces of " + std::to_string(piece));
+      EXPECT_EQ(Rows(store), Rows(large_store)) << piece;
+    }
+  }
+}
+
+TEST(ContinuumStore, RollBackToMarkUndoesRaisesAndNewRows) {
+  ContinuumStore store;
+  MergeContinuumText("a;-90\r\nb;-80\r\n", store);
+  const std::vector<std::string> before = Rows(store);
+  store.Mark();
+  MergeContinuumText("a;-85\r\nc;-70\r\na;-60\r\nd;-75\r\n", store);
+  ASSERT_EQ(store.RowCount(), 4u);
+  store.RollBackToMark();
+  EXPECT_EQ(Rows(store), before);
+  EXPECT_EQ(store.Level(0), -90);
+  EXPECT_EQ(store.FindKey("c"), std::nullopt);
+  EXPECT_EQ(store.Merge("c", "-1"), ContinuumMergeOutcome::kAdded);
+  EXPECT_EQ(store.FindKey("c"), 2u);
+
+  store.Clear();
+  EXPECT_TRUE(store.IsEmpty());
+  EXPECT_EQ(store.FindKey("a"), std::nullopt);
+  MergeContinuumText("a;-1\r\n", store);
+  EXPECT_EQ(Rows(store), std::vector<std::string>{"a;-1"});
 }
 
 class ContinuumFileTest : public ::testing::Test {
@@ -193,6 +352,16 @@ TEST_F(ContinuumFileTest, FolderInsteadOfFileIsAnErrorNotRows) {
   EXPECT_NE(summary.error, "");
   EXPECT_NE(summary.error.find(dir_.string()), std::string::npos) << summary.error;
   EXPECT_TRUE(store.IsEmpty());
+}
+
+TEST_F(ContinuumFileTest, AnAllChannelsCsvIsRefusedAndTheStoreKept) {
+  ContinuumStore store;
+  MergeContinuumText("a;1\r\n", store);
+  const std::string path = Write("all_vorsta.csv", AllChannelsCsv(2000));
+  const ContinuumMergeSummary summary = MergeContinuumFile(path, store);
+  EXPECT_TRUE(summary.opened);
+  EXPECT_NE(summary.error.find(path), std::string::npos) << summary.error;
+  EXPECT_EQ(Rows(store), std::vector<std::string>{"a;1"});
 }
 
 }  // namespace

@@ -24,10 +24,10 @@ std::string PassText(int rows) {
 
 TEST(RfChartCompletePass, OneRowPerStoreRowLiftedByTheOffset) {
   ContinuumStore store;
-  MergeContinuumText("2015-02-25 13:25:10;-85.5\r\n2015-02-25 13:26:00;x\r\nshort;-70\r\n", store);
+  MergeContinuumText("2015-02-25 13:25:10;-85.5\r\nshort;-70\r\n", store);
   const RfChartData data = BuildRfChartData(store, RecordStore{}, RfChartMode::kCompletePass, 30);
-  EXPECT_EQ(data.values, (std::vector<double>{-55.5, 30, -40}));
-  EXPECT_EQ(data.labels, (std::vector<std::string>{"13:25", "13:26", ""}));
+  EXPECT_EQ(data.values, (std::vector<double>{-55.5, -40}));
+  EXPECT_EQ(data.labels, (std::vector<std::string>{"13:25", ""}));
   EXPECT_EQ(data.label_spacing, 1);
 }
 
