@@ -84,7 +84,7 @@ void PackValue(double value, std::string& out) {
     for (int scale = 0; scale <= kMaxDecimalScale; ++scale) {
       const double scaled = value * kPowersOfTen[scale];
       if (!(std::fabs(scaled) < kExactIntegerLimit)) break;
-      const auto k = static_cast<int64_t>(std::llround(scaled));
+      const auto k = static_cast<int64_t>(scaled < 0 ? scaled - 0.5 : scaled + 0.5);
       if (SameBits(DecimalValue(k, scale), value)) {
         out.push_back(static_cast<char>(kDecimalTag + scale));
         PutVarint(ZigZag(k), out);

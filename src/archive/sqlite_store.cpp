@@ -360,7 +360,9 @@ class SqliteStore : public ArchiveStore {
 
   std::string Prepare() {
     std::string error;
-    if (!Exec(db_.get(), "PRAGMA synchronous = FULL; PRAGMA foreign_keys = OFF;", error)) return error;
+    if (!Exec(db_.get(),
+              "PRAGMA synchronous = NORMAL; PRAGMA cache_size = -65536; PRAGMA foreign_keys = OFF;", error))
+      return error;
     struct Entry {
       Statement* statement;
       const char* sql;
@@ -964,7 +966,8 @@ SqliteOpenResult OpenSqliteArchive(const std::string& path) {
   if (!result.error.empty()) return result;
 
   sqlite3* raw = nullptr;
-  const int rc = sqlite3_open_v2(path.c_str(), &raw, SQLITE_OPEN_READWRITE, nullptr);
+  // One connection per store, used by one thread at a time: SQLite need not lock around each call.
+  const int rc = sqlite3_open_v2(path.c_str(), &raw, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr);
   Db db(raw);
   if (rc != SQLITE_OK) {
     result.error = Quoted(path) + ": " + (db ? ErrorOf(db.get()) : std::string(sqlite3_errstr(rc)));
