@@ -18,7 +18,7 @@
 #include <vector>
 
 #include "archive/archive.h"
-#include "decode/beacon_encoder.h"
+#include "support/beacon_encoder.h"
 
 namespace {
 

@@ -9,7 +9,7 @@
 
 #include "decode/record_store.h"
 #include "export/continuum_csv.h"
-#include "export/rf_chart_data.h"
+#include "chart/rf_chart_data.h"
 #include "ingest/continuum_store.h"
 
 namespace vorsta {

@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "decode/beacon_decoder.h"
-#include "decode/beacon_encoder.h"
+#include "support/beacon_encoder.h"
 
 namespace vorsta {
 namespace {

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "decode/beacon_decoder.h"
-#include "decode/beacon_encoder.h"
+#include "support/beacon_encoder.h"
 #include "decode/log_load.h"
 #include "ingest/kiss_log_reader.h"
 #include "ingest/server_log_reader.h"

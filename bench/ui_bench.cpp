@@ -14,7 +14,7 @@
 #include <memory>
 #include <vector>
 
-#include "decode/beacon_encoder.h"
+#include "support/beacon_encoder.h"
 #include "ui/main_window.h"
 
 namespace {

@@ -7,7 +7,7 @@
 #include <string_view>
 
 #include "decode/record_store.h"
-#include "export/rf_chart_data.h"
+#include "chart/rf_chart_data.h"
 #include "ingest/continuum_store.h"
 
 namespace {

@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "decode/beacon_encoder.h"
+#include "support/beacon_encoder.h"
 
 namespace vorsta::samples {
 

@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "decode/record_store.h"
+#include "ingest/log_reader.h"
 
 namespace vorsta {
 

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "decode/log_load.h"
+#include "ingest/read_summary.h"
 #include "live/host_port.h"
 
 namespace vorsta {

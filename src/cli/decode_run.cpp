@@ -3,29 +3,15 @@
 #include <memory>
 #include <string>
 
+#include "cli/export_report.h"
 #include "cli/load_report.h"
-#include "decode/session.h"
-#include "export/channel_csv.h"
+#include "decode/log_load.h"
 #include "export/continuum_csv.h"
-#include "export/export_status.h"
-#include "export/magnetometer_files.h"
-#include "export/output_naming.h"
-#include "export/tlm_report.h"
 #include "ingest/continuum_store.h"
 
 namespace vorsta {
 
 namespace {
-
-// Success on standard output, failure on standard error; true when written.
-bool Announce(const WriteResult& result, std::ostream& out, std::ostream& err) {
-  if (result.ok) {
-    out << WriteStatusText(result) << '\n';
-  } else {
-    err << "vorsta-decode: " << WriteStatusText(result) << '\n';
-  }
-  return result.ok;
-}
 
 // Merges the continuum files in order into an empty store and writes cont.csv in the current folder.
 bool MergeContinuumFiles(const std::vector<std::string>& paths, std::ostream& out, std::ostream& err) {
@@ -42,7 +28,7 @@ bool MergeContinuumFiles(const std::vector<std::string>& paths, std::ostream& ou
         << std::to_string(summary.rows_added) << " rows added, " << std::to_string(summary.rows_raised)
         << " rows raised, " << std::to_string(summary.LinesSkipped()) << " lines skipped\n";
   }
-  return Announce(WriteContinuumCsv(store, kContinuumCsvName), out, err) && ok;
+  return AnnounceWrite(WriteContinuumCsv(store, kContinuumCsvName), out, err) && ok;
 }
 
 }  // namespace
@@ -55,10 +41,9 @@ int RunDecode(const CliOptions& options, char decimal_separator, std::ostream& o
     }
     return MergeContinuumFiles(options.continuum_files, out, err) ? 0 : 1;
   }
-  auto session = std::make_unique<Session>();
+  auto store = std::make_unique<RecordStore>();
   LoadReport report(err);
-  const LoadSummary load = LoadLogs(*session, options.logs, &report);
-  const RecordStore& store = session->store;
+  const LoadSummary load = LoadLogs(*store, options.logs, &report);
 
   err << std::to_string(load.record_count) << (load.record_count == 1 ? " record" : " records")
       << " decoded from " << std::to_string(options.logs.size())
@@ -68,25 +53,8 @@ int RunDecode(const CliOptions& options, char decimal_separator, std::ostream& o
 
   bool ok = !report.HadReadError();
   // The report and the magnetometer files are named after the log read last, as in the window.
-  const std::string& last_log = options.logs.back().path;
-
-  if (options.write_csv) {
-    ok = Announce(WriteAllChannelsCsv(store, kAllChannelsCsvName, decimal_separator), out, err) && ok;
-  }
-  if (options.tlm_record) {
-    const int n = *options.tlm_record;
-    if (n > store.RecordCount()) {
-      err << "vorsta-decode: no TLM report: record " << std::to_string(n)
-          << " does not exist, the load holds " << std::to_string(store.RecordCount()) << '\n';
-      ok = false;
-    } else {
-      const TlmReportInput input = TlmReportInputOf(store.Record(n), ValueTextStyle{decimal_separator});
-      ok = Announce(WriteTlmReport(input, TlmReportPath(last_log)), out, err) && ok;
-    }
-  }
-  if (options.write_mag) {
-    ok = Announce(WriteMagnetometerFiles(store, LogBaseName(last_log), decimal_separator), out, err) && ok;
-  }
+  ok = WriteRequestedExports(options, *store, decimal_separator, options.logs.back().path, "load", out, err) &&
+       ok;
   if (!options.continuum_files.empty()) ok = MergeContinuumFiles(options.continuum_files, out, err) && ok;
   return ok ? 0 : 1;
 }

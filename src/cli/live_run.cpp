@@ -5,13 +5,9 @@
 #include <string>
 
 #include "cli/beacon_line.h"
+#include "cli/export_report.h"
 #include "cli/load_report.h"
-#include "decode/session.h"
-#include "export/channel_csv.h"
-#include "export/export_status.h"
-#include "export/magnetometer_files.h"
 #include "export/output_naming.h"
-#include "export/tlm_report.h"
 #include "live/kiss_log_recorder.h"
 #include "live/kiss_tcp_client.h"
 
@@ -33,10 +29,10 @@ class LiveReport : public LiveObserver {
   void OnConnected(const std::string& address) override { err_ << "connected to " << address << '\n'; }
   void OnDisconnected(const std::string& reason) override { err_ << "vorsta-decode: " << reason << '\n'; }
   void OnRetryIn(int seconds) override { err_ << "next attempt in " << std::to_string(seconds) << " s\n"; }
-  void OnBeaconDecoded(int record_number) override {
+  void OnBeaconKept(int record_number) override {
     out_ << BeaconLineText(record_number, store_.Record(record_number), style_) << std::endl;
   }
-  void OnBeaconDropped(int dropped_count) override {
+  void OnBeaconDropped(int64_t dropped_count) override {
     err_ << "vorsta-decode: beacon dropped, the store holds " << std::to_string(RecordStore::kCapacity)
          << " records (" << std::to_string(dropped_count) << " dropped)\n";
   }
@@ -50,40 +46,6 @@ class LiveReport : public LiveObserver {
   std::ostream& out_;
   std::ostream& err_;
 };
-
-// Names the file written, or says why it was not; true when written.
-bool Report(const WriteResult& result, std::ostream& err) {
-  if (result.ok) {
-    err << WriteStatusText(result) << '\n';
-  } else {
-    err << "vorsta-decode: " << WriteStatusText(result) << '\n';
-  }
-  return result.ok;
-}
-
-bool WriteExports(const CliOptions& options, const RecordStore& store, char decimal_separator,
-                  std::ostream& err) {
-  const std::string name = options.record_path.empty() ? std::string(kLiveBaseName) : options.record_path;
-  bool ok = true;
-  if (options.write_csv) {
-    ok = Report(WriteAllChannelsCsv(store, kAllChannelsCsvName, decimal_separator), err) && ok;
-  }
-  if (options.tlm_record) {
-    const int n = *options.tlm_record;
-    if (n > store.RecordCount()) {
-      err << "vorsta-decode: no TLM report: record " << std::to_string(n)
-          << " does not exist, the session holds " << std::to_string(store.RecordCount()) << '\n';
-      ok = false;
-    } else {
-      const TlmReportInput input = TlmReportInputOf(store.Record(n), ValueTextStyle{decimal_separator});
-      ok = Report(WriteTlmReport(input, TlmReportPath(name)), err) && ok;
-    }
-  }
-  if (options.write_mag) {
-    ok = Report(WriteMagnetometerFiles(store, LogBaseName(name), decimal_separator), err) && ok;
-  }
-  return ok;
-}
 
 }  // namespace
 
@@ -99,9 +61,10 @@ int RunLiveDecode(const CliOptions& options, char decimal_separator,
     }
   }
 
-  auto session = std::make_unique<Session>();
-  LiveReport report(session->store, ValueTextStyle{decimal_separator}, out, err);
-  LiveDecoder decoder(*session, recorder ? &*recorder : nullptr, &report, std::move(clock));
+  auto store = std::make_unique<RecordStore>();
+  LiveReport report(*store, ValueTextStyle{decimal_separator}, out, err);
+  LiveDecoder decoder(*store, recorder ? &*recorder : nullptr, &report, std::move(clock),
+                      HostPortText(*options.kiss_tcp));
   KissTcpClientOptions client_options;
   client_options.endpoint = *options.kiss_tcp;
   client_options.retry = options.retry;
@@ -120,7 +83,7 @@ int RunLiveDecode(const CliOptions& options, char decimal_separator,
 
   FileReadSummary summary = decoder.Summary();
   summary.bytes = decoder.BytesReceived();
-  const int records = session->store.RecordCount();
+  const int records = store->RecordCount();
   err << HostPortText(*options.kiss_tcp) << " (KISS TCP): " << KissCountsText(summary) << '\n';
   err << std::to_string(records) << (records == 1 ? " record" : " records") << " decoded\n";
 
@@ -135,7 +98,8 @@ int RunLiveDecode(const CliOptions& options, char decimal_separator,
       ok = false;
     }
   }
-  ok = WriteExports(options, session->store, decimal_separator, err) && ok;
+  const std::string log_name = options.record_path.empty() ? std::string(kLiveBaseName) : options.record_path;
+  ok = WriteRequestedExports(options, *store, decimal_separator, log_name, "session", err, err) && ok;
   return ok ? 0 : 1;
 }
 

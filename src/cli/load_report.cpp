@@ -43,9 +43,10 @@ std::string FileSummaryText(const FileReadSummary& s, LogKind kind) {
     text += Count(s.beacons, "beacon", "beacons") + ", ";
     // Every line that is not a VORSTA beacon is passed over.
     text += Count(s.frames - s.beacons, "line", "lines") + " skipped";
+    if (s.lines_too_long > 0) text += ", " + Count(s.lines_too_long, "line", "lines") + " too long";
+    if (s.times_not_valid > 0) text += ", " + Count(s.times_not_valid, "time", "times") + " not valid";
   }
   text += DroppedText(s);
-  if (s.line_ends_repaired) text += ", line ends repaired (LF to CR LF)";
   return text;
 }
 
@@ -61,8 +62,6 @@ void LoadReport::OnFileFinished(const FileReadSummary& summary) {
     read_error_ = true;
     err_ << "vorsta-decode: " << summary.error << '\n';
   }
-  // The log itself was read; only its rewrite failed, so no record is lost.
-  if (!summary.repair_error.empty()) err_ << "vorsta-decode: warning: " << summary.repair_error << '\n';
 }
 
 }  // namespace vorsta

@@ -1,11 +1,11 @@
 // The batch decoder's account of a load on standard error: one summary line per log as it is
-// read (what was found, what was skipped or dropped, a line-end repair), errors naming the file.
+// read (what was found, what was skipped or dropped), errors naming the file.
 #pragma once
 
 #include <ostream>
 #include <string>
 
-#include "decode/log_load.h"
+#include "ingest/read_summary.h"
 
 namespace vorsta {
 
@@ -15,7 +15,7 @@ std::string FileSummaryText(const FileReadSummary& summary, LogKind kind);
 // "14832 bytes, 135 frames, ..., 0 frames too long" and any records dropped: what a KISS stream held.
 std::string KissCountsText(const FileReadSummary& summary);
 
-class LoadReport : public LoadObserver {
+class LoadReport : public ReadObserver {
  public:
   explicit LoadReport(std::ostream& err) : err_(err) {}
 

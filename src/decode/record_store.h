@@ -1,7 +1,8 @@
-// The records decoded since the last load: slots 1..10000, allocated once, RecordCount() of them
-// valid. A beacon beyond the capacity is dropped and counted, never written.
+// The records decoded since the last load: 1..RecordCount(), at most 10000. The store grows as
+// records arrive; a beacon beyond the capacity is dropped and counted, never written.
 #pragma once
 
+#include <cstdint>
 #include <vector>
 
 #include "decode/telemetry_record.h"
@@ -12,38 +13,41 @@ class RecordStore {
  public:
   static constexpr int kCapacity = 10000;
 
-  RecordStore() : slots_(kCapacity) {}
-
-  int RecordCount() const { return record_count_; }
+  int RecordCount() const { return static_cast<int>(records_.size()); }
   // Beacons that arrived while the store was full, since the last Reset().
-  int DroppedCount() const { return dropped_count_; }
-  bool IsFull() const { return record_count_ >= kCapacity; }
+  int64_t DroppedCount() const { return dropped_count_; }
+  bool IsFull() const { return RecordCount() >= kCapacity; }
 
-  // A new load: no record is valid any more (the slots keep their bytes until overwritten).
+  // A new load: no record any more (the memory is kept for the next load).
   void Reset() {
-    record_count_ = 0;
+    records_.clear();
     dropped_count_ = 0;
   }
 
-  // The next slot, now counted as valid; nullptr (and one more dropped) when the store is full.
+  // The next record, now counted as valid; nullptr (and one more dropped) when the store is full.
+  // The pointer is valid until the next Append() or Reset().
   TelemetryRecord* Append() {
     if (IsFull()) {
       ++dropped_count_;
       return nullptr;
     }
-    ++record_count_;
-    return &slots_[static_cast<size_t>(record_count_ - 1)];
+    return &records_.emplace_back();
   }
 
-  // Record n, 1 <= n <= kCapacity (callers keep n within 1..RecordCount()).
-  const TelemetryRecord& Record(int n) const { return slots_[static_cast<size_t>(Clamp(n) - 1)]; }
+  // Record n, 1 <= n <= RecordCount(); any other n gives a record of missing values.
+  const TelemetryRecord& Record(int n) const {
+    return n >= 1 && n <= RecordCount() ? records_[static_cast<size_t>(n - 1)] : kNoRecord;
+  }
 
  private:
-  static int Clamp(int n) { return n < 1 ? 1 : (n > kCapacity ? kCapacity : n); }
+  static inline const TelemetryRecord kNoRecord = [] {
+    TelemetryRecord record;
+    record.value.fill(MissingValue());
+    return record;
+  }();
 
-  std::vector<TelemetryRecord> slots_;
-  int record_count_ = 0;
-  int dropped_count_ = 0;
+  std::vector<TelemetryRecord> records_;
+  int64_t dropped_count_ = 0;
 };
 
 }  // namespace vorsta

@@ -4,6 +4,7 @@
 
 #include <array>
 #include <cmath>
+#include <limits>
 #include <string>
 
 #include "decode/channel_catalogue.h"
@@ -19,5 +20,6 @@ struct TelemetryRecord {
 };
 
 inline bool IsMissing(double value) { return std::isnan(value); }
+inline constexpr double MissingValue() { return std::numeric_limits<double>::quiet_NaN(); }
 
 }  // namespace vorsta

@@ -1,5 +1,7 @@
 #include "export/channel_csv.h"
 
+#include "export/value_text.h"
+
 namespace vorsta {
 
 namespace {
@@ -8,33 +10,30 @@ constexpr std::string_view kLineEnd = "\r\n";
 
 }  // namespace
 
-std::string BuildAllChannelsCsv(const RecordStore& store, char decimal_separator) {
-  std::string text;
-  // About eight characters a value: one allocation for the whole file.
-  text.reserve(static_cast<size_t>(store.RecordCount() + 1) * (kChannelCount * 8 + 32));
-
-  text += "UTC;";
+void AppendAllChannelsCsvHeader(std::string& out) {
+  out += "UTC;";
   for (const ChannelInfo& channel : kChannelCatalogue) {
-    text += channel.name;
-    text.push_back(';');
+    out += channel.name;
+    out.push_back(';');
   }
-  text += kLineEnd;
-
-  for (int n = 1; n <= store.RecordCount(); ++n) {
-    const TelemetryRecord& record = store.Record(n);
-    text += record.time_text;
-    text.push_back(';');
-    for (const double value : record.value) {
-      text += FormatTwoDecimals(value, decimal_separator);
-      text.push_back(';');
-    }
-    text += kLineEnd;
-  }
-  return text;
+  out += kLineEnd;
 }
 
-WriteResult WriteAllChannelsCsv(const RecordStore& store, const std::string& path, char decimal_separator) {
-  return WriteFileAtomically(path, BuildAllChannelsCsv(store, decimal_separator));
+void AppendAllChannelsCsvRow(std::string& out, const TelemetryRecord& record, char decimal_separator) {
+  out += record.time_text;
+  out.push_back(';');
+  for (const double value : record.value) {
+    AppendTwoDecimals(out, value, decimal_separator);
+    out.push_back(';');
+  }
+  out += kLineEnd;
+}
+
+std::string BuildAllChannelsCsv(const RecordStore& store, char decimal_separator) {
+  std::string text;
+  AppendAllChannelsCsvHeader(text);
+  for (int n = 1; n <= store.RecordCount(); ++n) AppendAllChannelsCsvRow(text, store.Record(n), decimal_separator);
+  return text;
 }
 
 }  // namespace vorsta

@@ -59,6 +59,10 @@ std::string BuildTlmReport(const TlmReportInput& input) {
   return text;
 }
 
+std::string BuildTlmReport(const TelemetryRecord& record, const ValueTextStyle& style) {
+  return BuildTlmReport(TlmReportInputOf(record, style));
+}
+
 WriteResult WriteTlmReport(const TlmReportInput& input, const std::string& path) {
   return WriteFileAtomically(path, BuildTlmReport(input));
 }

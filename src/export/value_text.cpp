@@ -3,27 +3,32 @@
 #include <array>
 #include <charconv>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 
 namespace vorsta {
 
 namespace {
 
+// Longest fixed text of a double with two decimals: 309 digits, sign, point and decimals.
+constexpr size_t kFixedTextSize = 320;
+
 std::string ToChars(double value, std::chars_format format, int precision) {
-  std::array<char, 400> buffer{};
-  const auto result = std::to_chars(buffer.data(), buffer.data() + buffer.size(), value, format, precision);
-  return std::string(buffer.data(), result.ptr);
+  char buffer[kFixedTextSize];
+  const auto result = std::to_chars(buffer, buffer + sizeof buffer, value, format, precision);
+  return std::string(buffer, result.ptr);
 }
 
-void ReplacePoint(std::string& text, char decimal_separator) {
-  for (char& c : text) {
-    if (c == '.') c = decimal_separator;
-  }
-}
+// Below this magnitude every hundredth n and n + 0.5 is an exact double, so the rounding below is exact.
+constexpr double kExactHundredthsLimit = 1e13;
 
-void AppendTwoDigits(std::string& out, int value) {
-  out.push_back(static_cast<char>('0' + value / 10 % 10));
-  out.push_back(static_cast<char>('0' + value % 10));
+// magnitude in hundredths as "units<separator>hh".
+void AppendHundredths(std::string& out, uint64_t magnitude, char decimal_separator) {
+  char digits[24];
+  const auto result = std::to_chars(digits, digits + sizeof digits, magnitude / 100);
+  out.append(digits, result.ptr);
+  out.push_back(decimal_separator);
+  AppendTwoDigits(out, static_cast<int>(magnitude % 100));
 }
 
 }  // namespace
@@ -35,25 +40,36 @@ std::string DateFormatter::Format(const CivilTime& t) const {
   return text;
 }
 
-std::string FormatTwoDecimals(double value, char decimal_separator) {
-  if (std::isnan(value)) return {};
-  if (value == 0) value = 0;  // negative zero shows as 0.00
-  std::string text;
-  // Exact ties between two hundredths are multiples of 1/8 (x.125, x.375, ...): round those half
-  // away from zero in integers; every other value has no tie, and to_chars rounds it exactly.
-  const double eighths = value * 8;
-  if (std::fabs(value) < 4503599627370496.0 && std::floor(eighths) == eighths) {
-    const auto thousandths = static_cast<int64_t>(eighths) * 125;
-    const int64_t hundredths = (thousandths + (thousandths < 0 ? -5 : 5)) / 10;
-    const int64_t magnitude = hundredths < 0 ? -hundredths : hundredths;
-    if (value < 0) text.push_back('-');
-    text += std::to_string(magnitude / 100);
-    text.push_back(decimal_separator);
-    AppendTwoDigits(text, static_cast<int>(magnitude % 100));
-    return text;
+void AppendTwoDecimals(std::string& out, double value, char decimal_separator) {
+  if (std::isnan(value)) return;
+  // A negative value keeps its sign even when it rounds to zero; negative zero shows as 0.00.
+  if (value < 0) out.push_back('-');
+  const double magnitude = std::fabs(value);
+  if (magnitude < kExactHundredthsLimit) {
+    // The nearest hundredth of the exact binary value, a tie away from zero: fma gives the sign of
+    // magnitude * 100 - (n +- 0.5) exactly, as the product is not rounded before the subtraction.
+    double n = std::floor(magnitude * 100 + 0.5);
+    if (std::fma(magnitude, 100, -(n - 0.5)) < 0) n -= 1;
+    if (std::fma(magnitude, 100, -(n + 0.5)) >= 0) n += 1;
+    AppendHundredths(out, static_cast<uint64_t>(n), decimal_separator);
+    return;
   }
-  text = ToChars(value, std::chars_format::fixed, 2);
-  ReplacePoint(text, decimal_separator);
+  // Exact ties between two hundredths are multiples of 1/8 (x.125, x.375, ...): those are rounded
+  // away from zero in integers; any other value has no tie, and to_chars rounds it exactly.
+  const double eighths = magnitude * 8;
+  if (magnitude < 4503599627370496.0 && std::floor(eighths) == eighths) {
+    const auto thousandths = static_cast<uint64_t>(eighths) * 125;
+    AppendHundredths(out, (thousandths + 5) / 10, decimal_separator);
+    return;
+  }
+  char buffer[kFixedTextSize];
+  const auto result = std::to_chars(buffer, buffer + sizeof buffer, magnitude, std::chars_format::fixed, 2);
+  for (char* p = buffer; p != result.ptr; ++p) out.push_back(*p == '.' ? decimal_separator : *p);
+}
+
+std::string FormatTwoDecimals(double value, char decimal_separator) {
+  std::string text;
+  AppendTwoDecimals(text, value, decimal_separator);
   return text;
 }
 

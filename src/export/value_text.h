@@ -27,6 +27,8 @@ struct ValueTextStyle {
 // Pattern "0.00": rounded half away from zero on the exact binary value; a negative value keeps
 // its sign even when it rounds to zero (-0.002 gives -0.00); negative zero gives 0.00.
 std::string FormatTwoDecimals(double value, char decimal_separator);
+// The same text appended to out, with no allocation of its own: the CSV files write millions.
+void AppendTwoDecimals(std::string& out, double value, char decimal_separator);
 
 // Nearest whole number, half to even, any magnitude ("2" for 2.5, "4" for 3.5).
 std::string FormatWhole(double value);

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
 
 namespace vorsta {
 
@@ -25,6 +26,13 @@ std::string IsoDateTimeText(const CivilTime& time);
 
 // The frame time text of a reception time: "YYYY-MM-DD hh:nn:ss UTC"; empty outside years 1..9999.
 std::string UtcFrameTimeText(int64_t unix_seconds);
+
+// Seconds since 1970 of an exact "YYYY-MM-DD hh:mm:ss" UTC text (a leap second :60 counts as the
+// next minute's first); none for any other text or an impossible date.
+std::optional<int64_t> ParseUtcDateTime(std::string_view text);
+
+// The two last decimal digits of value (0..99 as "00".."99"), as dates and times write them.
+void AppendTwoDigits(std::string& out, int value);
 
 // Half to even, independent of the floating-point environment.
 double RoundHalfEven(double value);

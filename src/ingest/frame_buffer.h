@@ -1,35 +1,40 @@
-// The one received frame being tested and decoded: 512 bytes, indexed 1..512 like the frame layout
-// (1 KISS command byte, 2..17 AX.25 header, 18.. information field). Never cleared: a frame overwrites
-// only the positions it occupies. Access outside 1..512 stores nothing and reads 0.
+// The received frame as the beacon decoder reads its fields: indices 1..512 like the frame layout
+// (1 the KISS command byte, 2..17 the AX.25 header, 18.. the information field). A view of the
+// frame's AX.25 bytes: index 1, and every index past the frame's end or outside 1..512, reads 0.
 #pragma once
 
-#include <array>
+#include <algorithm>
+#include <cstddef>
 #include <cstdint>
+#include <span>
 
 namespace vorsta {
 
 class FrameBuffer {
  public:
   static constexpr int kSize = 512;
-  // First index of the AX.25 information field, and the byte both readers require to be 3.
+  // Index of the first AX.25 byte (the KISS command byte comes before it).
+  static constexpr int kFirstFrameIndex = 2;
   static constexpr int kInfoFieldIndex = 18;
+  // The byte a VORSTA beacon holds 3 at.
   static constexpr int kBeaconMarkIndex = 24;
 
   static constexpr bool InRange(int index) { return index >= 1 && index <= kSize; }
 
-  uint8_t At(int index) const { return InRange(index) ? bytes_[static_cast<size_t>(index - 1)] : 0; }
+  // Bytes beyond index 512 do not exist for the decoder.
+  explicit FrameBuffer(std::span<const uint8_t> frame)
+      : frame_(frame.first(std::min(frame.size(), size_t{kSize - kFirstFrameIndex + 1}))) {}
 
-  // Returns false (and stores nothing) for an index outside 1..512.
-  bool Store(int index, uint8_t value) {
-    if (!InRange(index)) return false;
-    bytes_[static_cast<size_t>(index - 1)] = value;
-    return true;
+  uint8_t At(int index) const {
+    const auto offset = static_cast<size_t>(index - kFirstFrameIndex);
+    return index >= kFirstFrameIndex && offset < frame_.size() ? frame_[offset] : 0;
   }
 
-  const std::array<uint8_t, kSize>& Bytes() const { return bytes_; }
+  // The last index that holds a byte of the frame (1 for an empty frame).
+  int FrameEnd() const { return static_cast<int>(frame_.size()) + kFirstFrameIndex - 1; }
 
  private:
-  std::array<uint8_t, kSize> bytes_{};
+  std::span<const uint8_t> frame_;
 };
 
 }  // namespace vorsta

@@ -16,8 +16,7 @@ const uint8_t* FindFend(const uint8_t* p, const uint8_t* end) {
 
 }  // namespace
 
-KissDeframer::KissDeframer(FrameBuffer& buffer, FrameHandler handler)
-    : buffer_(buffer), handler_(std::move(handler)) {}
+KissDeframer::KissDeframer(FrameHandler handler) : handler_(std::move(handler)) {}
 
 void KissDeframer::Reset() {
   state_ = State::kBetweenFrames;
@@ -76,15 +75,14 @@ void KissDeframer::Feed(std::span<const uint8_t> bytes) {
           const uint8_t b = *p++;
           escape_ = false;
           const uint8_t value = b == kTfend ? kFend : (b == kTfesc ? kFesc : b);
-          buffer_.Store(length_, value);
+          frame_[static_cast<size_t>(length_ - 1)] = value;
           if (b == kFend) EndFrame(false, p - 1);
           break;
         }
-        // Plain bytes are stored as they come, up to the next FEND or FESC or the end of the buffer.
-        FrameBuffer& buffer = buffer_;
+        // Plain bytes are stored as they come, up to the next FEND or FESC or the end of the room.
         int length = length_;
-        const uint8_t* const limit = p + std::min<ptrdiff_t>(end - p, FrameBuffer::kSize - length);
-        while (p < limit && *p != kFend && *p != kFesc) buffer.Store(++length, *p++);
+        const uint8_t* const limit = p + std::min<ptrdiff_t>(end - p, kMaxPositions - length);
+        while (p < limit && *p != kFend && *p != kFesc) frame_[static_cast<size_t>(length++)] = *p++;
         length_ = length;
         if (p == end) break;
         if (p == limit && *p != kFend && *p != kFesc) {
@@ -94,7 +92,7 @@ void KissDeframer::Feed(std::span<const uint8_t> bytes) {
 
         const uint8_t b = *p++;
         ++length_;
-        if (length_ > FrameBuffer::kSize) {
+        if (length_ > kMaxPositions) {
           // Even a FEND here leaves no room: the closing FEND would need position 513.
           if (b == kFend) {
             DropTooLongFrame(p - 1);
@@ -112,7 +110,6 @@ void KissDeframer::Feed(std::span<const uint8_t> bytes) {
           length_ = 0;
           ReportBoundary(KissBoundary::kFrameOpened, p - 1);
         } else {
-          buffer_.Store(length_, b);
           EndFrame(false, p - 1);
         }
         break;
@@ -133,7 +130,7 @@ void KissDeframer::Finish() {
     if (length_ == 0) {
       ++counts_.empty_frames;
       state_ = State::kBetweenFrames;
-    } else if (++length_ > FrameBuffer::kSize) {
+    } else if (++length_ > kMaxPositions) {
       DropTooLongFrame(nullptr);
     } else {
       EndFrame(true, nullptr);
@@ -144,7 +141,8 @@ void KissDeframer::Finish() {
 
 void KissDeframer::EndFrame(bool cut, const uint8_t* fend) {
   state_ = State::kBetweenFrames;
-  handler_(KissFrame{length_, cut});
+  // The last position is the closing FEND, or the end of the stream for a cut frame.
+  handler_(KissFrame{std::span<const uint8_t>(frame_.data(), static_cast<size_t>(length_ - 1)), cut});
   ReportBoundary(KissBoundary::kFrameEnded, fend);
 }
 

@@ -1,15 +1,15 @@
-// The KISS deframer: unescapes a byte stream (a log file or a socket) frame by frame into the frame
-// buffer, 1 = command byte, the closing FEND at the frame's last position. Fed with blocks of any
-// size; bad framing is skipped and counted, never thrown.
+// The KISS deframer: unescapes a byte stream (a log file or a socket) frame by frame: the command
+// byte and the AX.25 frame, at most 511 bytes (512 positions with the closing FEND). Fed with blocks
+// of any size; bad framing is skipped and counted, never thrown.
 #pragma once
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <span>
 #include <utility>
 
-#include "ingest/frame_buffer.h"
 
 namespace vorsta {
 
@@ -19,26 +19,29 @@ inline constexpr uint8_t kTfend = 0xDC;
 inline constexpr uint8_t kTfesc = 0xDD;
 
 struct KissFrame {
-  // Positions of the frame buffer the frame takes: 1 the command byte, 2..length-1 the unescaped
-  // AX.25 frame, length the closing FEND (or, for a cut frame, the end of the stream; nothing stored).
-  int length = 0;
+  // The command byte first, then the unescaped AX.25 frame; valid during the handler's call only.
+  std::span<const uint8_t> bytes;
   bool cut = false;  // ended by the end of the stream instead of a closing FEND
 };
 
 struct KissDeframerCounts {
-  int64_t bytes_skipped = 0;  // bytes outside any frame, the FENDs that end those stretches included
-  int frames_too_long = 0;    // frames of more than 512 positions (closing FEND counted), dropped
-  int empty_frames = 0;       // FEND directly after an opening FEND
+  int64_t bytes_skipped = 0;    // bytes outside any frame, the FENDs that end those stretches included
+  int64_t frames_too_long = 0;  // frames of more than 512 positions (closing FEND counted), dropped
+  int64_t empty_frames = 0;     // FEND directly after an opening FEND
 };
 
 enum class KissBoundary { kFrameOpened, kFrameEnded };
 
 class KissDeframer {
  public:
-  // Called once for each frame that fits the frame buffer, while the buffer holds it.
+  // The longest frame kept: 512 positions, the closing FEND counted, as TNCs of the satellite's
+  // ground stations frame at most 512 bytes.
+  static constexpr int kMaxPositions = 512;
+
+  // Called once for each frame that fits.
   using FrameHandler = std::function<void(const KissFrame&)>;
 
-  KissDeframer(FrameBuffer& buffer, FrameHandler handler);
+  explicit KissDeframer(FrameHandler handler);
 
   // Optional, for a caller that keeps the raw bytes of each frame (a live session's log): told at the
   // FEND that opens a frame and at the FEND that closes or drops it (after the frame handler), with
@@ -62,12 +65,12 @@ class KissDeframer {
   void DropTooLongFrame(const uint8_t* fend);
   void ReportBoundary(KissBoundary boundary, const uint8_t* fend);
 
-  FrameBuffer& buffer_;
   FrameHandler handler_;
   BoundaryHandler boundary_handler_;
   const uint8_t* block_ = nullptr;  // the block being fed
   State state_ = State::kBetweenFrames;
-  int length_ = 0;
+  int length_ = 0;  // positions taken so far: the command byte is position 1
+  std::array<uint8_t, kMaxPositions> frame_{};
   bool escape_ = false;
   KissDeframerCounts counts_;
 };

@@ -4,58 +4,35 @@
 
 #include "ingest/block_file.h"
 #include "ingest/civil_time.h"
-#include "ingest/field_readers.h"
+#include "ingest/kiss_encoding.h"
 #include "ingest/number_rule.h"
 
 namespace vorsta {
 
 namespace {
 
-constexpr uint8_t kInfoCommand = 9;
-
 // gr-satellites writes the reception time before each frame as a command-9 frame of 8 bytes:
 // milliseconds since 1970 UTC, big-endian. Only times of this range are taken as time stamps;
 // an info frame's text, whose first byte is printable, lies far beyond it.
-constexpr int kTimeStampBytes = 8;
+constexpr size_t kTimeStampBytes = 8;
 constexpr uint64_t kTimeStampFirstMs = 631152000000;  // 1990-01-01 00:00:00 UTC
 constexpr uint64_t kTimeStampEndMs = 4102444800000;   // 2100-01-01 00:00:00 UTC
 
-// DestinationCall(buffer) == "QT4VRS" without building the text: six characters and no blank
-// leave nothing to trim, and SSID 0 adds no suffix.
-bool IsAddressedToVorsta(const FrameBuffer& buffer) {
-  static constexpr std::string_view kCall = "QT4VRS";
-  for (size_t i = 0; i < kCall.size(); ++i) {
-    const uint8_t character = ShiftRightBits(buffer.At(static_cast<int>(i) + 2), 1);
-    if (character != static_cast<uint8_t>(kCall[i])) return false;
-  }
-  return Ssid(buffer.At(8)) == 0;
-}
-
-// The text of positions first..last of the frame buffer, one character per byte.
-std::string_view BufferText(const FrameBuffer& buffer, int first, int last) {
-  if (last < first) return {};
-  const auto* data = reinterpret_cast<const char*>(buffer.Bytes().data());
-  return {data + (first - 1), static_cast<size_t>(last - first + 1)};
-}
-
-// Fields 1..3 of "station;azimuth;elevation;illumination"; a field the text lacks keeps its value.
-void ApplyInfoText(std::string_view text, IngestState& state) {
-  double* const targets[] = {&state.pending_sat_az, &state.pending_sat_el, &state.pending_sat_illum};
-  size_t start = text.find(';');
-  for (double* target : targets) {
-    if (start == std::string_view::npos) return;
-    text.remove_prefix(start + 1);
-    start = text.find(';');
-    *target = NumberRule(text.substr(0, start));
-  }
+std::optional<uint64_t> TimeStampMs(std::span<const uint8_t> data) {
+  if (data.size() != kTimeStampBytes) return std::nullopt;
+  uint64_t ms = 0;
+  for (const uint8_t b : data) ms = (ms << 8) | b;
+  if (ms < kTimeStampFirstMs || ms >= kTimeStampEndMs) return std::nullopt;
+  return ms;
 }
 
 }  // namespace
 
-KissStreamReader::KissStreamReader(IngestState& state, ReadListener& listener)
-    : state_(state),
-      listener_(listener),
-      deframer_(state.frame_buffer, [this](const KissFrame& frame) { OnFrame(frame); }) {}
+KissStreamReader::KissStreamReader(FrameSink& sink, std::string source, SourceKind kind)
+    : sink_(sink),
+      source_(std::move(source)),
+      kind_(kind),
+      deframer_([this](const KissFrame& frame) { OnFrame(frame); }) {}
 
 void KissStreamReader::Feed(std::span<const uint8_t> bytes) { deframer_.Feed(bytes); }
 
@@ -69,32 +46,49 @@ FileReadSummary KissStreamReader::Summary() const {
   return summary;
 }
 
+// Fields 1..3 of "station;azimuth;elevation;illumination"; a field the text lacks keeps its value.
+void KissStreamReader::ApplyInfoText(std::string_view text) {
+  double* const targets[] = {&position_.az, &position_.el, &position_.illum};
+  size_t start = text.find(';');
+  for (double* target : targets) {
+    if (start == std::string_view::npos) return;
+    text.remove_prefix(start + 1);
+    start = text.find(';');
+    *target = NumberRule(text.substr(0, start));
+  }
+}
+
 void KissStreamReader::OnFrame(const KissFrame& frame) {
   ++summary_.frames;
-  const FrameBuffer& buffer = state_.frame_buffer;
-  if (buffer.At(1) == kInfoCommand) {
-    const int last_data = frame.length - 1;
-    if (last_data - 1 == kTimeStampBytes) {
-      uint64_t ms = 0;
-      for (int i = 2; i <= last_data; ++i) ms = (ms << 8) | buffer.At(i);
-      if (ms >= kTimeStampFirstMs && ms < kTimeStampEndMs) {
-        state_.frame_time_text = UtcFrameTimeText(static_cast<int64_t>(ms / 1000));
-        time_stamp_pending_ = true;
-        ++summary_.time_stamps;
-        return;
-      }
+  const std::span<const uint8_t> data = frame.bytes.subspan(1);
+  if (frame.bytes[0] == kKissInfoCommand) {
+    if (const auto ms = TimeStampMs(data)) {
+      unix_time_ = static_cast<int64_t>(*ms / 1000);
+      time_text_ = UtcFrameTimeText(*unix_time_);
+      time_stamp_pending_ = true;
+      ++summary_.time_stamps;
+      return;
     }
     ++summary_.info_frames;
-    ApplyInfoText(BufferText(buffer, 2, last_data), state_);
+    ApplyInfoText({reinterpret_cast<const char*>(data.data()), data.size()});
     return;
   }
-  // A beacon needs its closing FEND and byte 24 of its own, not one an earlier frame left behind.
-  if (frame.cut || frame.length <= FrameBuffer::kBeaconMarkIndex) return;
-  if (buffer.At(FrameBuffer::kBeaconMarkIndex) != 3 || !IsAddressedToVorsta(buffer)) return;
-  ++summary_.beacons;
-  if (frame_time_source_ && !time_stamp_pending_) state_.frame_time_text = frame_time_source_();
+  // A frame cut off by the end of the stream may lack any of its bytes: never handed on.
+  if (frame.cut) return;
+  ReceivedFrame received{data, time_text_, unix_time_, position_, source_, kind_};
+  if (frame_clock_ && !time_stamp_pending_) {
+    if (!sink_.Takes(received)) return;
+    // The clock's reading stays the time of the frames after it, as a time stamp's would.
+    unix_time_ = frame_clock_();
+    time_text_ = UtcFrameTimeText(*unix_time_);
+    received.time_text = time_text_;
+    received.unix_time = unix_time_;
+  }
+  const FrameVerdict verdict = sink_.OnFrame(received);
+  if (verdict == FrameVerdict::kNotBeacon) return;
   time_stamp_pending_ = false;
-  if (!listener_.OnBeacon(state_, frame.length - 1)) ++summary_.records_dropped;
+  ++summary_.beacons;
+  if (verdict == FrameVerdict::kDropped) ++summary_.records_dropped;
 }
 
 bool IsKissTimeStampTime(int64_t unix_milliseconds) {
@@ -102,7 +96,7 @@ bool IsKissTimeStampTime(int64_t unix_milliseconds) {
          unix_milliseconds < static_cast<int64_t>(kTimeStampEndMs);
 }
 
-FileReadSummary ReadKissLog(const std::string& path, IngestState& state, ReadListener& listener) {
+FileReadSummary ReadKissLog(const std::string& path, FrameSink& sink, ReadObserver* observer) {
   BlockFile file(path);
   if (!file.IsOpen()) {
     FileReadSummary summary;
@@ -110,10 +104,10 @@ FileReadSummary ReadKissLog(const std::string& path, IngestState& state, ReadLis
     summary.error = file.Error();
     return summary;
   }
-  KissStreamReader reader(state, listener);
+  KissStreamReader reader(sink, path);
   for (auto block = file.NextBlock(); !block.empty(); block = file.NextBlock()) {
     reader.Feed(block);
-    listener.OnProgress(file.BytesRead(), file.Size());
+    if (observer != nullptr) observer->OnProgress(file.BytesRead(), file.Size());
   }
   // After a read error the frame in progress is incomplete, not cut by the end of the file.
   if (file.Error().empty()) reader.Finish();
@@ -125,8 +119,8 @@ FileReadSummary ReadKissLog(const std::string& path, IngestState& state, ReadLis
   return summary;
 }
 
-FileReadSummary ReadKissBytes(std::span<const uint8_t> bytes, IngestState& state, ReadListener& listener) {
-  KissStreamReader reader(state, listener);
+FileReadSummary ReadKissBytes(std::span<const uint8_t> bytes, FrameSink& sink) {
+  KissStreamReader reader(sink, {});
   reader.Feed(bytes);
   reader.Finish();
   FileReadSummary summary = reader.Summary();

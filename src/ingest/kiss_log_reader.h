@@ -1,7 +1,6 @@
-// Reads one KISS log (the byte stream of a TNC or soundmodem) into the frame buffer frame by frame:
-// info frames set the pending satellite position, time-stamp frames the frame time, and every
-// frame to QT4VRS that passes the beacon test goes to the listener. A file that cannot be opened
-// gives a summary with opened = false and an error text.
+// Reads KISS logs (the byte stream of a TNC or soundmodem) frame by frame: info frames set the
+// pending satellite position, gr-satellites time-stamp frames the reception time, and every other
+// whole frame goes to the sink with them. Each stream starts with no time and position 0.
 #pragma once
 
 #include <cstdint>
@@ -10,31 +9,34 @@
 #include <string>
 #include <utility>
 
-#include "ingest/ingest_state.h"
 #include "ingest/kiss_deframer.h"
-#include "ingest/read_listener.h"
+#include "ingest/read_summary.h"
+#include "ingest/received_frame.h"
 
 namespace vorsta {
 
-FileReadSummary ReadKissLog(const std::string& path, IngestState& state, ReadListener& listener);
+// A file that cannot be opened gives a summary with opened = false and an error text. The path
+// "-" reads standard input.
+FileReadSummary ReadKissLog(const std::string& path, FrameSink& sink, ReadObserver* observer = nullptr);
 
 // The same reading over a stream fed in blocks of any size (a file, a socket, a test's bytes).
 // Summary() counts what has been fed so far; its path, opened and bytes are the caller's to set.
 class KissStreamReader {
  public:
-  KissStreamReader(IngestState& state, ReadListener& listener);
+  KissStreamReader(FrameSink& sink, std::string source, SourceKind kind = SourceKind::kKissLog);
   KissStreamReader(const KissStreamReader&) = delete;
   KissStreamReader& operator=(const KissStreamReader&) = delete;
 
   void Feed(std::span<const uint8_t> bytes);
-  // End of the stream: a frame without its closing FEND is still read, but never as a beacon.
+  // End of the stream: a frame without its closing FEND is counted, but never handed on.
   void Finish();
 
-  // Live reception: the frame time ("YYYY-MM-DD hh:nn:ss UTC") of a beacon that no time stamp has
-  // preceded since the last beacon. Without one (a file), a beacon keeps the last time stamp's time.
-  using FrameTimeSource = std::function<std::string()>;
-  void SetFrameTimeSource(FrameTimeSource source) { frame_time_source_ = std::move(source); }
-  // A time stamp of the stream waits for the next beacon, which takes its time instead of the source's.
+  // Live reception: the clock (seconds since 1970 UTC) read for a frame that no time stamp has
+  // preceded since the last frame handed on. Without one (a file), a frame keeps the last time
+  // stamp's time.
+  using FrameClock = std::function<int64_t()>;
+  void SetFrameClock(FrameClock clock) { frame_clock_ = std::move(clock); }
+  // A time stamp of the stream waits for the next frame, which takes its time instead of the clock's.
   bool TimeStampPending() const { return time_stamp_pending_; }
 
   // Where frames open and end in the blocks fed (see KissDeframer), for a live session's log.
@@ -46,13 +48,18 @@ class KissStreamReader {
 
  private:
   void OnFrame(const KissFrame& frame);
+  void ApplyInfoText(std::string_view text);
 
-  IngestState& state_;
-  ReadListener& listener_;
+  FrameSink& sink_;
+  std::string source_;
+  SourceKind kind_;
   KissDeframer deframer_;
   FileReadSummary summary_;
-  FrameTimeSource frame_time_source_;
-  bool time_stamp_pending_ = false;  // a time stamp waits for the beacon it belongs to
+  FrameClock frame_clock_;
+  std::string time_text_;
+  std::optional<int64_t> unix_time_;
+  SatellitePosition position_;
+  bool time_stamp_pending_ = false;  // a time stamp waits for the frame it belongs to
 };
 
 // Whether a reception time (milliseconds since 1970 UTC) written as a gr-satellites time stamp is
@@ -60,6 +67,6 @@ class KissStreamReader {
 bool IsKissTimeStampTime(int64_t unix_milliseconds);
 
 // A KISS log held in memory, read as a whole file.
-FileReadSummary ReadKissBytes(std::span<const uint8_t> bytes, IngestState& state, ReadListener& listener);
+FileReadSummary ReadKissBytes(std::span<const uint8_t> bytes, FrameSink& sink);
 
 }  // namespace vorsta

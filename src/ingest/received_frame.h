@@ -38,6 +38,9 @@ class FrameSink {
  public:
   virtual ~FrameSink() = default;
   virtual FrameVerdict OnFrame(const ReceivedFrame& frame) = 0;
+  // Whether OnFrame would keep or drop the frame rather than pass it over, without doing so: a live
+  // source reads its clock for such frames only.
+  virtual bool Takes(const ReceivedFrame& frame) const = 0;
 };
 
 }  // namespace vorsta

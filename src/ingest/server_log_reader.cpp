@@ -1,10 +1,9 @@
 #include "ingest/server_log_reader.h"
 
 #include <algorithm>
-#include <array>
-#include <cstdint>
 
 #include "ingest/block_file.h"
+#include "ingest/civil_time.h"
 #include "ingest/field_readers.h"
 
 namespace vorsta {
@@ -13,10 +12,6 @@ namespace {
 
 constexpr size_t kTimeLength = 19;
 constexpr size_t kHexStart = 20;
-// The AX.25 header of a VORSTA beacon: QT4VRS (SSID 0) <- CQ (SSID 0, last address), UI frame.
-constexpr std::string_view kBeaconHeader = "A2A868ACA4A66086A240404040E103";
-// Byte 24 of the frame buffer is the 23rd byte of the hex text.
-constexpr size_t kBeaconMarkPairs = FrameBuffer::kBeaconMarkIndex - 1;
 
 // Value of each hexadecimal digit, 0xFF for every other character.
 constexpr std::array<uint8_t, 256> kHexValue = [] {
@@ -51,33 +46,44 @@ std::string_view AsText(std::span<const uint8_t> block) {
 
 void ServerLogStreamReader::ReadLine(std::string_view line) {
   ++summary_.frames;
-  state_.frame_time_text.assign(line.substr(0, kTimeLength));
-  state_.frame_time_text.append(" UTC");
-
-  const std::string_view hex = line.size() > kHexStart ? line.substr(kHexStart) : std::string_view{};
-  // One store per hex digit but the last, each from the pair at twice its number: so an odd last
-  // digit is a byte of its own, and the positions up to the text's length past the pairs become 0.
-  // Positions past 512 do not exist.
-  const size_t passes = hex.empty() ? 0 : std::min(hex.size() - 1, size_t{FrameBuffer::kSize - 1});
-  const size_t whole_pairs = std::min(passes, hex.size() / 2);
-  FrameBuffer& buffer = state_.frame_buffer;
-  for (size_t i = 1; i <= whole_pairs; ++i) buffer.Store(static_cast<int>(i + 1), PairValue(&hex[2 * i - 2]));
-  for (size_t i = whole_pairs + 1; i <= passes; ++i) {
-    const size_t at = 2 * i - 2;
-    const uint8_t value = at < hex.size() ? static_cast<uint8_t>(HexToLong(hex.substr(at, 2))) : 0;
-    buffer.Store(static_cast<int>(i + 1), value);
+  ReceivedFrame received;
+  received.source = source_;
+  received.kind = SourceKind::kServerLog;
+  received.unix_time = ParseUtcDateTime(line.substr(0, kTimeLength));
+  if (received.unix_time) {
+    time_text_.assign(line.substr(0, kTimeLength));
+    time_text_.append(" UTC");
+    received.time_text = time_text_;
+  } else {
+    ++summary_.times_not_valid;
   }
-
-  const size_t pairs = hex.size() / 2;
-  if (pairs < kBeaconMarkPairs || !hex.starts_with(kBeaconHeader)) return;
-  if (buffer.At(FrameBuffer::kBeaconMarkIndex) != 3) return;
+  // Whole hex pairs only: a lone last digit is no byte of the frame. Bytes past 511 do not exist.
+  const std::string_view hex = line.size() > kHexStart ? line.substr(kHexStart) : std::string_view{};
+  const size_t length = std::min(hex.size() / 2, frame_.size());
+  for (size_t i = 0; i < length; ++i) frame_[i] = PairValue(&hex[2 * i]);
+  received.bytes = std::span<const uint8_t>(frame_.data(), length);
+  const FrameVerdict verdict = sink_.OnFrame(received);
+  if (verdict == FrameVerdict::kNotBeacon) return;
   ++summary_.beacons;
-  const int frame_end = static_cast<int>(std::min(pairs + 1, size_t{FrameBuffer::kSize}));
-  if (!listener_.OnBeacon(state_, frame_end)) ++summary_.records_dropped;
+  if (verdict == FrameVerdict::kDropped) ++summary_.records_dropped;
 }
 
-ServerLogStreamReader::ServerLogStreamReader(IngestState& state, ReadListener& listener)
-    : state_(state), listener_(listener) {}
+ServerLogStreamReader::ServerLogStreamReader(FrameSink& sink, std::string source)
+    : sink_(sink), source_(std::move(source)) {}
+
+// The end of a line has been found: rest is its part in the block being fed.
+void ServerLogStreamReader::EndLine(std::string_view rest) {
+  if (too_long_ || partial_.size() + rest.size() > kMaxLineLength) {
+    ++summary_.lines_too_long;
+  } else if (partial_.empty()) {
+    ReadLine(rest);
+  } else {
+    partial_.append(rest);
+    ReadLine(partial_);
+  }
+  partial_.clear();
+  too_long_ = false;
+}
 
 void ServerLogStreamReader::Feed(std::string_view text) {
   if (after_cr_ && !text.empty()) {
@@ -87,16 +93,16 @@ void ServerLogStreamReader::Feed(std::string_view text) {
   while (!text.empty()) {
     const size_t end = LineEnd(text);
     if (end == text.size()) {
-      partial_.append(text);
+      // A line longer than any real one is not kept in memory, only counted when it ends.
+      if (too_long_ || partial_.size() + text.size() > kMaxLineLength) {
+        too_long_ = true;
+        partial_.clear();
+      } else {
+        partial_.append(text);
+      }
       return;
     }
-    if (partial_.empty()) {
-      ReadLine(text.substr(0, end));
-    } else {
-      partial_.append(text.substr(0, end));
-      ReadLine(partial_);
-      partial_.clear();
-    }
+    EndLine(text.substr(0, end));
     const bool cr = text[end] == '\r';
     text.remove_prefix(end + 1);
     if (cr) {
@@ -110,12 +116,11 @@ void ServerLogStreamReader::Feed(std::string_view text) {
 }
 
 void ServerLogStreamReader::Finish() {
-  if (!partial_.empty()) ReadLine(partial_);
-  partial_.clear();
+  if (!partial_.empty() || too_long_) EndLine({});
   after_cr_ = false;
 }
 
-FileReadSummary ReadServerLog(const std::string& path, IngestState& state, ReadListener& listener) {
+FileReadSummary ReadServerLog(const std::string& path, FrameSink& sink, ReadObserver* observer) {
   FileReadSummary summary;
   summary.path = path;
   BlockFile file(path);
@@ -123,10 +128,10 @@ FileReadSummary ReadServerLog(const std::string& path, IngestState& state, ReadL
     summary.error = file.Error();
     return summary;
   }
-  ServerLogStreamReader reader(state, listener);
+  ServerLogStreamReader reader(sink, path);
   for (auto block = file.NextBlock(); !block.empty(); block = file.NextBlock()) {
     reader.Feed(AsText(block));
-    listener.OnProgress(file.BytesRead(), file.Size());
+    if (observer != nullptr) observer->OnProgress(file.BytesRead(), file.Size());
   }
   if (file.Error().empty()) reader.Finish();
   summary = reader.Summary();
@@ -137,8 +142,8 @@ FileReadSummary ReadServerLog(const std::string& path, IngestState& state, ReadL
   return summary;
 }
 
-FileReadSummary ReadServerLogText(std::string_view text, IngestState& state, ReadListener& listener) {
-  ServerLogStreamReader reader(state, listener);
+FileReadSummary ReadServerLogText(std::string_view text, FrameSink& sink) {
+  ServerLogStreamReader reader(sink, {});
   reader.Feed(text);
   reader.Finish();
   FileReadSummary summary = reader.Summary();

@@ -7,7 +7,7 @@
 #include <cstring>
 #include <utility>
 
-#include "decode/beacon_encoder.h"
+#include "ingest/kiss_encoding.h"
 #include "ingest/frame_buffer.h"
 
 namespace vorsta {

@@ -4,7 +4,6 @@
 #include <limits>
 #include <utility>
 
-#include "decode/beacon_decoder.h"
 #include "ingest/civil_time.h"
 
 namespace vorsta {
@@ -28,40 +27,29 @@ int64_t SystemUnixSeconds() {
       .count();
 }
 
-bool LiveDecoder::Listener::OnBeacon(const IngestState& /*state*/, int frame_end) {
-  const bool stored = DecodeBeacon(session_, frame_end);
-  if (observer_ != nullptr) {
-    if (stored) {
-      observer_->OnBeaconDecoded(session_.store.RecordCount());
-    } else {
-      observer_->OnBeaconDropped(session_.store.DroppedCount());
-    }
-  }
-  return stored;
-}
-
-LiveDecoder::LiveDecoder(Session& session, KissLogRecorder* recorder, LiveObserver* observer, UnixClock clock)
+LiveDecoder::LiveDecoder(RecordStore& store, KissLogRecorder* recorder, LiveObserver* observer,
+                         UnixClock clock, std::string source)
     : recorder_(recorder),
       observer_(observer),
       clock_(std::move(clock)),
-      listener_(session, observer),
-      reader_(session.ingest, listener_) {
-  reader_.SetFrameTimeSource([this] { return FrameTime(); });
+      sink_(store, observer),
+      reader_(sink_, std::move(source), SourceKind::kKissTcp) {
+  reader_.SetFrameClock([this] { return FrameClock(); });
   if (recorder_ != nullptr) {
     reader_.SetFrameBoundaryHandler(
         [this](KissBoundary boundary, size_t offset) { OnFrameBoundary(boundary, offset); });
   }
 }
 
-std::string LiveDecoder::FrameTime() {
+int64_t LiveDecoder::FrameClock() {
   frame_clock_ = dropped_frame_time_ ? *dropped_frame_time_ : clock_();
-  return UtcFrameTimeText(*frame_clock_);
+  return *frame_clock_;
 }
 
 void LiveDecoder::Receive(std::span<const uint8_t> bytes) {
   if (bytes.empty() || finished_) return;
   bytes_received_ += static_cast<int64_t>(bytes.size());
-  if (observer_ != nullptr) observer_->OnBytesReceived(bytes_received_);
+  if (observer_ != nullptr) observer_->OnProgress(bytes_received_, 0);
   block_ = bytes;
   block_recorded_ = 0;
   reader_.Feed(bytes);

@@ -12,7 +12,8 @@
 #include <span>
 #include <string>
 
-#include "decode/session.h"
+#include "decode/beacon_sink.h"
+#include "decode/record_store.h"
 #include "ingest/kiss_log_reader.h"
 #include "live/kiss_log_recorder.h"
 #include "live/live_observer.h"
@@ -25,9 +26,9 @@ int64_t SystemUnixSeconds();
 
 class LiveDecoder {
  public:
-  // recorder and observer may be null; both must outlive the decoder.
-  LiveDecoder(Session& session, KissLogRecorder* recorder, LiveObserver* observer,
-              UnixClock clock = SystemUnixSeconds);
+  // recorder and observer may be null; both must outlive the decoder. source names the TNC.
+  LiveDecoder(RecordStore& store, KissLogRecorder* recorder, LiveObserver* observer,
+              UnixClock clock = SystemUnixSeconds, std::string source = {});
   LiveDecoder(const LiveDecoder&) = delete;
   LiveDecoder& operator=(const LiveDecoder&) = delete;
 
@@ -44,17 +45,7 @@ class LiveDecoder {
   FileReadSummary Summary() const { return reader_.Summary(); }
 
  private:
-  class Listener : public ReadListener {
-   public:
-    Listener(Session& session, LiveObserver* observer) : session_(session), observer_(observer) {}
-    bool OnBeacon(const IngestState& state, int frame_end) override;
-
-   private:
-    Session& session_;
-    LiveObserver* observer_;
-  };
-
-  std::string FrameTime();
+  int64_t FrameClock();
   void OnFrameBoundary(KissBoundary boundary, size_t offset);
   // Hands the bytes of the block being fed up to `end` to the recorder.
   void RecordUpTo(size_t end);
@@ -65,7 +56,7 @@ class LiveDecoder {
   KissLogRecorder* recorder_;
   LiveObserver* observer_;
   UnixClock clock_;
-  Listener listener_;
+  BeaconSink sink_;
   KissStreamReader reader_;
   int64_t bytes_received_ = 0;
   bool finished_ = false;

@@ -1,6 +1,6 @@
 #include <algorithm>
 
-#include "export/chart_spacing.h"
+#include "chart/chart_data.h"
 #include "ui/main_window.h"
 #include "ui/row_chart.h"
 #include "ui/window_style.h"

@@ -4,7 +4,7 @@
 
 #include "export/continuum_csv.h"
 #include "export/export_status.h"
-#include "export/rf_chart_data.h"
+#include "chart/rf_chart_data.h"
 #include "export/value_text.h"
 #include "ui/local_path.h"
 #include "ui/main_window.h"

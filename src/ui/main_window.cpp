@@ -62,8 +62,10 @@ void MainWindow::ShowRecord(int n) {
   if (n < 1 || n > session_.store.RecordCount()) {
     ClearValueBoxes(0, kChannelCount - 1);
     form_.satellite_time->clear();
+    shown_record_ = 0;
     return;
   }
+  shown_record_ = n;
   const TelemetryRecord& record = session_.store.Record(n);
   const ValueTextStyle style = TextStyle();
   for (int channel = 0; channel < kChannelCount; ++channel) {

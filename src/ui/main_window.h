@@ -10,9 +10,10 @@
 #include <string>
 #include <vector>
 
+#include "chart/chart_data.h"
 #include "decode/log_load.h"
 #include "decode/session.h"
-#include "export/chart_data.h"
+#include "export/exports.h"
 #include "live/retry_delay.h"
 #include "ui/file_chooser.h"
 #include "ui/form_controls.h"
@@ -107,6 +108,10 @@ class MainWindow : public QMainWindow {
   void OnNavigatorChanged(int position);
   void SetPositionText(int position);
   void SetStatus(const QString& text);
+  // The files of one export command, named after the current log, in the window's text style.
+  void WriteExport(ExportRequest request);
+  // "no input file" in the status line when no log has been opened.
+  bool RefuseWithoutInputFile();
   void ClearValueBoxes(int first, int last);
   void ShowValueBoxColour(int channel, const QColor& colour);
   ValueTextStyle TextStyle() const;
@@ -128,6 +133,7 @@ class MainWindow : public QMainWindow {
   // The checked selector shows the chart's channel from the start.
   int selected_channel_ = kStartChannel;
   int yellow_channel_ = -1;
+  int shown_record_ = 0;  // the record in the value boxes; 0 while they are empty
   std::string current_log_path_;
   std::vector<std::string> kiss_log_paths_;    // List2, sorted
   std::vector<std::string> server_log_paths_;  // List3, in the order chosen

@@ -27,13 +27,10 @@ QString LoadProblemText(const LoadSummary& summary) {
   for (const FileReadSummary& file : summary.files) {
     if (!file.error.empty())
       return DisplayPath(file.path) + QStringLiteral(": ") + QString::fromStdString(file.error);
-    if (!file.repair_error.empty()) {
-      return DisplayPath(file.path) + QStringLiteral(": ") + QString::fromStdString(file.repair_error);
-    }
   }
   if (summary.records_dropped > 0) {
     return QStringLiteral("%1 beacons were dropped: the window holds at most %2 records")
-        .arg(QString::fromStdString(FormatWhole(summary.records_dropped)),
+        .arg(QString::fromStdString(FormatWhole(static_cast<double>(summary.records_dropped))),
              QString::fromStdString(FormatWhole(RecordStore::kCapacity)));
   }
   return {};
@@ -43,7 +40,7 @@ QString LoadProblemText(const LoadSummary& summary) {
 
 // Hands each file of a load to the window: its path in the status line, the refresh after it, the
 // progress bar once the load takes a while, and the window kept answering in between.
-class MainWindow::LoadProgress : public LoadObserver {
+class MainWindow::LoadProgress : public ReadObserver {
  public:
   explicit LoadProgress(MainWindow& window) : window_(window) {
     load_time_.start();
@@ -94,7 +91,7 @@ bool MainWindow::RefuseWhileLoading() {
 void MainWindow::RunLoad(const std::vector<LogFile>& files) {
   loading_ = true;
   LoadProgress progress(*this);
-  const LoadSummary summary = LoadLogs(session_, files, &progress);
+  const LoadSummary summary = LoadLogs(session_.store, files, &progress);
   loading_ = false;
   form_.progress->hide();
   const QString problem = LoadProblemText(summary);

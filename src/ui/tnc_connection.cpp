@@ -16,7 +16,7 @@ TncConnection::TncConnection(Session& session, const KissTcpClientOptions& optio
       session_(session),
       endpoint_text_(HostPortText(options.endpoint)),
       recorder_(log_path),
-      decoder_(session, &recorder_, this),
+      decoder_(session.store, &recorder_, this, SystemUnixSeconds, endpoint_text_),
       client_(options, decoder_, this) {
   due_timer_.setSingleShot(true);
   connect(&due_timer_, &QTimer::timeout, this, &TncConnection::PollClient);
@@ -144,9 +144,9 @@ void TncConnection::OnDisconnected(const std::string& reason) {
 
 void TncConnection::OnRetryIn(int /*seconds*/) { status_changed_ = true; }
 
-void TncConnection::OnBeaconDecoded(int /*record_number*/) { records_added_ = true; }
+void TncConnection::OnBeaconKept(int /*record_number*/) { records_added_ = true; }
 
-void TncConnection::OnBeaconDropped(int /*dropped_count*/) { status_changed_ = true; }
+void TncConnection::OnBeaconDropped(int64_t /*dropped_count*/) { status_changed_ = true; }
 
 void TncConnection::OnRecordingFailed(const std::string& message) {
   recording_error_ = message;

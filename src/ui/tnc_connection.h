@@ -55,8 +55,8 @@ class TncConnection : public QObject, private LiveObserver {
   void OnConnected(const std::string& address) override;
   void OnDisconnected(const std::string& reason) override;
   void OnRetryIn(int seconds) override;
-  void OnBeaconDecoded(int record_number) override;
-  void OnBeaconDropped(int dropped_count) override;
+  void OnBeaconKept(int record_number) override;
+  void OnBeaconDropped(int64_t dropped_count) override;
   void OnRecordingFailed(const std::string& message) override;
 
   Session& session_;

@@ -24,7 +24,7 @@ std::string TncStatusText(const TncStatus& status) {
   }
   text += " - " + FormatWhole(status.beacons) + (status.beacons == 1 ? " beacon" : " beacons");
   if (status.dropped > 0) {
-    text += ", " + FormatWhole(status.dropped) + " dropped (the window holds at most " +
+    text += ", " + std::to_string(status.dropped) + " dropped (the window holds at most " +
             FormatWhole(RecordStore::kCapacity) + " records)";
   }
   if (status.log_error.empty()) {

@@ -3,6 +3,7 @@
 // "connected to 127.0.0.1:8001 - 12 beacons - log /home/dl0vrs/vorsta_live_20240610_101500.kss".
 #pragma once
 
+#include <cstdint>
 #include <string>
 
 namespace vorsta {
@@ -18,7 +19,7 @@ struct TncStatus {
   bool connection_lost = false;
   int retry_seconds = 0;
   int beacons = 0;
-  int dropped = 0;
+  int64_t dropped = 0;
   std::string log_path;
   std::string log_error;  // empty while the log is written
 };

@@ -6,7 +6,7 @@
 #include <string>
 
 #include "archive/archive_store.h"
-#include "decode/beacon_encoder.h"
+#include "support/beacon_encoder.h"
 
 namespace vorsta {
 

@@ -1,11 +1,11 @@
-#include "decode/beacon_decoder.h"
+#include "decode/beacon_format.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <vector>
 
-#include "decode/beacon_encoder.h"
+#include "support/beacon_encoder.h"
 
 namespace vorsta {
 namespace {

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "decode/beacon_encoder.h"
+#include "support/beacon_encoder.h"
 #include "support/temp_folder.h"
 
 namespace vorsta {

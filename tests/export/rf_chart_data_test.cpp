@@ -1,4 +1,4 @@
-#include "export/rf_chart_data.h"
+#include "chart/rf_chart_data.h"
 
 #include <gtest/gtest.h>
 

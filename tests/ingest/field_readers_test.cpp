@@ -9,11 +9,20 @@
 namespace vorsta {
 namespace {
 
-FrameBuffer BufferWith(int index, std::vector<uint8_t> bytes) {
-  FrameBuffer buffer;
-  for (size_t i = 0; i < bytes.size(); ++i) buffer.Store(index + static_cast<int>(i), bytes[i]);
-  return buffer;
+// A whole 511-byte frame (indices 2..512), zero but for the bytes placed from index on.
+std::vector<uint8_t> FrameWith(int index, std::vector<uint8_t> bytes) {
+  std::vector<uint8_t> frame(FrameBuffer::kSize - 1, 0);
+  for (size_t i = 0; i < bytes.size(); ++i) frame[static_cast<size_t>(index - 2) + i] = bytes[i];
+  return frame;
 }
+
+// A frame that reads as a FrameBuffer for as long as the expression that made it.
+struct TestFrame {
+  std::vector<uint8_t> bytes;
+  operator FrameBuffer() const { return FrameBuffer(bytes); }  // NOLINT: implicit on purpose
+};
+
+TestFrame BufferWith(int index, std::vector<uint8_t> bytes) { return {FrameWith(index, std::move(bytes))}; }
 
 // Reference values from the frame-reader documentation's examples.
 TEST(FieldReaders, TypedReadersAreLittleEndian) {
@@ -31,7 +40,8 @@ TEST(FieldReaders, U32DeliversTheWholeUnsignedRange) {
 }
 
 TEST(FieldReaders, FieldsOutsideTheBufferHaveNoValue) {
-  const FrameBuffer buffer;
+  const std::vector<uint8_t> frame = FrameWith(2, {});
+  const FrameBuffer buffer(frame);
   EXPECT_FALSE(ReadU16(buffer, 0));
   EXPECT_FALSE(ReadS16(buffer, 512));
   EXPECT_TRUE(ReadU16(buffer, 511));
@@ -70,12 +80,26 @@ TEST(FieldReaders, ShiftRightBits) {
 }
 
 TEST(FieldReaders, DestinationCallCarriesTheSsid) {
-  FrameBuffer buffer = BufferWith(2, {0xA2, 0xA8, 0x68, 0xAC, 0xA4, 0xA6, 0x60});
-  EXPECT_EQ(DestinationCall(buffer), "QT4VRS");
-  buffer.Store(8, 0x66);
-  EXPECT_EQ(DestinationCall(buffer), "QT4VRS-3");
-  buffer = BufferWith(2, {0x40, 0x86, 0xA2, 0x40, 0x40, 0x40, 0x60});
-  EXPECT_EQ(DestinationCall(buffer), "CQ");
+  std::vector<uint8_t> frame = FrameWith(2, {0xA2, 0xA8, 0x68, 0xAC, 0xA4, 0xA6, 0x60});
+  EXPECT_EQ(DestinationCall(FrameBuffer(frame)), "QT4VRS");
+  frame[6] = 0x66;
+  EXPECT_EQ(DestinationCall(FrameBuffer(frame)), "QT4VRS-3");
+  frame = FrameWith(2, {0x40, 0x86, 0xA2, 0x40, 0x40, 0x40, 0x60});
+  EXPECT_EQ(DestinationCall(FrameBuffer(frame)), "CQ");
+}
+
+TEST(FieldReaders, FrameBufferReadsZeroOutsideTheFrame) {
+  const std::vector<uint8_t> frame = {0x11, 0x22, 0x33};
+  const FrameBuffer buffer(frame);
+  EXPECT_EQ(buffer.FrameEnd(), 4);
+  EXPECT_EQ(buffer.At(1), 0) << "the KISS command byte is no part of the frame";
+  EXPECT_EQ(buffer.At(2), 0x11);
+  EXPECT_EQ(buffer.At(4), 0x33);
+  EXPECT_EQ(buffer.At(5), 0);
+  EXPECT_FALSE(ReadU16(buffer, 4).has_value() && *ReadU16(buffer, 4) != 0x33);
+  const std::vector<uint8_t> long_frame(600, 0xAB);
+  EXPECT_EQ(FrameBuffer(long_frame).FrameEnd(), FrameBuffer::kSize);
+  EXPECT_EQ(FrameBuffer(long_frame).At(513), 0);
 }
 
 }  // namespace

@@ -6,14 +6,15 @@
 #include <string>
 #include <vector>
 
-#include "decode/beacon_encoder.h"
+#include "support/beacon_encoder.h"
 
 namespace vorsta {
 namespace {
 
 using Bytes = std::vector<uint8_t>;
 
-// A frame as the handler saw it in the buffer: positions 1..length (1..length-1 when cut).
+// A frame as the handler saw it, in frame positions: the command byte, the frame, and the closing
+// FEND unless the frame was cut.
 struct SeenFrame {
   Bytes positions;
   bool cut = false;
@@ -27,13 +28,12 @@ struct Result {
 
 // Feeds the stream cut into pieces at the given offsets (ascending), then finishes it.
 Result Deframe(const Bytes& stream, const std::vector<size_t>& cuts = {}) {
-  FrameBuffer buffer;
   Result result;
-  KissDeframer deframer(buffer, [&](const KissFrame& frame) {
+  KissDeframer deframer([&](const KissFrame& frame) {
     SeenFrame seen;
     seen.cut = frame.cut;
-    const int last = frame.cut ? frame.length - 1 : frame.length;
-    for (int i = 1; i <= last; ++i) seen.positions.push_back(buffer.At(i));
+    seen.positions.assign(frame.bytes.begin(), frame.bytes.end());
+    if (!frame.cut) seen.positions.push_back(kFend);
     result.frames.push_back(seen);
   });
   size_t start = 0;
@@ -194,30 +194,15 @@ TEST(KissDeframerTest, EveryChunkingGivesTheSameFrames) {
   EXPECT_EQ(bytes.counts.frames_too_long, whole.counts.frames_too_long);
 }
 
-TEST(KissDeframerTest, ShortFrameLeavesLaterPositionsOfTheLongOne) {
-  FrameBuffer buffer;
-  int frames = 0;
-  KissDeframer deframer(buffer, [&](const KissFrame&) { ++frames; });
-  const Bytes stream = Concat({{0xC0, 0x00}, Repeat(0x41, 30), {0xC0, 0xC0, 0x00, 0x42, 0xC0}});
-  deframer.Feed(stream);
-  EXPECT_EQ(frames, 2);
-  EXPECT_EQ(buffer.At(2), 0x42);
-  EXPECT_EQ(buffer.At(3), 0xC0);
-  EXPECT_EQ(buffer.At(4), 0x41);
-  EXPECT_EQ(buffer.At(32), 0xC0);
-}
-
 TEST(KissDeframerTest, ResetStartsOutsideAFrameWithoutEscape) {
-  FrameBuffer buffer;
-  std::vector<int> lengths;
-  KissDeframer deframer(buffer, [&](const KissFrame& frame) { lengths.push_back(frame.length); });
+  std::vector<Bytes> frames;
+  KissDeframer deframer([&](const KissFrame& frame) { frames.emplace_back(frame.bytes.begin(), frame.bytes.end()); });
   deframer.Feed(Bytes{0xC0, 0x00, 0x41, 0xDB});
   deframer.Reset();
   // Without the reset, DC would be taken as an escaped FEND and 41 42 as part of the old frame.
   deframer.Feed(Bytes{0x41, 0x42, 0xC0, 0xC0, 0x00, 0xDC, 0xC0});
   deframer.Finish();
-  EXPECT_EQ(lengths, std::vector<int>{3});
-  EXPECT_EQ(buffer.At(2), 0xDC);
+  EXPECT_EQ(frames, (std::vector<Bytes>{{0x00, 0xDC}}));
   EXPECT_EQ(deframer.Counts().bytes_skipped, 3);
 }
 

@@ -7,10 +7,9 @@
 #include <string>
 #include <vector>
 
-#include "decode/beacon_decoder.h"
-#include "decode/beacon_encoder.h"
-#include "decode/session.h"
-#include "support/decoding_listener.h"
+#include "decode/beacon_format.h"
+#include "support/beacon_encoder.h"
+#include "support/decoding_sink.h"
 #include "support/temp_folder.h"
 
 namespace vorsta {
@@ -37,13 +36,13 @@ Bytes WithoutClosingFend(Bytes kiss) {
   return kiss;
 }
 
-// The record the decoder makes of the frame when it lies alone in a fresh buffer.
-TelemetryRecord ReferenceRecord(const Bytes& frame, const IngestState& pending) {
-  IngestState state = pending;
-  state.frame_buffer = FrameBuffer{};
-  for (size_t i = 0; i < frame.size(); ++i) state.frame_buffer.Store(static_cast<int>(i) + 2, frame[i]);
+// The record the decoder makes of the frame on its own.
+TelemetryRecord ReferenceRecord(const Bytes& frame, SatellitePosition position) {
+  ReceivedFrame received;
+  received.bytes = frame;
+  received.position = position;
   TelemetryRecord record;
-  DecodeBeaconInto(state, static_cast<int>(frame.size()) + 1, record);
+  DecodeVorstaBeacon(received, record);
   return record;
 }
 
@@ -58,12 +57,11 @@ void ExpectSameValues(const TelemetryRecord& actual, const TelemetryRecord& expe
 }
 
 TEST(KissLogReaderTest, BeaconsTakeTheLatestInfoFrameAndTimeStamp) {
-  Session session;
-  DecodingListener listener(session);
+  DecodingSink sink;
   const Bytes stream = Concat({EncodeKissTimeStamp(1700000000123), EncodeKissInfoFrame("DL0ABC;10;20;30"),
                                KissBeacon(1), EncodeKissTimeStamp(1700000061999), KissBeacon(2),
                                EncodeKissInfoFrame("DL0ABC;11"), KissBeacon(3)});
-  const FileReadSummary summary = ReadKissBytes(stream, session.ingest, listener);
+  const FileReadSummary summary = ReadKissBytes(stream, sink);
 
   EXPECT_TRUE(summary.opened);
   EXPECT_EQ(summary.bytes, static_cast<int64_t>(stream.size()));
@@ -72,8 +70,8 @@ TEST(KissLogReaderTest, BeaconsTakeTheLatestInfoFrameAndTimeStamp) {
   EXPECT_EQ(summary.info_frames, 2);
   EXPECT_EQ(summary.time_stamps, 2);
   EXPECT_EQ(summary.bytes_skipped, 0);
-  ASSERT_EQ(session.store.RecordCount(), 3);
-  EXPECT_EQ(listener.frame_ends, (std::vector<int>{246, 246, 246}));
+  ASSERT_EQ(sink.store.RecordCount(), 3);
+  EXPECT_EQ(sink.frame_ends, (std::vector<int>{246, 246, 246}));
 
   struct Expected {
     double number, az, el, illum;
@@ -83,7 +81,7 @@ TEST(KissLogReaderTest, BeaconsTakeTheLatestInfoFrameAndTimeStamp) {
                                {2, 10, 20, 30, "2023-11-14 22:14:21 UTC"},
                                {3, 11, 20, 30, "2023-11-14 22:14:21 UTC"}};
   for (int n = 1; n <= 3; ++n) {
-    const TelemetryRecord& record = session.store.Record(n);
+    const TelemetryRecord& record = sink.store.Record(n);
     const Expected& e = expected[n - 1];
     EXPECT_EQ(record.value[0], e.number);
     EXPECT_EQ(record.sat_az, e.az);
@@ -91,7 +89,7 @@ TEST(KissLogReaderTest, BeaconsTakeTheLatestInfoFrameAndTimeStamp) {
     EXPECT_EQ(record.sat_illum, e.illum);
     EXPECT_EQ(record.time_text, e.time);
   }
-  ExpectSameValues(session.store.Record(3), ReferenceRecord(BeaconFrame(3), session.ingest));
+  ExpectSameValues(sink.store.Record(3), ReferenceRecord(BeaconFrame(3), {11, 20, 30}));
 }
 
 struct InfoCase {
@@ -100,7 +98,8 @@ struct InfoCase {
   double az, el, illum;
 };
 
-// Info frame fields by the number rule; the pending values start as 7, 8, 9.
+// Info frame fields by the number rule, as the beacon after them shows; an earlier info frame set
+// the position to 7, 8, 9.
 TEST(KissLogReaderTest, InfoFramesSetTheFieldsTheyCarry) {
   const InfoCase cases[] = {
       {"AzimuthOnly", EncodeKissInfoFrame("st;10.5"), 10.5, 8, 9},
@@ -114,16 +113,15 @@ TEST(KissLogReaderTest, InfoFramesSetTheFieldsTheyCarry) {
   };
   for (const InfoCase& c : cases) {
     SCOPED_TRACE(c.name);
-    Session session;
-    session.ingest.pending_sat_az = 7;
-    session.ingest.pending_sat_el = 8;
-    session.ingest.pending_sat_illum = 9;
-    DecodingListener listener(session);
-    const FileReadSummary summary = ReadKissBytes(c.stream, session.ingest, listener);
-    EXPECT_EQ(summary.info_frames, 1);
-    EXPECT_EQ(session.ingest.pending_sat_az, c.az);
-    EXPECT_EQ(session.ingest.pending_sat_el, c.el);
-    EXPECT_EQ(session.ingest.pending_sat_illum, c.illum);
+    DecodingSink sink;
+    const Bytes beacon_after = c.stream.back() == kFend ? KissBeacon(1) : Concat({{kFend}, KissBeacon(1)});
+    const FileReadSummary summary =
+        ReadKissBytes(Concat({EncodeKissInfoFrame("st;7;8;9"), c.stream, beacon_after}), sink);
+    EXPECT_EQ(summary.info_frames, 2);
+    ASSERT_EQ(sink.store.RecordCount(), 1);
+    EXPECT_EQ(sink.store.Record(1).sat_az, c.az);
+    EXPECT_EQ(sink.store.Record(1).sat_el, c.el);
+    EXPECT_EQ(sink.store.Record(1).sat_illum, c.illum);
   }
 }
 
@@ -131,7 +129,7 @@ TEST(KissLogReaderTest, InfoFramesSetTheFieldsTheyCarry) {
 TEST(KissLogReaderTest, TimeStampsWithinTheirRange) {
   const struct {
     int64_t ms;
-    const char* time_text;  // nullptr: read as an info frame, the time text stays
+    const char* time_text;  // nullptr: read as an info frame, the beacon has no time
   } cases[] = {
       {631152000000, "1990-01-01 00:00:00 UTC"},
       {631151999999, nullptr},
@@ -141,15 +139,13 @@ TEST(KissLogReaderTest, TimeStampsWithinTheirRange) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.ms);
-    Session session;
-    session.ingest.frame_time_text = "before";
-    DecodingListener listener(session);
+    DecodingSink sink;
     const FileReadSummary summary =
-        ReadKissBytes(Concat({EncodeKissTimeStamp(c.ms), KissBeacon(1)}), session.ingest, listener);
+        ReadKissBytes(Concat({EncodeKissTimeStamp(c.ms), KissBeacon(1)}), sink);
     EXPECT_EQ(summary.time_stamps, c.time_text != nullptr ? 1 : 0);
     EXPECT_EQ(summary.info_frames, c.time_text != nullptr ? 0 : 1);
-    ASSERT_EQ(session.store.RecordCount(), 1);
-    EXPECT_EQ(session.store.Record(1).time_text, c.time_text != nullptr ? c.time_text : "before");
+    ASSERT_EQ(sink.store.RecordCount(), 1);
+    EXPECT_EQ(sink.store.Record(1).time_text, c.time_text != nullptr ? c.time_text : "");
   }
 }
 
@@ -192,21 +188,19 @@ TEST(KissLogReaderTest, BeaconTest) {
   };
   for (const BeaconCase& c : cases) {
     SCOPED_TRACE(c.name);
-    Session session;
-    DecodingListener listener(session);
-    const FileReadSummary summary = ReadKissBytes(c.stream, session.ingest, listener);
-    EXPECT_EQ(listener.frame_ends, c.frame_ends);
+    DecodingSink sink;
+    const FileReadSummary summary = ReadKissBytes(c.stream, sink);
+    EXPECT_EQ(sink.frame_ends, c.frame_ends);
     EXPECT_EQ(summary.beacons, static_cast<int>(c.frame_ends.size()));
-    EXPECT_EQ(session.store.RecordCount(), static_cast<int>(c.frame_ends.size()));
+    EXPECT_EQ(sink.store.RecordCount(), static_cast<int>(c.frame_ends.size()));
   }
 }
 
 TEST(KissLogReaderTest, CountsFaultsOfTheStream) {
-  Session session;
-  DecodingListener listener(session);
+  DecodingSink sink;
   const Bytes stream =
       Concat({{0x01, 0x02, 0xC0}, EncodeKissFrame(Bytes(600, 0x41)), {0xC0, 0xC0}, KissBeacon(1)});
-  const FileReadSummary summary = ReadKissBytes(stream, session.ingest, listener);
+  const FileReadSummary summary = ReadKissBytes(stream, sink);
   EXPECT_EQ(summary.bytes_skipped, 3);
   EXPECT_EQ(summary.frames_too_long, 1);
   EXPECT_EQ(summary.frames, 2);
@@ -214,12 +208,12 @@ TEST(KissLogReaderTest, CountsFaultsOfTheStream) {
 }
 
 TEST(KissLogReaderTest, FullStoreCountsDroppedBeacons) {
-  class FullStore : public ReadListener {
+  class FullStore : public FrameSink {
    public:
-    bool OnBeacon(const IngestState&, int) override { return false; }
-  } listener;
-  IngestState state;
-  const FileReadSummary summary = ReadKissBytes(Concat({KissBeacon(1), KissBeacon(2)}), state, listener);
+    FrameVerdict OnFrame(const ReceivedFrame&) override { return FrameVerdict::kDropped; }
+    bool Takes(const ReceivedFrame&) const override { return true; }
+  } sink;
+  const FileReadSummary summary = ReadKissBytes(Concat({KissBeacon(1), KissBeacon(2)}), sink);
   EXPECT_EQ(summary.beacons, 2);
   EXPECT_EQ(summary.records_dropped, 2);
 }
@@ -234,12 +228,11 @@ TEST(KissLogReaderTest, FileReadInBlocksGivesTheSameRecordsAsTheBytes) {
   TempFolder folder;
   const std::string path = folder.Write("pass.kss", stream);
 
-  Session from_file;
-  DecodingListener file_listener(from_file);
-  const FileReadSummary summary = ReadKissLog(path, from_file.ingest, file_listener);
-  Session from_bytes;
-  DecodingListener bytes_listener(from_bytes);
-  ReadKissBytes(stream, from_bytes.ingest, bytes_listener);
+  DecodingSink from_file;
+  ProgressLog progress;
+  const FileReadSummary summary = ReadKissLog(path, from_file, &progress);
+  DecodingSink from_bytes;
+  ReadKissBytes(stream, from_bytes);
 
   EXPECT_TRUE(summary.opened);
   EXPECT_TRUE(summary.error.empty());
@@ -253,39 +246,41 @@ TEST(KissLogReaderTest, FileReadInBlocksGivesTheSameRecordsAsTheBytes) {
     EXPECT_EQ(from_file.store.Record(n).sat_az, from_bytes.store.Record(n).sat_az);
     ExpectSameValues(from_file.store.Record(n), from_bytes.store.Record(n));
   }
-  ASSERT_GE(file_listener.progress.size(), 3u);
-  EXPECT_EQ(file_listener.progress.back(), std::make_pair(summary.bytes, summary.bytes));
+  ASSERT_GE(progress.progress.size(), 3u);
+  EXPECT_EQ(progress.progress.back(), std::make_pair(summary.bytes, summary.bytes));
 }
 
-TEST(KissLogReaderTest, EachFileStartsOutsideAFrameAndKeepsThePendingValues) {
+// Each file starts as the first of a run: outside a frame, no time and position 0, never the values
+// of the file before it.
+TEST(KissLogReaderTest, EachFileStartsOutsideAFrameWithoutTimeOrPosition) {
   TempFolder folder;
   const std::string first =
-      folder.Write("a.kss", Concat({EncodeKissInfoFrame("st;1;2;3"), {0xC0, 0x00, 0x41, 0xDB}}));
+      folder.Write("a.kss", Concat({EncodeKissTimeStamp(1700000000000), EncodeKissInfoFrame("st;1;2;3"),
+                                    {0xC0, 0x00, 0x41, 0xDB}}));
   const std::string second = folder.Write("b.kss", KissBeacon(5));
-  Session session;
-  DecodingListener listener(session);
-  ReadKissLog(first, session.ingest, listener);
-  const FileReadSummary summary = ReadKissLog(second, session.ingest, listener);
+  DecodingSink sink;
+  ReadKissLog(first, sink);
+  const FileReadSummary summary = ReadKissLog(second, sink);
   EXPECT_EQ(summary.beacons, 1);
-  ASSERT_EQ(session.store.RecordCount(), 1);
-  EXPECT_EQ(session.store.Record(1).value[0], 5);
-  EXPECT_EQ(session.store.Record(1).sat_illum, 3);
+  ASSERT_EQ(sink.store.RecordCount(), 1);
+  EXPECT_EQ(sink.store.Record(1).value[0], 5);
+  EXPECT_EQ(sink.store.Record(1).sat_illum, 0);
+  EXPECT_EQ(sink.store.Record(1).time_text, "");
 }
 
 TEST(KissLogReaderTest, FileThatCannotBeOpenedIsReported) {
   TempFolder folder;
   for (const std::string& path : {folder.File("missing.kss"), folder.Path().string(), std::string()}) {
     SCOPED_TRACE(path);
-    Session session;
-    DecodingListener listener(session);
-    const FileReadSummary summary = ReadKissLog(path, session.ingest, listener);
+    DecodingSink sink;
+    const FileReadSummary summary = ReadKissLog(path, sink);
     EXPECT_FALSE(summary.opened);
     EXPECT_EQ(summary.path, path);
     EXPECT_NE(summary.error.find("cannot open"), std::string::npos) << summary.error;
     if (!path.empty()) {
       EXPECT_NE(summary.error.find(path), std::string::npos) << summary.error;
     }
-    EXPECT_EQ(session.store.RecordCount(), 0);
+    EXPECT_EQ(sink.store.RecordCount(), 0);
   }
 }
 

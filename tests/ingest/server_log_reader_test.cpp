@@ -6,10 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "decode/beacon_decoder.h"
-#include "decode/beacon_encoder.h"
-#include "decode/session.h"
-#include "support/decoding_listener.h"
+#include "support/beacon_encoder.h"
+#include "support/decoding_sink.h"
 #include "support/temp_folder.h"
 
 namespace vorsta {
@@ -35,65 +33,80 @@ std::string Lower(std::string text) {
 }
 
 TEST(ServerLogReaderTest, BeaconLinesBecomeRecordsWithTheirTime) {
-  Session session;
-  session.ingest.pending_sat_az = 12.5;
-  DecodingListener listener(session);
+  DecodingSink sink;
   const std::string text = BeaconLine(1, "2024-03-05 06:07:08") + "\r\n" + "2024-03-05 06:07:09 C0FFEE\r\n" +
                            BeaconLine(2, "2024-03-05 06:07:10") + "\r\n";
-  const FileReadSummary summary = ReadServerLogText(text, session.ingest, listener);
+  const FileReadSummary summary = ReadServerLogText(text, sink);
 
   EXPECT_EQ(summary.frames, 3);
   EXPECT_EQ(summary.beacons, 2);
-  EXPECT_EQ(listener.frame_ends, (std::vector<int>{246, 246}));
-  ASSERT_EQ(session.store.RecordCount(), 2);
-  EXPECT_EQ(session.store.Record(1).time_text, "2024-03-05 06:07:08 UTC");
-  EXPECT_EQ(session.store.Record(2).time_text, "2024-03-05 06:07:10 UTC");
-  EXPECT_EQ(session.store.Record(1).value[0], 1);
-  EXPECT_EQ(session.store.Record(2).value[0], 2);
-  EXPECT_EQ(session.store.Record(2).sat_az, 12.5);
-  EXPECT_EQ(session.ingest.frame_time_text, "2024-03-05 06:07:10 UTC");
+  EXPECT_EQ(sink.frame_ends, (std::vector<int>{246, 246}));
+  ASSERT_EQ(sink.store.RecordCount(), 2);
+  EXPECT_EQ(sink.store.Record(1).time_text, "2024-03-05 06:07:08 UTC");
+  EXPECT_EQ(sink.store.Record(2).time_text, "2024-03-05 06:07:10 UTC");
+  EXPECT_EQ(sink.store.Record(1).value[0], 1);
+  EXPECT_EQ(sink.store.Record(2).value[0], 2);
+  EXPECT_EQ(sink.store.Record(2).sat_az, 0) << "a server log carries no satellite position";
 }
 
-// What a line leaves in the frame buffer. Before each case positions 1..512 hold 0xEE.
-struct StoreCase {
+// The frame a line hands on: its whole hex pairs, at most 511 bytes, and its time when the time
+// field is a valid UTC date and time.
+struct LineCase {
   const char* name;
   std::string line;
   std::string time_text;
-  std::vector<std::pair<int, int>> positions;  // index, byte
+  Bytes frame;
 };
 
-TEST(ServerLogReaderTest, LinesFillTheFrameBufferPairByPair) {
+TEST(ServerLogReaderTest, LinesHandOnTheirWholeHexPairs) {
   const std::string digits_1030(1030, '7');
-  const StoreCase cases[] = {
-      {"FivePairs",
-       "2024-03-05 06:07:08 0102030405",
-       "2024-03-05 06:07:08 UTC",
-       {{1, 0xEE}, {2, 0x01}, {6, 0x05}, {7, 0}, {10, 0}, {11, 0xEE}}},
-      {"OddDigitCount",
-       "2024-03-05 06:07:08 12345",
-       "2024-03-05 06:07:08 UTC",
-       {{2, 0x12}, {3, 0x34}, {4, 0x05}, {5, 0}, {6, 0xEE}}},
-      {"SingleDigitStoresNothing", "2024-03-05 06:07:08 1", "2024-03-05 06:07:08 UTC", {{2, 0xEE}}},
-      {"ShortLineStoresNothing", "2024-03-05", "2024-03-05 UTC", {{2, 0xEE}}},
-      {"EmptyLine", "\r\n", " UTC", {{2, 0xEE}}},
-      {"LowerCaseAndNonDigits",
-       "2024-03-05 06:07:08 a2G1 1F",
-       "2024-03-05 06:07:08 UTC",
-       {{2, 0xA2}, {3, 0}, {4, 0x01}, {5, 0x0F}, {6, 0}, {7, 0}, {8, 0xEE}}},
-      {"BeyondPosition512IsDropped",
-       "2024-03-05 06:07:08 " + digits_1030,
-       "2024-03-05 06:07:08 UTC",
-       {{1, 0xEE}, {2, 0x77}, {512, 0x77}}},
+  const LineCase cases[] = {
+      {"FivePairs", "2024-03-05 06:07:08 0102030405", "2024-03-05 06:07:08 UTC", {1, 2, 3, 4, 5}},
+      {"OddDigitCount", "2024-03-05 06:07:08 12345", "2024-03-05 06:07:08 UTC", {0x12, 0x34}},
+      {"SingleDigitIsNoByte", "2024-03-05 06:07:08 1", "2024-03-05 06:07:08 UTC", {}},
+      {"ShortLineHasNoTime", "2024-03-05", "", {}},
+      {"EmptyLine", "\r\n", "", {}},
+      {"LowerCaseAndNonDigits", "2024-03-05 06:07:08 a2G1 1F", "2024-03-05 06:07:08 UTC", {0xA2, 0, 1}},
+      {"BeyondByte511IsDropped", "2024-03-05 06:07:08 " + digits_1030, "2024-03-05 06:07:08 UTC",
+       Bytes(511, 0x77)},
+      {"ImpossibleDate", "2024-02-30 06:07:08 01", "", {1}},
+      {"FormulaInTheTimeField", "=1+2;cmd|' /C calc' 01", "", {1}},
+      {"LeapSecond", "2016-12-31 23:59:60 01", "2016-12-31 23:59:60 UTC", {1}},
   };
-  for (const StoreCase& c : cases) {
+  for (const LineCase& c : cases) {
     SCOPED_TRACE(c.name);
-    IngestState state;
-    for (int i = 1; i <= FrameBuffer::kSize; ++i) state.frame_buffer.Store(i, 0xEE);
-    Session session;
-    DecodingListener listener(session);
-    ReadServerLogText(c.line, state, listener);
-    EXPECT_EQ(state.frame_time_text, c.time_text);
-    for (const auto& [index, byte] : c.positions) EXPECT_EQ(state.frame_buffer.At(index), byte) << index;
+    DecodingSink sink;
+    const FileReadSummary summary = ReadServerLogText(c.line, sink);
+    ASSERT_EQ(sink.frames.size(), 1u);
+    EXPECT_EQ(sink.frames[0], c.frame);
+    EXPECT_EQ(sink.time_texts[0], c.time_text);
+    EXPECT_EQ(summary.times_not_valid, c.time_text.empty() ? 1 : 0);
+  }
+}
+
+TEST(ServerLogReaderTest, BeaconWithoutValidTimeIsKeptWithoutTime) {
+  DecodingSink sink;
+  const FileReadSummary summary = ReadServerLogText(BeaconLine(1, "2024-03-05 25:07:08"), sink);
+  EXPECT_EQ(summary.beacons, 1);
+  EXPECT_EQ(summary.times_not_valid, 1);
+  ASSERT_EQ(sink.store.RecordCount(), 1);
+  EXPECT_EQ(sink.store.Record(1).time_text, "");
+}
+
+// A line longer than any real one is skipped and counted, in one block or split across many, and
+// the memory it takes does not grow with it.
+TEST(ServerLogReaderTest, OverlongLineIsSkippedAndCounted) {
+  const std::string text = BeaconLine(1) + "\n" + std::string(ServerLogStreamReader::kMaxLineLength + 1, 'A') +
+                           "\n" + BeaconLine(2) + "\n" + std::string(100000, 'B');
+  for (const size_t piece : {text.size(), size_t{4096}, size_t{1}}) {
+    SCOPED_TRACE(piece);
+    DecodingSink sink;
+    ServerLogStreamReader reader(sink, "");
+    for (size_t at = 0; at < text.size(); at += piece) reader.Feed(std::string_view(text).substr(at, piece));
+    reader.Finish();
+    EXPECT_EQ(reader.Summary().lines_too_long, 2);
+    EXPECT_EQ(reader.Summary().frames, 2);
+    EXPECT_EQ(sink.store.RecordCount(), 2);
   }
 }
 
@@ -116,7 +129,7 @@ TEST(ServerLogReaderTest, BeaconTest) {
   const BeaconCase cases[] = {
       {"Beacon", line, {246}},
       {"NoLineEndOnTheLastLine", "x\r\n" + line, {246}},
-      {"LowerCaseHex", Lower(line), {}},
+      {"LowerCaseHex", Lower(line), {246}},
       {"MarkByteNot3", EncodeServerLogLine(kTime, wrong_mark), {}},
       {"OtherSourceCall", EncodeServerLogLine(kTime, other_source), {}},
       {"UpToByte24", to_byte_24, {24}},
@@ -126,10 +139,9 @@ TEST(ServerLogReaderTest, BeaconTest) {
   };
   for (const BeaconCase& c : cases) {
     SCOPED_TRACE(c.name);
-    Session session;
-    DecodingListener listener(session);
-    const FileReadSummary summary = ReadServerLogText(c.text, session.ingest, listener);
-    EXPECT_EQ(listener.frame_ends, c.frame_ends);
+    DecodingSink sink;
+    const FileReadSummary summary = ReadServerLogText(c.text, sink);
+    EXPECT_EQ(sink.frame_ends, c.frame_ends);
     EXPECT_EQ(summary.beacons, static_cast<int>(c.frame_ends.size()));
   }
 }
@@ -151,13 +163,12 @@ TEST(ServerLogReaderTest, CrLfLfAndCrAllEndLines) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
-    Session session;
-    DecodingListener listener(session);
-    const FileReadSummary summary = ReadServerLogText(c.text, session.ingest, listener);
+    DecodingSink sink;
+    const FileReadSummary summary = ReadServerLogText(c.text, sink);
     EXPECT_EQ(summary.frames, c.lines);
-    ASSERT_EQ(session.store.RecordCount(), 2);
-    EXPECT_EQ(session.store.Record(1).time_text, "2024-03-05 06:07:01 UTC");
-    EXPECT_EQ(session.store.Record(2).time_text, "2024-03-05 06:07:02 UTC");
+    ASSERT_EQ(sink.store.RecordCount(), 2);
+    EXPECT_EQ(sink.store.Record(1).time_text, "2024-03-05 06:07:01 UTC");
+    EXPECT_EQ(sink.store.Record(2).time_text, "2024-03-05 06:07:02 UTC");
   }
 }
 
@@ -165,17 +176,15 @@ TEST(ServerLogReaderTest, EverySplitOfTheTextGivesTheSameLines) {
   const std::string text =
       BeaconLine(1, "2024-03-05 06:07:01") + "\r\n\r" + BeaconLine(2, "2024-03-05 06:07:02") + "\n\n" +
       BeaconLine(3, "2024-03-05 06:07:03") + "\r\r\n" + BeaconLine(4, "2024-03-05 06:07:04");
-  Session session;
   for (size_t split = 0; split <= text.size(); ++split) {
-    session.store.Reset();
-    DecodingListener listener(session);
-    ServerLogStreamReader reader(session.ingest, listener);
+    DecodingSink sink;
+    ServerLogStreamReader reader(sink, "");
     reader.Feed(std::string_view(text).substr(0, split));
     reader.Feed(std::string_view(text).substr(split));
     reader.Finish();
     ASSERT_EQ(reader.Summary().frames, 7) << "split at " << split;
-    ASSERT_EQ(session.store.RecordCount(), 4) << "split at " << split;
-    ASSERT_EQ(session.store.Record(4).time_text, "2024-03-05 06:07:04 UTC") << "split at " << split;
+    ASSERT_EQ(sink.store.RecordCount(), 4) << "split at " << split;
+    ASSERT_EQ(sink.store.Record(4).time_text, "2024-03-05 06:07:04 UTC") << "split at " << split;
   }
 }
 
@@ -192,27 +201,24 @@ TEST(ServerLogReaderTest, FileLinesAcrossBlockEnds) {
   TempFolder folder;
   const std::string path = folder.Write("71146.log", text);
 
-  Session session;
-  DecodingListener listener(session);
-  const FileReadSummary summary = ReadServerLog(path, session.ingest, listener);
+  DecodingSink sink;
+  const FileReadSummary summary = ReadServerLog(path, sink);
   EXPECT_TRUE(summary.opened);
   EXPECT_EQ(summary.path, path);
   EXPECT_EQ(summary.bytes, static_cast<int64_t>(text.size()));
   EXPECT_EQ(summary.frames, beacons + 1);
   EXPECT_EQ(summary.beacons, beacons);
-  EXPECT_EQ(session.store.RecordCount(), beacons);
+  EXPECT_EQ(sink.store.RecordCount(), beacons);
 }
 
 TEST(ServerLogReaderTest, FileThatCannotBeOpenedChangesNothing) {
   TempFolder folder;
   const std::string path = folder.File("missing.log");
-  Session session;
-  session.ingest.frame_time_text = "kept";
-  DecodingListener listener(session);
-  const FileReadSummary summary = ReadServerLog(path, session.ingest, listener);
+  DecodingSink sink;
+  const FileReadSummary summary = ReadServerLog(path, sink);
   EXPECT_FALSE(summary.opened);
   EXPECT_NE(summary.error.find(path), std::string::npos) << summary.error;
-  EXPECT_EQ(session.ingest.frame_time_text, "kept");
+  EXPECT_TRUE(sink.frames.empty());
 }
 
 }  // namespace

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "decode/beacon_encoder.h"
+#include "support/beacon_encoder.h"
 #include "decode/beacon_layout.h"
 
 namespace {

@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "decode/beacon_encoder.h"
+#include "support/beacon_encoder.h"
 #include "decode/record_store.h"
 
 namespace vorsta {

@@ -4,7 +4,7 @@
 #include <limits>
 #include <memory>
 
-#include "export/chart_data.h"
+#include "chart/chart_data.h"
 #include "test_logs.h"
 
 namespace vorsta {

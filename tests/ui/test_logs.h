@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "decode/beacon_encoder.h"
+#include "support/beacon_encoder.h"
 #include "decode/session.h"
 #include "ingest/civil_time.h"
 

@@ -1,6 +1,8 @@
-#include "export/chart_data.h"
+#include "chart/chart_data.h"
 
 #include <charconv>
+
+#include "ingest/civil_time.h"
 
 namespace vorsta {
 
@@ -16,6 +18,10 @@ constexpr bool GroupsAreContiguous() {
 }
 static_assert(GroupsAreContiguous(), "GroupOfChannel relies on each group being a run of four channels");
 
+int FiftiethRounded(int row_count) {
+  return static_cast<int>(RoundHalfEven(static_cast<double>(row_count) / 50));
+}
+
 std::string RecordNumberText(int n) {
   std::array<char, 16> buffer{};
   const auto result = std::to_chars(buffer.data(), buffer.data() + buffer.size(), n);
@@ -23,6 +29,16 @@ std::string RecordNumberText(int n) {
 }
 
 }  // namespace
+
+std::optional<int> HistoryLabelSpacing(int row_count) {
+  if (row_count <= 100) return std::nullopt;
+  return FiftiethRounded(row_count);
+}
+
+int RfLabelSpacing(int row_count) {
+  const int k = FiftiethRounded(row_count);
+  return k < 1 ? 1 : k;
+}
 
 std::string RowTimeLabel(std::string_view time_text) {
   constexpr size_t kFirst = 11;  // character 12, 1-based

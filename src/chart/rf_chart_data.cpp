@@ -1,11 +1,11 @@
-#include "export/rf_chart_data.h"
+#include "chart/rf_chart_data.h"
 
 #include <algorithm>
 #include <limits>
 #include <string_view>
 #include <unordered_map>
 
-#include "export/chart_spacing.h"
+#include "chart/chart_data.h"
 
 namespace vorsta {
 

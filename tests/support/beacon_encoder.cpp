@@ -1,13 +1,8 @@
-#include "decode/beacon_encoder.h"
+#include "support/beacon_encoder.h"
 
 namespace vorsta {
 
 namespace {
-
-constexpr uint8_t kFend = 0xC0;
-constexpr uint8_t kFesc = 0xDB;
-constexpr uint8_t kTfend = 0xDC;
-constexpr uint8_t kTfesc = 0xDD;
 
 void AppendAddress(std::vector<uint8_t>& out, std::string_view call, int ssid, bool last) {
   for (size_t i = 0; i < 6; ++i) {
@@ -51,38 +46,6 @@ std::vector<uint8_t> EncodeBeaconFrame(const BeaconRawValues& raw) {
   const std::vector<uint8_t> info = EncodeInfoField(raw);
   frame.insert(frame.end(), info.begin(), info.end());
   return frame;
-}
-
-std::vector<uint8_t> EncodeKissFrame(std::span<const uint8_t> frame, uint8_t command) {
-  std::vector<uint8_t> out;
-  out.reserve(frame.size() + 8);
-  out.push_back(kFend);
-  out.push_back(command);
-  for (const uint8_t b : frame) {
-    if (b == kFend) {
-      out.push_back(kFesc);
-      out.push_back(kTfend);
-    } else if (b == kFesc) {
-      out.push_back(kFesc);
-      out.push_back(kTfesc);
-    } else {
-      out.push_back(b);
-    }
-  }
-  out.push_back(kFend);
-  return out;
-}
-
-std::vector<uint8_t> EncodeKissInfoFrame(std::string_view text) {
-  const std::vector<uint8_t> bytes(text.begin(), text.end());
-  return EncodeKissFrame(bytes, 9);
-}
-
-std::vector<uint8_t> EncodeKissTimeStamp(int64_t unix_milliseconds) {
-  std::vector<uint8_t> bytes(8);
-  const auto value = static_cast<uint64_t>(unix_milliseconds);
-  for (int i = 0; i < 8; ++i) bytes[static_cast<size_t>(i)] = static_cast<uint8_t>(value >> (8 * (7 - i)));
-  return EncodeKissFrame(bytes, 9);
 }
 
 std::string EncodeServerLogLine(std::string_view time_text, std::span<const uint8_t> frame) {

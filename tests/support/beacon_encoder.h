@@ -1,5 +1,6 @@
-// Builds VORSTA beacons and KISS / server-log framing from raw field values, so that tests, samples
-// and benchmarks name channels instead of writing hex by hand. The inverse of the beacon decoder.
+// Builds VORSTA beacons and server-log lines from raw field values, so that tests, samples and
+// benchmarks name channels instead of writing hex by hand. The inverse of the beacon decoder; KISS
+// framing comes from ingest/kiss_encoding.h, included here for the same callers.
 #pragma once
 
 #include <array>
@@ -10,6 +11,7 @@
 #include <vector>
 
 #include "decode/beacon_layout.h"
+#include "ingest/kiss_encoding.h"
 
 namespace vorsta {
 
@@ -27,15 +29,6 @@ std::vector<uint8_t> EncodeAx25Header(std::string_view destination, int destinat
 
 // The AX.25 beacon frame QT4VRS <- CQ: header and information field, no KISS command byte.
 std::vector<uint8_t> EncodeBeaconFrame(const BeaconRawValues& raw);
-
-// FEND, command byte, the frame with FEND and FESC escaped, FEND.
-std::vector<uint8_t> EncodeKissFrame(std::span<const uint8_t> frame, uint8_t command = 0);
-
-// A KISS info frame (command byte 9) carrying "station;azimuth;elevation;illumination" text.
-std::vector<uint8_t> EncodeKissInfoFrame(std::string_view text);
-
-// A reception time stamp as gr-satellites writes it: command byte 9, milliseconds since 1970 big-endian.
-std::vector<uint8_t> EncodeKissTimeStamp(int64_t unix_milliseconds);
 
 // One server-log line without its line end: the 19-character UTC time, a blank, the frame in upper-case hex.
 std::string EncodeServerLogLine(std::string_view time_text, std::span<const uint8_t> frame);

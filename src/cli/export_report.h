@@ -1,0 +1,23 @@
+// The exports vorsta-decode was asked for, written through the one export path after a load or a
+// live session: each file written named on `written`, each failure on standard error.
+#pragma once
+
+#include <ostream>
+#include <string>
+
+#include "cli/cli_options.h"
+#include "decode/record_store.h"
+#include "ingest/output_file.h"
+
+namespace vorsta {
+
+// Names the file written, or says why it was not; true when written.
+bool AnnounceWrite(const WriteResult& result, std::ostream& written, std::ostream& err);
+
+// log_path names the report and the magnetometer files; owner is "load" or "session". True when
+// every requested file was written.
+bool WriteRequestedExports(const CliOptions& options, const RecordStore& records, char decimal_separator,
+                           const std::string& log_path, const char* owner, std::ostream& written,
+                           std::ostream& err);
+
+}  // namespace vorsta

@@ -1,0 +1,24 @@
+// The sink of a load or a live session: every VORSTA beacon among the frames it is handed becomes
+// the next record of the store; the observer (may be null) hears of each record kept or dropped.
+#pragma once
+
+#include "decode/record_store.h"
+#include "ingest/read_summary.h"
+#include "ingest/received_frame.h"
+
+namespace vorsta {
+
+class BeaconSink : public FrameSink {
+ public:
+  explicit BeaconSink(RecordStore& store, ReadObserver* observer = nullptr)
+      : store_(store), observer_(observer) {}
+
+  FrameVerdict OnFrame(const ReceivedFrame& frame) override;
+  bool Takes(const ReceivedFrame& frame) const override;
+
+ private:
+  RecordStore& store_;
+  ReadObserver* observer_;
+};
+
+}  // namespace vorsta

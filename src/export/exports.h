@@ -1,0 +1,34 @@
+// The one export path of the window, vorsta-decode and live decoding: given the records and what to
+// write, writes each requested file (all-channels CSV, TLM report of one record, the magnetometer
+// files) and says what became of each, so every caller reports the same way.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "decode/record_store.h"
+#include "export/value_text.h"
+#include "ingest/output_file.h"
+
+namespace vorsta {
+
+struct ExportRequest {
+  bool all_channels_csv = false;
+  std::string all_channels_csv_path = "all_vorsta.csv";
+  std::optional<int> tlm_record;  // the report of this record (1-based), beside the log
+  bool magnetometer_files = false;
+  // The log the report and the magnetometer files are named after, and land beside.
+  std::string log_path;
+  ValueTextStyle style;
+  // "the load holds" or "the session holds": what a missing report record is measured against.
+  std::string records_owner = "load";
+};
+
+// One result per file requested, in the order CSV, report, magnetometer files.
+std::vector<WriteResult> WriteExports(const RecordStore& records, const ExportRequest& request);
+
+// All written.
+bool AllWritten(const std::vector<WriteResult>& results);
+
+}  // namespace vorsta

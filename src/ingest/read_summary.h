@@ -1,0 +1,48 @@
+// What reading a log reports: a summary of each file, and the one observer interface for progress
+// and counts that the window, the command line and live decoding share. Bad radio input is counted
+// here, never thrown and never printed.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+namespace vorsta {
+
+enum class LogKind { kKiss, kServerLog };
+
+struct LogFile {
+  std::string path;
+  LogKind kind = LogKind::kKiss;
+};
+
+struct FileReadSummary {
+  std::string path;
+  bool opened = false;
+  std::string error;                 // why the file could not be opened or read; empty when it was read
+  int64_t bytes = 0;                 // bytes of the file
+  int64_t frames = 0;                // KISS frames (empty ones not counted) or server-log lines
+  int64_t beacons = 0;               // frames that passed the beacon test
+  int64_t info_frames = 0;           // KISS info frames (satellite position)
+  int64_t time_stamps = 0;           // KISS reception time stamps
+  int64_t frames_too_long = 0;       // KISS frames of more than 512 bytes, dropped
+  int64_t bytes_skipped = 0;         // KISS bytes outside any frame
+  int64_t lines_too_long = 0;        // server-log lines longer than any real one, skipped
+  int64_t times_not_valid = 0;       // server-log lines whose time is no UTC date and time
+  int64_t records_dropped = 0;       // beacons the full record store could not take
+};
+
+class ReadObserver {
+ public:
+  virtual ~ReadObserver() = default;
+  virtual void OnFileStarted(const LogFile& /*file*/) {}
+  // Called now and then while a file is read; bytes_total is 0 when the size is not known (a pipe).
+  virtual void OnProgress(int64_t /*bytes_done*/, int64_t /*bytes_total*/) {}
+  // A beacon became record record_number (1-based) of the store.
+  virtual void OnBeaconKept(int /*record_number*/) {}
+  // A beacon arrived while the store was full: not stored; dropped_count counts those of the load.
+  virtual void OnBeaconDropped(int64_t /*dropped_count*/) {}
+  // After each file, with the store holding every record read so far.
+  virtual void OnFileFinished(const FileReadSummary& /*summary*/) {}
+};
+
+}  // namespace vorsta
