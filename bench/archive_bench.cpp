@@ -1,0 +1,274 @@
+// The archive over a generated mission: N beacons (default 1,000,000), 60 a pass 10 s apart, a pass
+// every 100 minutes, kept in files of ten passes. Prints the import rate, the size per beacon, a trend
+// of one channel over everything in 2000 buckets (warm cache), opening a pass, and listing passes.
+// `--layouts` also measures the layouts not chosen: a row of 125 numbers, and one packed row a beacon.
+//
+//   vorsta_bench_archive [--beacons N] [--folder DIR] [--layouts]
+#include <sqlite3.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <ctime>
+#include <filesystem>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "archive/archive.h"
+#include "support/beacon_encoder.h"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+constexpr int kBeaconsPerPass = 60;
+constexpr int64_t kBeaconSpacing = 10;
+constexpr int64_t kPassSpacing = 100 * 60;
+constexpr int kPassesPerFile = 10;
+constexpr int64_t kMissionStart = 1420070400;  // 2015-01-01
+
+// Time on this process's CPU: the figure that does not depend on what else the machine runs.
+double CpuSeconds() {
+  timespec now{};
+  clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
+  return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) / 1e9;
+}
+
+double Seconds(Clock::duration d) { return std::chrono::duration<double>(d).count(); }
+double Ms(Clock::duration d) { return std::chrono::duration<double, std::milli>(d).count(); }
+
+int64_t BeaconTime(int64_t n) {
+  return kMissionStart + (n / kBeaconsPerPass) * kPassSpacing + (n % kBeaconsPerPass) * kBeaconSpacing;
+}
+
+// Values of the kinds the beacon conversions give, drifting from beacon to beacon: whole counts,
+// hundredths, fractions of an ADC's 2.5 V and calibrated temperatures that no short form holds.
+vorsta::BeaconToKeep MakeBeacon(int64_t n, std::mt19937& random) {
+  std::uniform_int_distribution<int> noise(-3, 3);
+  vorsta::BeaconRawValues raw{};
+  for (size_t c = 0; c < raw.size(); ++c)
+    raw[c] = 1000 + static_cast<int64_t>(c) * 7 + (n % 500) + noise(random);
+  raw[0] = BeaconTime(n) - 1;
+  vorsta::BeaconToKeep beacon;
+  beacon.frame = vorsta::EncodeBeaconFrame(raw);
+  for (int c = 0; c < vorsta::kChannelCount; ++c) {
+    const auto r = static_cast<double>(raw[static_cast<size_t>(c) % raw.size()]);
+    switch (c % 4) {
+      case 0:
+        beacon.value[static_cast<size_t>(c)] = r;
+        break;
+      case 1:
+        beacon.value[static_cast<size_t>(c)] = r / 100;
+        break;
+      case 2:
+        beacon.value[static_cast<size_t>(c)] = r * 2.5 / 4096;
+        break;
+      default:
+        beacon.value[static_cast<size_t>(c)] = (r - 744) / 11.9;
+    }
+  }
+  beacon.value[0] = static_cast<double>(raw[0]);
+  beacon.reception = {BeaconTime(n),
+                      "QZ9XQ",
+                      "mission_" + std::to_string(n / (kBeaconsPerPass * kPassesPerFile)) + ".kss",
+                      vorsta::SourceKind::kKissLog,
+                      {120, 30, 100}};
+  return beacon;
+}
+
+int64_t FolderSize(const std::filesystem::path& file) {
+  int64_t size = 0;
+  for (const char* suffix : {"", "-wal"}) {
+    std::error_code ec;
+    const auto s = std::filesystem::file_size(file.string() + suffix, ec);
+    if (!ec) size += static_cast<int64_t>(s);
+  }
+  return size;
+}
+
+template <typename F>
+double MedianMs(int runs, F&& f) {
+  std::vector<double> times;
+  for (int i = 0; i < runs; ++i) {
+    const auto start = Clock::now();
+    f();
+    times.push_back(Ms(Clock::now() - start));
+  }
+  std::sort(times.begin(), times.end());
+  return times[times.size() / 2];
+}
+
+int RunArchive(int64_t count, const std::filesystem::path& folder) {
+  const std::filesystem::path file = folder / "bench_archive.sqlite";
+  std::filesystem::remove(file);
+  vorsta::ArchiveOpenResult opened = vorsta::OpenArchive(file.string());
+  if (!opened.store) {
+    std::fprintf(stderr, "%s\n", opened.error.c_str());
+    return 1;
+  }
+  vorsta::ArchiveStore& store = *opened.store;
+  std::mt19937 random(7);
+  std::vector<vorsta::BeaconToKeep> batch;
+  Clock::duration keeping{};
+  double keeping_cpu = 0;
+  const int64_t per_file = kBeaconsPerPass * kPassesPerFile;
+  for (int64_t first = 0; first < count; first += per_file) {
+    batch.clear();
+    for (int64_t n = first; n < std::min(count, first + per_file); ++n)
+      batch.push_back(MakeBeacon(n, random));
+    const auto start = Clock::now();
+    const double start_cpu = CpuSeconds();
+    const vorsta::KeepResult kept = store.Keep(batch);
+    keeping_cpu += CpuSeconds() - start_cpu;
+    keeping += Clock::now() - start;
+    if (!kept.ok) {
+      std::fprintf(stderr, "%s\n", kept.error.c_str());
+      return 1;
+    }
+  }
+  std::printf(
+      "import: %lld beacons in %.1f s: %.0f beacons/s; on the CPU %.1f s: %.0f beacons/s (files of %lld "
+      "beacons, one transaction each)\n",
+      static_cast<long long>(count), Seconds(keeping), static_cast<double>(count) / Seconds(keeping),
+      keeping_cpu, static_cast<double>(count) / keeping_cpu, static_cast<long long>(per_file));
+
+  const vorsta::TimeRange all{kMissionStart, BeaconTime(count - 1) + 1};
+  vorsta::TrendResult trend;
+  const double trend_ms = MedianMs(5, [&] { trend = vorsta::Trend(store, 26, all, 2000); });
+  int64_t values = 0;
+  for (const auto& bucket : trend.buckets) values += bucket.count;
+  std::printf("trend: channel 26 over all in 2000 buckets: %.1f ms (warm, median of 5; %lld values)\n",
+              trend_ms, static_cast<long long>(values));
+
+  vorsta::PassesResult passes;
+  const double passes_ms = MedianMs(3, [&] { passes = vorsta::ListPasses(store, all); });
+  std::printf("passes: all %zu listed in %.0f ms\n", passes.passes.size(), passes_ms);
+
+  std::vector<vorsta::TelemetryRecord> records;
+  std::mt19937 pick(11);
+  std::vector<double> opens;
+  for (int i = 0; i < 50 && !passes.passes.empty(); ++i) {
+    const auto& pass = passes.passes[pick() % passes.passes.size()];
+    opens.push_back(MedianMs(1, [&] { vorsta::LoadPass(store, pass, records); }));
+  }
+  std::sort(opens.begin(), opens.end());
+  if (!opens.empty()) {
+    std::printf("open pass: %zu records, median %.2f ms, slowest %.2f ms (50 random passes)\n",
+                records.size(), opens[opens.size() / 2], opens.back());
+  }
+
+  opened.store.reset();
+  const int64_t size = FolderSize(file);
+  std::printf("size: %.1f MB, %.0f bytes a beacon\n", static_cast<double>(size) / 1e6,
+              static_cast<double>(size) / static_cast<double>(count));
+  std::filesystem::remove(file);
+  return 0;
+}
+
+// The layouts not chosen, in plain SQL over the same values.
+void Exec(sqlite3* db, const std::string& sql) {
+  char* error = nullptr;
+  if (sqlite3_exec(db, sql.c_str(), nullptr, nullptr, &error) != SQLITE_OK) {
+    std::fprintf(stderr, "%s: %s\n", sql.c_str(), error);
+    sqlite3_free(error);
+  }
+}
+
+void RunLayout(const char* name, int64_t count, const std::filesystem::path& folder, bool wide) {
+  const std::filesystem::path file = folder / "bench_layout.sqlite";
+  std::filesystem::remove(file);
+  sqlite3* db = nullptr;
+  sqlite3_open(file.string().c_str(), &db);
+  Exec(db, "PRAGMA journal_mode = WAL");
+  std::string create =
+      "CREATE TABLE beacon(id INTEGER PRIMARY KEY, time INTEGER NOT NULL, frame BLOB NOT NULL";
+  std::string insert = "INSERT INTO beacon VALUES (NULL, ?1, ?2";
+  if (wide) {
+    for (int c = 0; c < vorsta::kChannelCount; ++c) {
+      create += ", c" + std::to_string(c) + " REAL";
+      insert += ", ?" + std::to_string(c + 3);
+    }
+  } else {
+    create += ", channels BLOB NOT NULL";
+    insert += ", ?3";
+  }
+  Exec(db, create + "); CREATE INDEX beacon_by_time ON beacon(time)");
+  sqlite3_stmt* stmt = nullptr;
+  sqlite3_prepare_v2(db, (insert + ")").c_str(), -1, &stmt, nullptr);
+  std::mt19937 random(7);
+  Clock::duration keeping{};
+  for (int64_t first = 0; first < count; first += 600) {
+    std::vector<vorsta::BeaconToKeep> batch;
+    for (int64_t n = first; n < std::min(count, first + 600); ++n) batch.push_back(MakeBeacon(n, random));
+    const auto start = Clock::now();
+    Exec(db, "BEGIN");
+    for (const auto& beacon : batch) {
+      sqlite3_bind_int64(stmt, 1, *beacon.reception.unix_time);
+      sqlite3_bind_blob(stmt, 2, beacon.frame.data(), static_cast<int>(beacon.frame.size()), SQLITE_STATIC);
+      if (wide) {
+        for (int c = 0; c < vorsta::kChannelCount; ++c)
+          sqlite3_bind_double(stmt, c + 3, beacon.value[static_cast<size_t>(c)]);
+      } else {
+        sqlite3_bind_blob(stmt, 3, beacon.value.data(), static_cast<int>(sizeof beacon.value), SQLITE_STATIC);
+      }
+      sqlite3_step(stmt);
+      sqlite3_reset(stmt);
+    }
+    Exec(db, "COMMIT");
+    keeping += Clock::now() - start;
+  }
+  sqlite3_finalize(stmt);
+  const std::string query =
+      wide ? "SELECT time, c26 FROM beacon ORDER BY time" : "SELECT time, channels FROM beacon ORDER BY time";
+  sqlite3_prepare_v2(db, query.c_str(), -1, &stmt, nullptr);
+  double sum = 0;
+  const double trend_ms = MedianMs(3, [&] {
+    while (sqlite3_step(stmt) == SQLITE_ROW) {
+      if (wide) {
+        sum += sqlite3_column_double(stmt, 1);
+      } else {
+        double value = 0;
+        std::memcpy(&value, static_cast<const char*>(sqlite3_column_blob(stmt, 1)) + 26 * sizeof(double),
+                    sizeof value);
+        sum += value;
+      }
+    }
+    sqlite3_reset(stmt);
+  });
+  sqlite3_finalize(stmt);
+  sqlite3_close(db);
+  std::printf("layout %s: import %.0f beacons/s, one channel over all %.0f ms, %.0f bytes a beacon\n", name,
+              static_cast<double>(count) / Seconds(keeping), trend_ms,
+              static_cast<double>(FolderSize(file)) / static_cast<double>(count));
+  std::filesystem::remove(file);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  int64_t count = 1000000;
+  std::filesystem::path folder = std::filesystem::temp_directory_path();
+  bool layouts = false;
+  for (int i = 1; i < argc; ++i) {
+    const std::string arg = argv[i];
+    if (arg == "--beacons" && i + 1 < argc) {
+      count = std::max<int64_t>(1, std::atoll(argv[++i]));
+    } else if (arg == "--folder" && i + 1 < argc) {
+      folder = argv[++i];
+    } else if (arg == "--layouts") {
+      layouts = true;
+    } else {
+      std::fprintf(stderr, "usage: vorsta_bench_archive [--beacons N] [--folder DIR] [--layouts]\n");
+      return 2;
+    }
+  }
+  const int status = RunArchive(count, folder);
+  if (status == 0 && layouts) {
+    RunLayout("row of 125 REAL columns", count, folder, true);
+    RunLayout("125 doubles in one BLOB a beacon", count, folder, false);
+  }
+  return status;
+}

@@ -1,0 +1,83 @@
+// The telemetry archive as the commands and the window use it: open one (refusing what is not ours),
+// keep a batch of beacons (store.Keep, one transaction), list passes, read a pass or any time range as
+// records, and trend one channel in buckets. Times are UTC seconds; ranges are [from, to).
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "archive/archive_store.h"
+#include "decode/telemetry_record.h"
+
+namespace vorsta {
+
+struct ArchiveOpenResult {
+  std::unique_ptr<ArchiveStore> store;
+  std::string error;  // names the location; empty when store is set
+};
+
+// An archive file's path; created with its folder when missing.
+ArchiveOpenResult OpenArchive(const std::string& location);
+
+// $XDG_DATA_HOME/vorsta/archive.sqlite, else $HOME/.local/share/vorsta/archive.sqlite (either given
+// empty or null counts as unset); relative to the current folder when neither is set.
+std::string DefaultArchiveLocation(const char* xdg_data_home, const char* home);
+std::string DefaultArchiveLocation();
+
+// Beacons more than this far apart belong to different passes.
+inline constexpr int64_t kPassGapSeconds = 20 * 60;
+
+struct Pass {
+  int64_t start = 0;  // the first and last beacon time, UTC seconds
+  int64_t end = 0;
+  int64_t beacons = 0;
+  std::vector<std::string> stations;  // sorted; unknown stations left out
+};
+
+struct PassesResult {
+  bool ok = false;
+  std::string error;
+  std::vector<Pass> passes;
+};
+
+// Every pass with a beacon in the range, whole (a pass may begin before or end after it).
+PassesResult ListPasses(ArchiveStore& store, const TimeRange& range);
+
+// The record of a kept beacon: its channels, the satellite position of channels 114..116, and the time
+// text "YYYY-MM-DD hh:nn:ss UTC" of its reception (empty when no source knew the reception time).
+TelemetryRecord RecordOfBeacon(const ArchivedBeacon& beacon);
+
+// The records of [range.from, range.to) in time order, any number, one at a time.
+StoreStatus ForEachRecord(ArchiveStore& store, const TimeRange& range,
+                          const std::function<bool(const ArchivedBeacon&, const TelemetryRecord&)>& record);
+
+// The records of one pass, in time order.
+StoreStatus LoadPass(ArchiveStore& store, const Pass& pass, std::vector<TelemetryRecord>& records);
+
+inline constexpr int kMaxTrendBuckets = 1000000;
+
+// One bucket of a trend: [from, to) and the channel's values in it. count 0: an empty bucket (no beacon,
+// or only missing values), min, max and mean NaN.
+struct TrendBucket {
+  int64_t from = 0;
+  int64_t to = 0;
+  int64_t count = 0;
+  double min = 0;
+  double max = 0;
+  double mean = 0;
+};
+
+struct TrendResult {
+  bool ok = false;
+  std::string error;
+  std::vector<TrendBucket> buckets;
+};
+
+// The range cut into `buckets` buckets of equal length (whole seconds; the first ones a second shorter
+// when it does not divide), 1..kMaxTrendBuckets and no more than the range has seconds.
+TrendResult Trend(ArchiveStore& store, int channel, const TimeRange& range, int buckets);
+
+}  // namespace vorsta

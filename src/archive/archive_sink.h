@@ -1,0 +1,31 @@
+// The archive as a frame sink: every VORSTA beacon handed to it is decoded and collected with its
+// reception (time, satellite position, source, the station's name); Flush keeps what was collected in
+// one transaction (an imported file, or a second of a live session).
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "archive/archive_store.h"
+#include "ingest/received_frame.h"
+
+namespace vorsta {
+
+class ArchiveSink : public FrameSink {
+ public:
+  explicit ArchiveSink(std::string station) : station_(std::move(station)) {}
+
+  FrameVerdict OnFrame(const ReceivedFrame& frame) override;
+  bool Takes(const ReceivedFrame& frame) const override;
+
+  size_t Pending() const { return pending_.size(); }
+  // Keeps the collected beacons and forgets them; on failure they stay collected for another try.
+  KeepResult Flush(ArchiveStore& store);
+  void Discard() { pending_.clear(); }
+
+ private:
+  std::string station_;
+  std::vector<BeaconToKeep> pending_;
+};
+
+}  // namespace vorsta

@@ -1,0 +1,114 @@
+// The archive's back-end interface: what a store of beacons (SQLite on this machine, a server database
+// for a network of stations) must do. The commands and the window use only this and archive.h.
+// Every call is one transaction at most, and returns what went wrong as text; none throws.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "archive/column_pack.h"
+#include "decode/channel_catalogue.h"
+#include "ingest/received_frame.h"
+
+namespace vorsta {
+
+// One reception of a frame, as a source reported it.
+struct Reception {
+  std::optional<int64_t> unix_time;  // UTC seconds, when the source knew the time
+  std::string station;               // empty when unknown
+  std::string source;                // the file's path or "host:port" of the TNC
+  SourceKind kind = SourceKind::kKissLog;
+  SatellitePosition position;
+};
+
+// A decoded beacon to keep: the AX.25 frame exactly as received, its channels, and this reception.
+struct BeaconToKeep {
+  std::vector<uint8_t> frame;
+  std::array<double, kChannelCount> value{};
+  Reception reception;
+};
+
+struct KeepSummary {
+  int beacons_new = 0;
+  int beacons_known = 0;     // the frame's bytes were already in the archive
+  int receptions_added = 0;  // receptions not kept before (a reception kept again is not counted)
+};
+
+struct KeepResult {
+  bool ok = false;
+  std::string error;  // nothing of the batch is kept when not ok
+  KeepSummary summary;
+};
+
+// A kept beacon: its time, how that time is known, and its channels.
+struct ArchivedBeacon {
+  int64_t id = 0;
+  int64_t time = 0;
+  TimeSource time_source = TimeSource::kReception;
+  std::array<double, kChannelCount> value{};
+};
+
+struct TimeRange {
+  int64_t from = 0;  // UTC seconds, inclusive
+  int64_t to = 0;    // exclusive
+};
+
+struct StoreStatus {
+  bool ok = true;
+  std::string error;
+};
+
+// What the consistency check found; problems empty means the archive is sound.
+struct CheckReport {
+  bool ok = false;  // the check could run
+  std::string error;
+  int64_t beacons = 0;
+  int64_t receptions = 0;
+  std::vector<std::string> problems;
+};
+
+// The archive time of a beacon first received at this reception: the reception time, else the
+// satellite clock (channel 0, whole seconds), else 1970-01-01.
+PeriodBeacon PlaceBeacon(const Reception& reception, const std::array<double, kChannelCount>& value);
+
+class ArchiveStore {
+ public:
+  virtual ~ArchiveStore() = default;
+
+  virtual const std::string& Location() const = 0;
+
+  // Keeps the beacons and their receptions in one transaction: a frame whose bytes are already kept
+  // gains the reception only. A beacon's time becomes its earliest reception time.
+  virtual KeepResult Keep(std::span<const BeaconToKeep> beacons) = 0;
+
+  // The times of the beacons in [range.from, range.to), ascending, in blocks; the callback returns
+  // false to stop early.
+  virtual StoreStatus ForEachBeaconTime(const TimeRange& range,
+                                        const std::function<bool(std::span<const int64_t>)>& block) = 0;
+  // The latest beacon time before t and the earliest at or after t, if any.
+  virtual std::optional<int64_t> BeaconTimeBefore(int64_t t) = 0;
+  virtual std::optional<int64_t> BeaconTimeFrom(int64_t t) = 0;
+  // The stations (sorted, unknown ones left out) that received beacons of [range.from, range.to).
+  virtual StoreStatus Stations(const TimeRange& range, std::vector<std::string>& stations) = 0;
+
+  // The beacons of [range.from, range.to) ordered by time (then by when they were first kept); the
+  // callback returns false to stop early.
+  virtual StoreStatus ForEachBeacon(const TimeRange& range,
+                                    const std::function<bool(const ArchivedBeacon&)>& beacon) = 0;
+  // One channel of the beacons of [range.from, range.to), in blocks of times and values (NaN = missing).
+  virtual StoreStatus ForEachChannelValue(
+      int channel, const TimeRange& range,
+      const std::function<void(std::span<const int64_t>, std::span<const double>)>& block) = 0;
+
+  // The receptions of one beacon: timed ones first, earliest first.
+  virtual StoreStatus Receptions(int64_t beacon_id, std::vector<Reception>& receptions) = 0;
+
+  virtual CheckReport Check() = 0;
+};
+
+}  // namespace vorsta

@@ -1,0 +1,26 @@
+// The archive in one SQLite file, in WAL mode so that readers and one writer share it. Opening checks,
+// read-only first, that the file is an archive of this program in a schema it can read: a foreign or
+// damaged file, or one of a newer version, is refused with a message naming it and left untouched.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "archive/archive_store.h"
+
+namespace vorsta {
+
+inline constexpr int kSqliteSchemaVersion = 1;
+// PRAGMA application_id of our archives: "VRST".
+inline constexpr int32_t kSqliteApplicationId = 0x56525354;
+
+struct SqliteOpenResult {
+  std::unique_ptr<ArchiveStore> store;
+  std::string error;
+};
+
+// Opens the archive file, creating it (and its folder) when it does not exist.
+SqliteOpenResult OpenSqliteArchive(const std::string& path);
+
+}  // namespace vorsta

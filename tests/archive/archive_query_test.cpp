@@ -1,0 +1,149 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "archive/archive.h"
+#include "support/temp_folder.h"
+#include "test_beacons.h"
+
+namespace vorsta {
+namespace {
+
+class ArchiveQueryTest : public testing::Test {
+ protected:
+  void SetUp() override {
+    ArchiveOpenResult opened = OpenArchive(folder_.File("archive.sqlite"));
+    ASSERT_TRUE(opened.store) << opened.error;
+    store_ = std::move(opened.store);
+  }
+  void Keep(const std::vector<BeaconToKeep>& beacons) {
+    const KeepResult result = store_->Keep(beacons);
+    ASSERT_TRUE(result.ok) << result.error;
+  }
+
+  TempFolder folder_;
+  std::unique_ptr<ArchiveStore> store_;
+};
+
+// Three passes: beacons 1200 s apart stay in one pass, 1201 s apart start a new one.
+TEST_F(ArchiveQueryTest, PassesAreSplitByGapsOfMoreThanTwentyMinutes) {
+  const int64_t t = kPassStart;
+  Keep({TestBeacon(0, t, "a.kss", "QZ9XQ"), TestBeacon(1, t + 1200, "a.kss", "QZ9XQ"),
+        TestBeacon(2, t + 1200, "a.log", "QZ4LMN"), TestBeacon(3, t + 2401, "b.kss", ""),
+        TestBeacon(4, t + 9000, "c.kss", "QZ9XQ"), TestBeacon(5, t + 9010, "c.kss", "QZ9XQ")});
+
+  const PassesResult all = ListPasses(*store_, {0, t + 100000});
+  ASSERT_TRUE(all.ok) << all.error;
+  ASSERT_EQ(all.passes.size(), 3u);
+  EXPECT_EQ(all.passes[0].start, t);
+  EXPECT_EQ(all.passes[0].end, t + 1200);
+  EXPECT_EQ(all.passes[0].beacons, 3);
+  EXPECT_EQ(all.passes[0].stations, (std::vector<std::string>{"QZ4LMN", "QZ9XQ"}));
+  EXPECT_EQ(all.passes[1].beacons, 1);
+  EXPECT_TRUE(all.passes[1].stations.empty());
+  EXPECT_EQ(all.passes[2].start, t + 9000);
+  EXPECT_EQ(all.passes[2].end, t + 9010);
+
+  const struct {
+    int64_t from, to;
+    size_t passes;
+    int64_t first_start;
+  } ranges[] = {
+      {t + 600, t + 601, 0, 0},   // between two beacons of a pass: none of its beacons inside
+      {t + 600, t + 1201, 1, t},  // the middle of a pass gives the whole pass
+      {t + 1200, t + 9001, 3, t},         {t + 9005, t + 9006, 0, 0},
+      {t + 9010, t + 99999, 1, t + 9000}, {t + 5, t, 0, 0},
+  };
+  for (const auto& range : ranges) {
+    const PassesResult some = ListPasses(*store_, {range.from, range.to});
+    ASSERT_TRUE(some.ok);
+    ASSERT_EQ(some.passes.size(), range.passes) << range.from - t << " " << range.to - t;
+    if (range.passes > 0) {
+      EXPECT_EQ(some.passes[0].start, range.first_start);
+    }
+  }
+
+  std::vector<TelemetryRecord> records;
+  ASSERT_TRUE(LoadPass(*store_, all.passes[0], records).ok);
+  ASSERT_EQ(records.size(), 3u);
+  EXPECT_EQ(records[0].time_text, "2015-02-25 13:20:05 UTC");
+  EXPECT_EQ(records[1].value[1], 1.25);
+  EXPECT_EQ(records[2].value[1], 2.25);
+}
+
+// Records come in time order across hours, whatever order the beacons were kept in.
+TEST_F(ArchiveQueryTest, RecordsOfARangeComeInTimeOrder) {
+  std::vector<BeaconToKeep> beacons;
+  for (int n = 0; n < 50; ++n) beacons.push_back(TestBeacon(n, kPassStart + 7919 * ((n * 37) % 50)));
+  Keep(beacons);
+  int64_t previous = INT64_MIN;
+  int count = 0;
+  const TimeRange range{kPassStart + 7919 * 10, kPassStart + 7919 * 40};
+  const StoreStatus status =
+      ForEachRecord(*store_, range, [&](const ArchivedBeacon& beacon, const TelemetryRecord& record) {
+        EXPECT_GE(beacon.time, previous);
+        EXPECT_GE(beacon.time, range.from);
+        EXPECT_LT(beacon.time, range.to);
+        EXPECT_EQ(record.time_text.size(), 23u);
+        previous = beacon.time;
+        ++count;
+        return true;
+      });
+  EXPECT_TRUE(status.ok) << status.error;
+  EXPECT_EQ(count, 30);
+}
+
+TEST_F(ArchiveQueryTest, TrendGivesMinMaxMeanPerBucketAndMarksEmptyOnes) {
+  // Channel 26 values by hand; one beacon has it missing.
+  const struct {
+    int64_t offset;
+    double value;
+  } points[] = {{0, 8.0}, {5, 8.5}, {9, 7.0}, {10, 9.0}, {25, NAN}, {29, 6.0}, {3600, 1.0}};
+  std::vector<BeaconToKeep> beacons;
+  int n = 0;
+  for (const auto& point : points) {
+    BeaconToKeep beacon = TestBeacon(n++, kPassStart + point.offset);
+    beacon.value[26] = point.value;
+    beacons.push_back(beacon);
+  }
+  Keep(beacons);
+
+  // 30 s in 4 buckets: [0,7) [7,15) [15,22) [22,30).
+  const TrendResult trend = Trend(*store_, 26, {kPassStart, kPassStart + 30}, 4);
+  ASSERT_TRUE(trend.ok) << trend.error;
+  ASSERT_EQ(trend.buckets.size(), 4u);
+  const struct {
+    int64_t from, to, count;
+    double min, max, mean;
+  } expected[] = {{0, 7, 2, 8.0, 8.5, 8.25},
+                  {7, 15, 2, 7.0, 9.0, 8.0},
+                  {15, 22, 0, NAN, NAN, NAN},
+                  {22, 30, 1, 6.0, 6.0, 6.0}};
+  for (size_t i = 0; i < 4; ++i) {
+    const TrendBucket& bucket = trend.buckets[i];
+    EXPECT_EQ(bucket.from, kPassStart + expected[i].from) << i;
+    EXPECT_EQ(bucket.to, kPassStart + expected[i].to) << i;
+    EXPECT_EQ(bucket.count, expected[i].count) << i;
+    if (expected[i].count == 0) {
+      EXPECT_TRUE(std::isnan(bucket.min) && std::isnan(bucket.max) && std::isnan(bucket.mean)) << i;
+    } else {
+      EXPECT_EQ(bucket.min, expected[i].min) << i;
+      EXPECT_EQ(bucket.max, expected[i].max) << i;
+      EXPECT_DOUBLE_EQ(bucket.mean, expected[i].mean) << i;
+    }
+  }
+
+  const TrendResult by_hour = Trend(*store_, 26, {kPassStart, kPassStart + 7200}, 2);
+  ASSERT_TRUE(by_hour.ok);
+  EXPECT_EQ(by_hour.buckets[0].count, 5);
+  EXPECT_EQ(by_hour.buckets[1].count, 1);
+  EXPECT_EQ(by_hour.buckets[1].mean, 1.0);
+
+  EXPECT_FALSE(Trend(*store_, 125, {kPassStart, kPassStart + 30}, 4).ok);
+  EXPECT_FALSE(Trend(*store_, 26, {kPassStart, kPassStart}, 1).ok);
+  EXPECT_FALSE(Trend(*store_, 26, {kPassStart, kPassStart + 30}, 0).ok);
+  EXPECT_FALSE(Trend(*store_, 26, {kPassStart, kPassStart + 30}, 31).ok);
+}
+
+}  // namespace
+}  // namespace vorsta
