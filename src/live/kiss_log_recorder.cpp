@@ -50,6 +50,12 @@ bool KissLogRecorder::Append(std::span<const uint8_t> bytes) {
 
 bool KissLogRecorder::OpenFrame() {
   if (fd_ < 0) return false;
+  // An empty frame (FEND FEND) carries nothing: its first FEND is left out, so that the log never
+  // holds a frame opened by a FEND it does not hold itself (see CutStream).
+  if (holding_ && held_.size() == 1 && held_[0] == kFend) {
+    held_.clear();
+    return true;
+  }
   if (!WriteFrame(std::nullopt)) return false;
   holding_ = true;
   return true;

@@ -36,7 +36,7 @@ class KissLogRecorder {
   bool Close();
 
   // A frame opens: the next byte appended is its opening FEND. Its bytes are held until WriteFrame();
-  // a frame still held (an empty one: FEND FEND) is written first.
+  // an empty frame still held (FEND FEND) is left out of the log, as it carries nothing.
   bool OpenFrame();
   // Writes the time stamp (when given, milliseconds since 1970 UTC) and what is held of the open
   // frame: at its closing FEND, or early when the connection drops inside it. The rest of a frame

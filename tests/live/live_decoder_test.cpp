@@ -141,7 +141,9 @@ std::vector<StreamPiece> UnstampedPieces() {
       {PieceKind::kBeacon, EncodeKissFrame(RandomBeaconFrame(random))},
       {PieceKind::kOther, EncodeKissFrame(too_long)},
       {PieceKind::kBeacon, EncodeKissFrame(RandomBeaconFrame(random))},
-      {PieceKind::kOther, Bytes{kFend, kFend}},
+      // An empty frame: FEND FEND before the FEND of the next frame.
+      {PieceKind::kLoneFend, fend},
+      {PieceKind::kLoneFend, fend},
       {PieceKind::kBeacon, EncodeKissFrame(RandomBeaconFrame(random))},
       {PieceKind::kOther, EncodeKissFrame(far_too_long)},
       {PieceKind::kBeacon, EncodeKissFrame(RandomBeaconFrame(random))},

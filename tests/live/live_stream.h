@@ -89,7 +89,8 @@ inline bool IsFramePiece(PieceKind kind) { return kind != PieceKind::kNoise && k
 // kNoDrop) and the next connection sends the rest, and reading k of its clock gives clock_ms(k): the
 // bytes sent and a time stamp before each beacon that no time stamp of the stream precedes. A frame
 // cut by the drop is lost: the log holds it without its opening FEND and with a FEND after it, so
-// that it reads back as skipped bytes; a stretch of noise cut by the drop gets that FEND as well.
+// that it reads back as skipped bytes; a stretch of noise cut by the drop gets that FEND as well. A
+// lone FEND (an empty frame) is not in the log.
 // at_drop, when given, gets the length of the log as the drop leaves it. cut_piece, when given, gets
 // the index of the piece cut by the drop (or SIZE_MAX).
 inline Bytes ExpectedLiveLog(const std::vector<StreamPiece>& pieces, size_t drop,
@@ -103,12 +104,19 @@ inline Bytes ExpectedLiveLog(const std::vector<StreamPiece>& pieces, size_t drop
   for (size_t i = 0; i < pieces.size(); ++i) {
     const StreamPiece& piece = pieces[i];
     const size_t end = start + piece.bytes.size();
-    const bool lone_fend_held = piece.kind == PieceKind::kLoneFend && drop == end;
-    if (start < drop && (drop < end || lone_fend_held)) {
+    // A lone FEND is an empty frame with the next frame's FEND: the recorder leaves it out.
+    if (piece.kind == PieceKind::kLoneFend) {
+      if (start < drop && drop <= end) {
+        if (cut_piece != nullptr) *cut_piece = i;
+        if (at_drop != nullptr) *at_drop = log.size();
+      }
+      start = end;
+      continue;
+    }
+    if (start < drop && drop < end) {
       if (cut_piece != nullptr) *cut_piece = i;
       const size_t k = drop - start;
-      const bool frame = IsFramePiece(piece.kind) || lone_fend_held;
-      const size_t first = frame ? 1 : 0;
+      const size_t first = IsFramePiece(piece.kind) ? 1 : 0;
       if (k > first) {
         log.insert(log.end(), piece.bytes.begin() + static_cast<ptrdiff_t>(first),
                    piece.bytes.begin() + static_cast<ptrdiff_t>(k));
