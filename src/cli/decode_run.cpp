@@ -8,6 +8,7 @@
 #include "cli/load_report.h"
 #include "decode/log_load.h"
 #include "export/continuum_csv.h"
+#include "export/exports.h"
 #include "ingest/continuum_store.h"
 #include "ingest/log_reader.h"
 
@@ -17,7 +18,8 @@ namespace {
 
 // Merges the continuum files in order into an empty store and writes cont.csv in the current folder,
 // unless none of them could be read: a typo never replaces a good cont.csv.
-bool MergeContinuumFiles(const std::vector<std::string>& paths, std::ostream& out, std::ostream& err) {
+bool MergeContinuumFiles(const CliOptions& options, std::ostream& out, std::ostream& err) {
+  const std::vector<std::string>& paths = options.continuum_files;
   ContinuumStore store;
   bool ok = true;
   bool any_read = false;
@@ -37,7 +39,11 @@ bool MergeContinuumFiles(const std::vector<std::string>& paths, std::ostream& ou
     err << "vorsta-decode: " << kContinuumCsvName << " not written: no continuum file could be read\n";
     return false;
   }
-  return AnnounceWrite(WriteContinuumCsv(store, kContinuumCsvName), out, err) && ok;
+  ExportRequest request;
+  request.continuum = &store;
+  request.continuum_csv_path = kContinuumCsvName;
+  request.inputs = InputsOf(options);
+  return AnnounceWrites(WriteExports(RecordStore{}, request), out, err) && ok;
 }
 
 // The logs whose kind was not given, by what they hold; a file that is no log is refused, and ok
@@ -77,7 +83,7 @@ int RunDecode(const CliOptions& options, char decimal_separator, std::ostream& o
       err << "vorsta-decode: no LOG given\n";
       return 1;
     }
-    return MergeContinuumFiles(options.continuum_files, out, err) ? 0 : 1;
+    return MergeContinuumFiles(options, out, err) ? 0 : 1;
   }
   bool ok = true;
   const std::vector<LogFile> logs = RecognizedLogs(options, err, ok);
@@ -103,7 +109,7 @@ int RunDecode(const CliOptions& options, char decimal_separator, std::ostream& o
     // The report and the magnetometer files are named after the log read last, as in the window.
     ok = WriteRequestedExports(options, *store, decimal_separator, logs.back().path, "load", out, err) && ok;
   }
-  if (!options.continuum_files.empty()) ok = MergeContinuumFiles(options.continuum_files, out, err) && ok;
+  if (!options.continuum_files.empty()) ok = MergeContinuumFiles(options, out, err) && ok;
   return ok ? 0 : 1;
 }
 

@@ -4,6 +4,7 @@
 
 #include <ostream>
 #include <string>
+#include <vector>
 
 #include "cli/cli_options.h"
 #include "decode/record_store.h"
@@ -13,6 +14,11 @@ namespace vorsta {
 
 // Names the file written, or says why it was not; true when written.
 bool AnnounceWrite(const WriteResult& result, std::ostream& written, std::ostream& err);
+// The same for each result; true when all were written.
+bool AnnounceWrites(const std::vector<WriteResult>& results, std::ostream& written, std::ostream& err);
+
+// Every file the command line names to be read: no export may overwrite one of them.
+std::vector<std::string> InputsOf(const CliOptions& options);
 
 // log_path names the report and the magnetometer files; owner is "load" or "session". True when
 // every requested file was written.

@@ -1,6 +1,7 @@
 // The one export path of the window, vorsta-decode and live decoding: given the records and what to
 // write, writes each requested file (all-channels CSV, TLM report of one record, the magnetometer
-// files) and says what became of each, so every caller reports the same way.
+// files, cont.csv) and says what became of each, so every caller reports the same way. An output
+// that is one of the inputs (the same file, by device and inode) is refused, never overwritten.
 #pragma once
 
 #include <optional>
@@ -8,6 +9,7 @@
 #include <vector>
 
 #include "decode/record_store.h"
+#include "ingest/continuum_store.h"
 #include "export/value_text.h"
 #include "ingest/output_file.h"
 
@@ -23,9 +25,14 @@ struct ExportRequest {
   ValueTextStyle style;
   // "the load holds" or "the session holds": what a missing report record is measured against.
   std::string records_owner = "load";
+  // cont.csv of this continuum store, when given.
+  const ContinuumStore* continuum = nullptr;
+  std::string continuum_csv_path = "cont.csv";
+  // The files read: logs and continuum files.
+  std::vector<std::string> inputs;
 };
 
-// One result per file requested, in the order CSV, report, magnetometer files.
+// One result per file requested, in the order CSV, report, the five magnetometer files, cont.csv.
 std::vector<WriteResult> WriteExports(const RecordStore& records, const ExportRequest& request);
 
 // All written.

@@ -91,16 +91,4 @@ std::vector<MagnetometerFile> BuildMagnetometerFiles(const RecordStore& store, c
   return files;
 }
 
-WriteResult WriteMagnetometerFiles(const RecordStore& store, const std::string& base_name,
-                                   char decimal_separator) {
-  WriteResult result;
-  // The files share one folder: after the first that cannot be written, the rest would fail alike.
-  const std::vector<MagnetometerFile> files = BuildMagnetometerFiles(store, base_name, decimal_separator);
-  for (const MagnetometerFile& file : files) {
-    result = WriteFileAtomically(file.path, file.content);
-    if (!result.ok) return result;
-  }
-  return result;
-}
-
 }  // namespace vorsta

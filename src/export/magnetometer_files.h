@@ -6,7 +6,6 @@
 #include <vector>
 
 #include "decode/record_store.h"
-#include "ingest/output_file.h"
 
 namespace vorsta {
 
@@ -17,8 +16,5 @@ struct MagnetometerFile {
 
 std::vector<MagnetometerFile> BuildMagnetometerFiles(const RecordStore& store, const std::string& base_name,
                                                      char decimal_separator);
-// Writes all five; the result names the last file written (the Y+ panel file) or the first failure.
-WriteResult WriteMagnetometerFiles(const RecordStore& store, const std::string& base_name,
-                                   char decimal_separator);
 
 }  // namespace vorsta

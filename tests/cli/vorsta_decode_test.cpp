@@ -98,7 +98,10 @@ TEST(VorstaDecode, AnOutputThatCannotBeWrittenIsNeverAnnouncedAsWritten) {
   EXPECT_NE(run.err.find("vorsta-decode: no TLM report: record 61 does not exist, the load holds 60"),
             std::string::npos)
       << run.err;
-  EXPECT_EQ(run.out, "pass_mag_yp.csv has been written\n") << "the other exports are still written";
+  EXPECT_EQ(run.out,
+            "pass_mag.csv has been written\npass_mag_xm.csv has been written\npass_mag_xp.csv has been written\n"
+            "pass_mag_ym.csv has been written\npass_mag_yp.csv has been written\n")
+      << "the other exports are still written, each named";
 }
 
 TEST(VorstaDecode, MergesContinuumFilesInOrderIntoContCsv) {

@@ -4,6 +4,7 @@
 
 #include <limits>
 
+#include "export/exports.h"
 #include "support/temp_folder.h"
 
 namespace vorsta {
@@ -80,24 +81,34 @@ TEST_F(MagnetometerFiles, DecimalSeparatorIsTheCallers) {
   EXPECT_EQ(CrLfLines(files[1].content)[1], " 2015-02-25 13:25:10 UTC ;50;12,34;-1;51;-45,5");
 }
 
-TEST_F(MagnetometerFiles, WritesAllFiveAndNamesTheLast) {
+// The five files through the export path, named after the log base + ".kss".
+ExportRequest MagnetometerRequest(const std::string& base) {
+  ExportRequest request;
+  request.magnetometer_files = true;
+  request.log_path = base + ".kss";
+  return request;
+}
+
+TEST_F(MagnetometerFiles, WritesAllFiveAndNamesEach) {
   TempFolder folder;
   const std::string base = folder.File("pass");
-  const WriteResult result = WriteMagnetometerFiles(store_, base, '.');
-  EXPECT_TRUE(result.ok) << result.error;
-  EXPECT_EQ(result.path, base + "_mag_yp.csv");
-  for (const MagnetometerFile& file : BuildMagnetometerFiles(store_, base, '.')) {
-    EXPECT_EQ(ReadWholeFile(file.path), file.content) << file.path;
+  const std::vector<WriteResult> results = WriteExports(store_, MagnetometerRequest(base));
+  const std::vector<MagnetometerFile> files = BuildMagnetometerFiles(store_, base, '.');
+  ASSERT_EQ(results.size(), files.size());
+  for (size_t i = 0; i < files.size(); ++i) {
+    EXPECT_TRUE(results[i].ok) << results[i].error;
+    EXPECT_EQ(results[i].path, files[i].path);
+    EXPECT_EQ(ReadWholeFile(files[i].path), files[i].content) << files[i].path;
   }
 }
 
-TEST_F(MagnetometerFiles, AFailureNamesTheFirstFileThatCouldNotBeWritten) {
+TEST_F(MagnetometerFiles, AFailureWritesNoneOfTheFiles) {
   TempFolder folder;
   const std::string base = folder.File("missing/pass");
-  const WriteResult result = WriteMagnetometerFiles(store_, base, '.');
-  EXPECT_FALSE(result.ok);
-  EXPECT_EQ(result.path, base + "_mag.csv");
-  EXPECT_NE(result.error.find(base + "_mag.csv"), std::string::npos) << result.error;
+  const std::vector<WriteResult> results = WriteExports(store_, MagnetometerRequest(base));
+  ASSERT_EQ(results.size(), 5u);
+  for (const WriteResult& result : results) EXPECT_FALSE(result.ok) << result.path;
+  EXPECT_NE(results[0].error.find(base + "_mag.csv"), std::string::npos) << results[0].error;
 }
 
 }  // namespace
