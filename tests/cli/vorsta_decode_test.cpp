@@ -155,6 +155,31 @@ TEST(VorstaDecode, InputsThatAreNoLogsChangeNothing) {
   }
 }
 
+// An export whose file is one of the inputs (by device and inode, whatever the name) is refused.
+TEST(VorstaDecode, AnExportNeverOverwritesAnInput) {
+  TempFolder folder;
+  CopySamples(folder);
+  std::filesystem::copy_file(folder.File("pass.kss"), folder.File("capture.tlm"));
+  std::filesystem::copy_file(folder.File("pass_71146.log"), folder.File("all_vorsta.csv"));
+  // A magnetometer file whose name is a symbolic link to a log.
+  std::filesystem::create_symlink(folder.File("pass.kss"), folder.File("pass_71146_mag_xp.csv"));
+  const struct {
+    const char* args;
+    const char* input;
+  } cases[] = {
+      {"--kiss capture.tlm --tlm 1", "capture.tlm"},
+      {"--serverlog all_vorsta.csv --csv", "all_vorsta.csv"},
+      {"--mag pass.kss pass_71146.log", "pass.kss"},
+  };
+  for (const auto& c : cases) {
+    const std::string before = ReadWholeFile(folder.File(c.input));
+    const RunResult run = RunDecoder(folder, c.args);
+    EXPECT_EQ(run.exit_status, 1) << c.args << ": " << run.err;
+    EXPECT_NE(run.err.find("which was read"), std::string::npos) << c.args << ": " << run.err;
+    EXPECT_EQ(ReadWholeFile(folder.File(c.input)), before) << c.args;
+  }
+}
+
 TEST(VorstaDecode, ABadCommandLineIsAUsageError) {
   TempFolder folder;
   for (const char* args : {"--bogus pass.kss", "--tlm x pass.kss", ""}) {
