@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "archive/archive_store.h"
+#include "decode/telemetry_record.h"
 #include "ingest/received_frame.h"
 
 namespace vorsta {
@@ -17,6 +18,8 @@ class ArchiveSink : public FrameSink {
 
   FrameVerdict OnFrame(const ReceivedFrame& frame) override;
   bool Takes(const ReceivedFrame& frame) const override;
+  // A beacon another sink has decoded already (a load that keeps it in the archive too).
+  void Collect(const ReceivedFrame& frame, const TelemetryRecord& record);
 
   size_t Pending() const { return pending_.size(); }
   // Keeps the collected beacons and forgets them; on failure they stay collected for another try.

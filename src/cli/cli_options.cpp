@@ -95,6 +95,15 @@ ParsedCommandLine ParseCommandLine(const std::vector<std::string>& args) {
       HostPortParse endpoint = ParseHostPort(*value);
       if (!endpoint.error.empty()) return fail("--kiss-tcp: " + endpoint.error);
       options.kiss_tcp = std::move(endpoint.endpoint);
+    } else if (name == "--archive") {
+      const std::optional<std::string> location = cursor.TakeValue(inline_value, has_inline);
+      if (!location) return fail("--archive needs a LOCATION");
+      if (options.archive) return fail("--archive given twice");
+      options.archive = *location;
+    } else if (name == "--station") {
+      const std::optional<std::string> station = cursor.TakeValue(inline_value, has_inline);
+      if (!station || station->empty()) return fail("--station needs a NAME");
+      options.station = *station;
     } else if (name == "--record") {
       const std::optional<std::string> path = cursor.TakeValue(inline_value, has_inline);
       if (!path || path->empty()) return fail("--record needs a FILE");

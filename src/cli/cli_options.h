@@ -23,6 +23,8 @@ struct CliOptions {
   std::optional<HostPort> kiss_tcp;          // live session with this KISS TCP server instead of logs
   std::string record_path;                   // the live session's KISS log; empty: none
   bool retry = false;                        // a live session tries a lost connection again
+  std::optional<std::string> archive;        // keep every beacon in this archive ("": the default one)
+  std::string station;                       // the receiving station's name for the archive
   bool help = false;
   bool version = false;
 };

@@ -2,8 +2,10 @@
 
 #include <algorithm>
 #include <memory>
+#include <optional>
 #include <string>
 
+#include "cli/archive_keeping.h"
 #include "cli/export_report.h"
 #include "cli/load_report.h"
 #include "decode/log_load.h"
@@ -89,7 +91,15 @@ int RunDecode(const CliOptions& options, char decimal_separator, std::ostream& o
   const std::vector<LogFile> logs = RecognizedLogs(options, err, ok);
   auto store = std::make_unique<RecordStore>();
   LoadReport report(err);
-  const LoadSummary load = LoadLogs(*store, logs, &report);
+  std::optional<ArchiveKeeping> archive;
+  if (options.archive) {
+    archive.emplace(*options.archive, options.station, err);
+    if (!archive->Open()) ok = false;
+    report.SetAfterFile([&archive, &ok](const FileReadSummary& file) {
+      if (file.opened && !archive->Keep(file.path)) ok = false;
+    });
+  }
+  const LoadSummary load = LoadLogs(*store, logs, &report, archive ? archive->Tap() : BeaconSink::BeaconTap{});
 
   err << std::to_string(load.record_count) << (load.record_count == 1 ? " record" : " records")
       << " decoded from " << std::to_string(options.logs.size())

@@ -9,11 +9,12 @@ std::string_view HelpText() {
 Decodes the VORSTA beacons of KISS logs and server logs and writes the exports of
 the VORSTA Telemetry Decoder. All LOGs form one load, read in the order given: the
 records of every LOG follow one another, and the satellite position of the last
-KISS info frame carries over to the logs after it.
+KISS info frame applies to the beacons after it in its own log.
 
-A LOG whose name ends in .kss (any case) is read as a KISS log, any other as a
-server log ("YYYY-MM-DD hh:nn:ss HEX" lines). A server log without any CR LF is
-first rewritten in place with CR LF line ends.
+A LOG is read as what it holds: a KISS log (FEND framing) or a server log
+("YYYY-MM-DD hh:nn:ss HEX" lines); a file that is neither is not read. A pipe or
+- (standard input) is read as its name says: .kss a KISS log, any other a server
+log. LOGs are only ever read.
 
 Options (in any order, anywhere among the LOGs):
   --kiss FILE       read FILE as a KISS log, whatever its name
@@ -29,6 +30,11 @@ Options (in any order, anywhere among the LOGs):
                     line) into cont.csv in the current folder; repeat it for
                     more files, merged in the order given (for each time stamp
                     the greatest level is kept); no LOG is needed for it
+  --archive LOC     keep every beacon in the telemetry archive LOC as well (a file,
+                    or a PostgreSQL connection; "" for the default archive
+                    ~/.local/share/vorsta/archive.sqlite): each log in one
+                    transaction, a live session every second
+  --station NAME    the receiving station's name, kept with each reception
   --decimal C       decimal separator of the numbers in the files, for example
                     . or , (default: the one of the locale, LC_NUMERIC)
   -h, --help        show this text and exit

@@ -5,6 +5,7 @@
 #include <optional>
 #include <string>
 
+#include "cli/archive_keeping.h"
 #include "cli/beacon_line.h"
 #include "cli/export_report.h"
 #include "cli/load_report.h"
@@ -67,17 +68,28 @@ int RunLiveDecode(const CliOptions& options, char decimal_separator,
     }
   }
 
+  const std::string endpoint = HostPortText(*options.kiss_tcp);
   auto store = std::make_unique<RecordStore>();
   LiveReport report(*store, ValueTextStyle{decimal_separator}, out, err);
   LiveDecoder decoder(*store, recorder ? &*recorder : nullptr, &report, std::move(clock),
-                      HostPortText(*options.kiss_tcp));
+                      endpoint);
   KissTcpClientOptions client_options;
   client_options.endpoint = *options.kiss_tcp;
   client_options.retry = options.retry;
   KissTcpClient client(client_options, decoder, &report);
 
+  std::optional<ArchiveKeeping> archive;
+  if (options.archive) {
+    archive.emplace(*options.archive, options.station, err);
+    decoder.SetBeaconTap(archive->Tap());
+  }
+  bool ok = !archive || archive->Open();
+
   client.Start();
-  while (client.State() != LiveState::kEnded && stop_requested == 0) client.WaitAndPoll(kWaitStep);
+  while (client.State() != LiveState::kEnded && stop_requested == 0) {
+    client.WaitAndPoll(kWaitStep);
+    if (archive) ok = archive->KeepEverySecond(endpoint) && ok;
+  }
   const bool stopped = client.State() != LiveState::kEnded;
   client.Stop();
   if (stopped) err << "stopped\n";
@@ -90,10 +102,10 @@ int RunLiveDecode(const CliOptions& options, char decimal_separator,
   FileReadSummary summary = decoder.Summary();
   summary.bytes = decoder.BytesReceived();
   const int records = store->RecordCount();
-  err << HostPortText(*options.kiss_tcp) << " (KISS TCP): " << KissCountsText(summary) << '\n';
+  err << endpoint << " (KISS TCP): " << KissCountsText(summary) << '\n';
   err << std::to_string(records) << (records == 1 ? " record" : " records") << " decoded\n";
 
-  bool ok = true;
+  if (archive) ok = archive->Keep(endpoint) && ok;
   if (recorder) {
     const int64_t written = recorder->BytesWritten();
     if (recorder->Close()) {

@@ -52,6 +52,11 @@ std::string FileSummaryText(const FileReadSummary& s, LogKind kind) {
 }
 
 void LoadReport::OnFileFinished(const FileReadSummary& summary) {
+  Report(summary);
+  if (after_file_) after_file_(summary);
+}
+
+void LoadReport::Report(const FileReadSummary& summary) {
   if (!summary.opened) {
     read_error_ = true;
     err_ << "vorsta-decode: " << (summary.error.empty() ? "cannot read " + summary.path : summary.error)

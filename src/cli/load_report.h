@@ -2,6 +2,7 @@
 // read (what was found, what was skipped or dropped), errors naming the file.
 #pragma once
 
+#include <functional>
 #include <ostream>
 #include <string>
 
@@ -22,13 +23,19 @@ class LoadReport : public ReadObserver {
   void OnFileStarted(const LogFile& file) override { kind_ = file.kind; }
   void OnFileFinished(const FileReadSummary& summary) override;
 
+  // Called after each file's summary: the archive keeps the file's beacons then.
+  void SetAfterFile(std::function<void(const FileReadSummary&)> after_file) { after_file_ = std::move(after_file); }
+
   // A log that could not be read, in full or in part.
   bool HadReadError() const { return read_error_; }
 
  private:
+  void Report(const FileReadSummary& summary);
+
   std::ostream& err_;
   LogKind kind_ = LogKind::kKiss;
   bool read_error_ = false;
+  std::function<void(const FileReadSummary&)> after_file_;
 };
 
 }  // namespace vorsta

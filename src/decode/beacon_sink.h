@@ -2,6 +2,9 @@
 // the next record of the store; the observer (may be null) hears of each record kept or dropped.
 #pragma once
 
+#include <functional>
+#include <utility>
+
 #include "decode/record_store.h"
 #include "ingest/read_summary.h"
 #include "ingest/received_frame.h"
@@ -16,9 +19,16 @@ class BeaconSink : public FrameSink {
   FrameVerdict OnFrame(const ReceivedFrame& frame) override;
   bool Takes(const ReceivedFrame& frame) const override;
 
+  // Hears of every beacon decoded, kept in the store or dropped because the store is full: the
+  // archive, which has no such limit, keeps them all.
+  using BeaconTap = std::function<void(const ReceivedFrame&, const TelemetryRecord&)>;
+  void SetTap(BeaconTap tap) { tap_ = std::move(tap); }
+
  private:
   RecordStore& store_;
   ReadObserver* observer_;
+  BeaconTap tap_;
+  TelemetryRecord scratch_;  // a beacon the full store cannot take, for the tap
 };
 
 }  // namespace vorsta

@@ -4,11 +4,13 @@
 
 namespace vorsta {
 
-LoadSummary LoadLogs(RecordStore& store, const std::vector<LogFile>& files, ReadObserver* observer) {
+LoadSummary LoadLogs(RecordStore& store, const std::vector<LogFile>& files, ReadObserver* observer,
+                     BeaconSink::BeaconTap tap) {
   store.Reset();
   LoadSummary load;
   load.files.reserve(files.size());
   BeaconSink sink(store, observer);
+  sink.SetTap(std::move(tap));
   for (const LogFile& file : files) {
     FileReadSummary summary = ReadLogFile(file, sink, observer);
     load.records_dropped += summary.records_dropped;

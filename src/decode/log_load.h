@@ -5,6 +5,7 @@
 
 #include <vector>
 
+#include "decode/beacon_sink.h"
 #include "decode/record_store.h"
 #include "ingest/log_reader.h"
 
@@ -16,6 +17,8 @@ struct LoadSummary {
   int64_t records_dropped = 0;
 };
 
-LoadSummary LoadLogs(RecordStore& store, const std::vector<LogFile>& files, ReadObserver* observer = nullptr);
+// tap (may be empty) hears of every beacon, as BeaconSink::SetTap.
+LoadSummary LoadLogs(RecordStore& store, const std::vector<LogFile>& files, ReadObserver* observer = nullptr,
+                     BeaconSink::BeaconTap tap = {});
 
 }  // namespace vorsta

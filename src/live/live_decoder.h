@@ -40,6 +40,9 @@ class LiveDecoder {
   // End of the session: a frame cut off by it is still read, never as a beacon. Once only.
   void Finish();
 
+  // Hears of every beacon decoded (see BeaconSink::SetTap): the archive of a live session.
+  void SetBeaconTap(BeaconSink::BeaconTap tap) { sink_.SetTap(std::move(tap)); }
+
   int64_t BytesReceived() const { return bytes_received_; }
   // Frames, beacons, info frames, time stamps and faults of the stream so far.
   FileReadSummary Summary() const { return reader_.Summary(); }

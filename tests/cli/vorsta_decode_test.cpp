@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "archive/archive.h"
 #include "support/temp_folder.h"
 
 namespace vorsta {
@@ -178,6 +179,35 @@ TEST(VorstaDecode, AnExportNeverOverwritesAnInput) {
     EXPECT_NE(run.err.find("which was read"), std::string::npos) << c.args << ": " << run.err;
     EXPECT_EQ(ReadWholeFile(folder.File(c.input)), before) << c.args;
   }
+}
+
+// The same pass from a KISS log and a server log, decoded twice with --archive: one beacon per
+// transmission, each log in its own transaction, and the exports as without the archive.
+TEST(VorstaDecode, KeepsEveryBeaconInTheArchiveOnce) {
+  TempFolder folder;
+  CopySamples(folder);
+  const RunResult first = RunDecoder(folder, "--archive a.sqlite --station DL0TEST --csv pass.kss pass_71146.log");
+  EXPECT_EQ(first.exit_status, 0) << first.err;
+  EXPECT_NE(first.err.find("pass.kss: 60 new beacons kept, 0 already in the archive"), std::string::npos)
+      << first.err;
+  EXPECT_NE(first.err.find("pass_71146.log: 0 new beacons kept, 60 already in the archive"), std::string::npos)
+      << first.err;
+  const RunResult again = RunDecoder(folder, "--archive a.sqlite pass.kss");
+  EXPECT_NE(again.err.find("pass.kss: 0 new beacons kept, 60 already in the archive"), std::string::npos)
+      << again.err;
+
+  ArchiveOpenResult archive = OpenArchive(folder.File("a.sqlite"));
+  ASSERT_NE(archive.store, nullptr) << archive.error;
+  const PassesResult passes = ListPasses(*archive.store, {0, int64_t{1} << 40});
+  ASSERT_TRUE(passes.ok) << passes.error;
+  ASSERT_EQ(passes.passes.size(), 1u);
+  EXPECT_EQ(passes.passes[0].beacons, 60);
+  EXPECT_EQ(passes.passes[0].stations, std::vector<std::string>{"DL0TEST"});
+  EXPECT_TRUE(archive.store->Check().problems.empty());
+
+  const RunResult bad = RunDecoder(folder, "--archive pass_71146.log pass.kss");
+  EXPECT_EQ(bad.exit_status, 1);
+  EXPECT_NE(bad.err.find("no beacon is kept in the archive"), std::string::npos) << bad.err;
 }
 
 TEST(VorstaDecode, ABadCommandLineIsAUsageError) {
