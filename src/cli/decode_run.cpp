@@ -79,7 +79,8 @@ std::vector<LogFile> RecognizedLogs(const CliOptions& options, std::ostream& err
 
 }  // namespace
 
-int RunDecode(const CliOptions& options, char decimal_separator, std::ostream& out, std::ostream& err) {
+int RunDecode(const CliOptions& options, char decimal_separator, const volatile std::sig_atomic_t& stop_requested,
+              std::ostream& out, std::ostream& err) {
   if (options.logs.empty()) {
     if (options.continuum_files.empty()) {
       err << "vorsta-decode: no LOG given\n";
@@ -90,7 +91,7 @@ int RunDecode(const CliOptions& options, char decimal_separator, std::ostream& o
   bool ok = true;
   const std::vector<LogFile> logs = RecognizedLogs(options, err, ok);
   auto store = std::make_unique<RecordStore>();
-  LoadReport report(err);
+  LoadReport report(err, &stop_requested);
   std::optional<ArchiveKeeping> archive;
   if (options.archive) {
     archive.emplace(*options.archive, options.station, err);
@@ -107,6 +108,10 @@ int RunDecode(const CliOptions& options, char decimal_separator, std::ostream& o
   if (load.records_dropped > 0) err << ", " << std::to_string(load.records_dropped) << " dropped at capacity";
   err << '\n';
 
+  if (report.StopRequested()) {
+    err << "stopped: no export written\n";
+    return 1;
+  }
   ok = ok && !report.HadReadError();
   const bool any_read = std::any_of(load.files.begin(), load.files.end(),
                                     [](const FileReadSummary& file) { return file.opened; });

@@ -48,6 +48,7 @@ std::string FileSummaryText(const FileReadSummary& s, LogKind kind) {
     if (s.times_not_valid > 0) text += ", " + Count(s.times_not_valid, "time", "times") + " not valid";
   }
   text += DroppedText(s);
+  if (s.stopped) text += ", stopped before its end";
   return text;
 }
 

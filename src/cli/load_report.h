@@ -2,6 +2,7 @@
 // read (what was found, what was skipped or dropped), errors naming the file.
 #pragma once
 
+#include <csignal>
 #include <functional>
 #include <ostream>
 #include <string>
@@ -18,10 +19,13 @@ std::string KissCountsText(const FileReadSummary& summary);
 
 class LoadReport : public ReadObserver {
  public:
-  explicit LoadReport(std::ostream& err) : err_(err) {}
+  // stop (may be null) is set by SIGINT or SIGTERM.
+  explicit LoadReport(std::ostream& err, const volatile std::sig_atomic_t* stop = nullptr)
+      : err_(err), stop_(stop) {}
 
   void OnFileStarted(const LogFile& file) override { kind_ = file.kind; }
   void OnFileFinished(const FileReadSummary& summary) override;
+  bool StopRequested() const override { return stop_ != nullptr && *stop_ != 0; }
 
   // Called after each file's summary: the archive keeps the file's beacons then.
   void SetAfterFile(std::function<void(const FileReadSummary&)> after_file) { after_file_ = std::move(after_file); }
@@ -33,6 +37,7 @@ class LoadReport : public ReadObserver {
   void Report(const FileReadSummary& summary);
 
   std::ostream& err_;
+  const volatile std::sig_atomic_t* stop_;
   LogKind kind_ = LogKind::kKiss;
   bool read_error_ = false;
   std::function<void(const FileReadSummary&)> after_file_;

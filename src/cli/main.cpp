@@ -18,7 +18,8 @@
 
 namespace {
 
-// Set by SIGINT or SIGTERM: a live session then ends as cleanly as at the end of its stream.
+// Set by SIGINT or SIGTERM: a live session then ends as cleanly as at the end of its stream, a load
+// of logs ends with its summary.
 volatile std::sig_atomic_t stop_requested = 0;
 
 // A second signal, while the exports are written, ends the program at once, without temporary files.
@@ -74,12 +75,11 @@ int main(int argc, char** argv) try {
   }
   const char decimal_separator =
       parsed.options.decimal_separator ? *parsed.options.decimal_separator : LocaleDecimalSeparator();
+  CatchStopSignals();
   if (parsed.options.kiss_tcp) {
-    CatchStopSignals();
     return vorsta::RunLiveDecode(parsed.options, decimal_separator, stop_requested, std::cout, std::cerr);
   }
-  vorsta::RemoveTempFilesAndEndOnSignals();
-  return vorsta::RunDecode(parsed.options, decimal_separator, std::cout, std::cerr);
+  return vorsta::RunDecode(parsed.options, decimal_separator, stop_requested, std::cout, std::cerr);
 } catch (const std::bad_alloc&) {
   std::fputs("vorsta-decode: out of memory\n", stderr);
   return 1;

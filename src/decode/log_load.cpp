@@ -12,6 +12,7 @@ LoadSummary LoadLogs(RecordStore& store, const std::vector<LogFile>& files, Read
   BeaconSink sink(store, observer);
   sink.SetTap(std::move(tap));
   for (const LogFile& file : files) {
+    if (observer != nullptr && observer->StopRequested()) break;
     FileReadSummary summary = ReadLogFile(file, sink, observer);
     load.records_dropped += summary.records_dropped;
     load.files.push_back(std::move(summary));

@@ -111,17 +111,23 @@ FileReadSummary ReadKissLog(const std::string& path, FrameSink& sink, ReadObserv
     return summary;
   }
   KissStreamReader reader(sink, path);
+  bool stopped = false;
   for (auto block = file.NextBlock(); !block.empty(); block = file.NextBlock()) {
     reader.Feed(block);
-    if (observer != nullptr) observer->OnProgress(file.BytesRead(), file.Size());
+    if (observer != nullptr) {
+      observer->OnProgress(file.BytesRead(), file.Size());
+      stopped = observer->StopRequested();
+      if (stopped) break;
+    }
   }
   // After a read error the frame in progress is incomplete, not cut by the end of the file.
-  if (file.Error().empty()) reader.Finish();
+  if (file.Error().empty() && !stopped) reader.Finish();
   FileReadSummary summary = reader.Summary();
   summary.path = path;
   summary.opened = true;
   summary.error = file.Error();
   summary.bytes = file.BytesRead();
+  summary.stopped = stopped;
   return summary;
 }
 

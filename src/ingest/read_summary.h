@@ -30,6 +30,7 @@ struct FileReadSummary {
   int64_t lines_too_long = 0;        // server-log lines longer than any real one, skipped
   int64_t times_not_valid = 0;       // server-log lines whose time is no UTC date and time
   int64_t records_dropped = 0;       // beacons the full record store could not take
+  bool stopped = false;              // the user stopped the reading before the end of the file
 };
 
 class ReadObserver {
@@ -44,6 +45,8 @@ class ReadObserver {
   virtual void OnBeaconDropped(int64_t /*dropped_count*/) {}
   // After each file, with the store holding every record read so far.
   virtual void OnFileFinished(const FileReadSummary& /*summary*/) {}
+  // The user asked to stop (Ctrl-C): reading ends after the block in hand, and no further file is read.
+  virtual bool StopRequested() const { return false; }
 };
 
 }  // namespace vorsta

@@ -129,16 +129,22 @@ FileReadSummary ReadServerLog(const std::string& path, FrameSink& sink, ReadObse
     return summary;
   }
   ServerLogStreamReader reader(sink, path);
+  bool stopped = false;
   for (auto block = file.NextBlock(); !block.empty(); block = file.NextBlock()) {
     reader.Feed(AsText(block));
-    if (observer != nullptr) observer->OnProgress(file.BytesRead(), file.Size());
+    if (observer != nullptr) {
+      observer->OnProgress(file.BytesRead(), file.Size());
+      stopped = observer->StopRequested();
+      if (stopped) break;
+    }
   }
-  if (file.Error().empty()) reader.Finish();
+  if (file.Error().empty() && !stopped) reader.Finish();
   summary = reader.Summary();
   summary.path = path;
   summary.opened = true;
   summary.error = file.Error();
   summary.bytes = file.BytesRead();
+  summary.stopped = stopped;
   return summary;
 }
 

@@ -210,6 +210,27 @@ TEST(VorstaDecode, KeepsEveryBeaconInTheArchiveOnce) {
   EXPECT_NE(bad.err.find("no beacon is kept in the archive"), std::string::npos) << bad.err;
 }
 
+// An endless input (/dev/zero as either kind of log) is read with flat memory until the user stops the
+// run: SIGINT ends it with its summary, and nothing is written from the part read.
+TEST(VorstaDecode, SigintEndsAnEndlessLoadWithItsSummary) {
+  TempFolder folder;
+  folder.Write("all_vorsta.csv", "a good table\r\n");
+  for (const char* kind : {"--kiss", "--serverlog"}) {
+    const std::string command = "cd '" + folder.Path().string() + "' && ('" + VORSTA_DECODE_EXE +
+                                "' --csv " + kind +
+                                " /dev/zero >stdout.txt 2>stderr.txt & pid=$!; sleep 0.5; kill -INT $pid; wait $pid)";
+    const int status = std::system(command.c_str());
+    RunResult run;
+    if (status != -1 && WIFEXITED(status)) run.exit_status = WEXITSTATUS(status);
+    run.err = ReadWholeFile(folder.File("stderr.txt"));
+    EXPECT_EQ(run.exit_status, 1) << kind << ": " << run.err;
+    EXPECT_NE(run.err.find("/dev/zero ("), std::string::npos) << run.err;
+    EXPECT_NE(run.err.find("stopped before its end"), std::string::npos) << run.err;
+    EXPECT_NE(run.err.find("stopped: no export written"), std::string::npos) << run.err;
+    EXPECT_EQ(ReadWholeFile(folder.File("all_vorsta.csv")), "a good table\r\n");
+  }
+}
+
 TEST(VorstaDecode, ABadCommandLineIsAUsageError) {
   TempFolder folder;
   for (const char* args : {"--bogus pass.kss", "--tlm x pass.kss", ""}) {
