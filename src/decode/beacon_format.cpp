@@ -53,6 +53,34 @@ std::optional<double> ReadRaw(const FrameBuffer& frame, const BeaconField& field
   return std::nullopt;
 }
 
+// The raw value of a field that lies wholly within the frame: read straight from its bytes.
+double ReadRawWithin(std::span<const uint8_t> bytes, const BeaconField& field) {
+  const uint8_t* b = bytes.data() + (field.index - FrameBuffer::kFirstFrameIndex);
+  switch (field.reader) {
+    case FieldReader::kByte:
+      return b[0];
+    case FieldReader::kU16:
+      return b[0] | (b[1] << 8);
+    case FieldReader::kS16:
+      return static_cast<int16_t>(static_cast<uint16_t>(b[0] | (b[1] << 8)));
+    case FieldReader::kU32:
+      return static_cast<uint32_t>(b[0]) | (static_cast<uint32_t>(b[1]) << 8) |
+             (static_cast<uint32_t>(b[2]) << 16) | (static_cast<uint32_t>(b[3]) << 24);
+  }
+  return 0;
+}
+
+// A beacon cut short: a channel whose bytes lie beyond the frame's end is missing.
+void DecodeCutBeacon(const FrameBuffer& frame, TelemetryRecord& record) {
+  const int frame_end = frame.FrameEnd();
+  for (const BeaconField& field : kBeaconLayout) {
+    double& value = record.value[static_cast<size_t>(field.channel)];
+    const int last_byte = field.index + FieldWidth(field.reader) - 1;
+    const std::optional<double> raw = last_byte <= frame_end ? ReadRaw(frame, field) : std::nullopt;
+    value = raw ? ApplyConversion(field.conversion, *raw) : kMissing;
+  }
+}
+
 }  // namespace
 
 bool IsVorstaBeacon(const ReceivedFrame& received) {
@@ -72,13 +100,15 @@ void DecodeVorstaBeacon(const ReceivedFrame& received, TelemetryRecord& record) 
 
   const FrameBuffer frame(received.bytes);
   const int frame_end = frame.FrameEnd();
-  for (const BeaconField& field : kBeaconLayout) {
-    double& value = record.value[static_cast<size_t>(field.channel)];
-    const int last_byte = field.index + FieldWidth(field.reader) - 1;
-    const std::optional<double> raw = last_byte <= frame_end ? ReadRaw(frame, field) : std::nullopt;
-    value = raw ? ApplyConversion(field.conversion, *raw) : kMissing;
+  if (frame_end >= kLastBeaconIndex) {
+    // A whole beacon, as nearly every one is: no field can lie beyond its end.
+    for (const BeaconField& field : kBeaconLayout) {
+      record.value[static_cast<size_t>(field.channel)] =
+          ApplyConversion(field.conversion, ReadRawWithin(received.bytes, field));
+    }
+  } else {
+    DecodeCutBeacon(frame, record);
   }
-
   ApplyMagnetometer(record);
 
   record.value[kSatAzChannel] = record.sat_az;

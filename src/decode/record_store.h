@@ -1,8 +1,11 @@
 // The records decoded since the last load: 1..RecordCount(), at most 10000. The store grows as
-// records arrive; a beacon beyond the capacity is dropped and counted, never written.
+// records arrive, in blocks that never move, so a short load touches little memory and a long one
+// copies nothing; a beacon beyond the capacity is dropped and counted, never written.
 #pragma once
 
+#include <array>
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 #include "decode/telemetry_record.h"
@@ -13,30 +16,33 @@ class RecordStore {
  public:
   static constexpr int kCapacity = 10000;
 
-  int RecordCount() const { return static_cast<int>(records_.size()); }
+  int RecordCount() const { return record_count_; }
   // Beacons that arrived while the store was full, since the last Reset().
   int64_t DroppedCount() const { return dropped_count_; }
   bool IsFull() const { return RecordCount() >= kCapacity; }
 
   // A new load: no record any more (the memory is kept for the next load).
   void Reset() {
-    records_.clear();
+    record_count_ = 0;
     dropped_count_ = 0;
   }
 
   // The next record, now counted as valid; nullptr (and one more dropped) when the store is full.
-  // The pointer is valid until the next Append() or Reset().
+  // The record is valid as long as the store; a new load writes over it.
   TelemetryRecord* Append() {
     if (IsFull()) {
       ++dropped_count_;
       return nullptr;
     }
-    return &records_.emplace_back();
+    const auto at = static_cast<size_t>(record_count_);
+    if (at / kBlockSize == blocks_.size()) blocks_.push_back(std::make_unique<Block>());
+    ++record_count_;
+    return &Slot(at);
   }
 
   // Record n, 1 <= n <= RecordCount(); any other n gives a record of missing values.
   const TelemetryRecord& Record(int n) const {
-    return n >= 1 && n <= RecordCount() ? records_[static_cast<size_t>(n - 1)] : kNoRecord;
+    return n >= 1 && n <= RecordCount() ? Slot(static_cast<size_t>(n - 1)) : kNoRecord;
   }
 
  private:
@@ -46,7 +52,14 @@ class RecordStore {
     return record;
   }();
 
-  std::vector<TelemetryRecord> records_;
+  static constexpr size_t kBlockSize = 256;
+  using Block = std::array<TelemetryRecord, kBlockSize>;
+
+  TelemetryRecord& Slot(size_t at) const { return (*blocks_[at / kBlockSize])[at % kBlockSize]; }
+
+  // Blocks are kept across loads; a slot reused by a new load is written whole by the decoder.
+  std::vector<std::unique_ptr<Block>> blocks_;
+  int record_count_ = 0;
   int64_t dropped_count_ = 0;
 };
 

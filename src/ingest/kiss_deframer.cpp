@@ -9,10 +9,14 @@ namespace vorsta {
 
 namespace {
 
-const uint8_t* FindFend(const uint8_t* p, const uint8_t* end) {
-  const void* found = std::memchr(p, kFend, static_cast<size_t>(end - p));
+// The first `byte` in [p, end), or end.
+const uint8_t* FindByte(const uint8_t* p, const uint8_t* end, uint8_t byte) {
+  if (p == end) return end;
+  const void* found = std::memchr(p, byte, static_cast<size_t>(end - p));
   return found != nullptr ? static_cast<const uint8_t*>(found) : end;
 }
+
+const uint8_t* FindFend(const uint8_t* p, const uint8_t* end) { return FindByte(p, end, kFend); }
 
 }  // namespace
 
@@ -79,11 +83,14 @@ void KissDeframer::Feed(std::span<const uint8_t> bytes) {
           if (b == kFend) EndFrame(false, p - 1);
           break;
         }
-        // Plain bytes are stored as they come, up to the next FEND or FESC or the end of the room.
-        int length = length_;
-        const uint8_t* const limit = p + std::min<ptrdiff_t>(end - p, kMaxPositions - length);
-        while (p < limit && *p != kFend && *p != kFesc) frame_[static_cast<size_t>(length++)] = *p++;
-        length_ = length;
+        // Plain bytes are stored as they come, up to the next FEND or FESC or the end of the room:
+        // found with memchr and copied in one go, as most frames hold no escape at all.
+        const uint8_t* const limit = p + std::min<ptrdiff_t>(end - p, kMaxPositions - length_);
+        const uint8_t* run_end = FindByte(p, limit, kFend);
+        run_end = FindByte(p, run_end, kFesc);
+        std::memcpy(frame_.data() + length_, p, static_cast<size_t>(run_end - p));
+        length_ += static_cast<int>(run_end - p);
+        p = run_end;
         if (p == end) break;
         if (p == limit && *p != kFend && *p != kFesc) {
           state_ = State::kTooLong;

@@ -143,6 +143,26 @@ TEST(DecodeBeacon, ChannelsBeyondTheReceivedFrameAreMissing) {
   for (int ch = 117; ch <= 124; ++ch) EXPECT_TRUE(std::isnan(record.value[static_cast<size_t>(ch)])) << ch;
 }
 
+// A whole beacon is read straight from its bytes, a cut one field by field within the frame: both
+// give the same value for every channel the cut frame still holds.
+TEST(DecodeBeacon, WholeAndCutBeaconsAgreeOnTheirCommonChannels) {
+  BeaconRawValues raw{};
+  for (size_t ch = 0; ch < raw.size(); ++ch) raw[ch] = static_cast<int64_t>(0x9E3779B97F4A7C15ull * (ch + 1) >> 20);
+  const std::vector<uint8_t> whole = EncodeBeaconFrame(raw);
+  const std::vector<uint8_t> cut(whole.begin(), whole.end() - 1);
+  TelemetryRecord from_whole;
+  TelemetryRecord from_cut;
+  DecodeVorstaBeacon(FrameOf(whole), from_whole);
+  DecodeVorstaBeacon(FrameOf(cut), from_cut);
+  int compared = 0;
+  for (size_t ch = 0; ch < from_cut.value.size(); ++ch) {
+    if (std::isnan(from_cut.value[ch])) continue;
+    EXPECT_EQ(from_cut.value[ch], from_whole.value[ch]) << ch;
+    ++compared;
+  }
+  EXPECT_GT(compared, 100);
+}
+
 TEST(DecodeBeacon, CopiesFrameTimeAndSatellitePosition) {
   const std::vector<uint8_t> bytes = EncodeBeaconFrame(BeaconRawValues{});
   ReceivedFrame frame = FrameOf(bytes);
