@@ -198,6 +198,14 @@ QWidget* MainWindow::BuildClientArea() {
   scroll->setWidget(client);
   scroll->setPalette(PanelPalette());
   scroll->setAutoFillBackground(true);
+  scroll->setFocusPolicy(Qt::NoFocus);
+
+  // The navigator and its position text are made with the channel panel, before the bottom bar they
+  // stand in: Tab reaches them in the order they are seen.
+  setTabOrder(history_->BarsBox(), bottom_->ScreenshotButton());
+  setTabOrder(bottom_->ScreenshotButton(), bottom_->StatusLine());
+  setTabOrder(bottom_->StatusLine(), channels_->PositionText());
+  setTabOrder(channels_->PositionText(), channels_->Navigator());
   return scroll;
 }
 

@@ -368,6 +368,32 @@ class MainWindowTest : public QObject {
     QCOMPARE(ui_->StatusLine()->toolTip(), long_text);
     QCOMPARE(ui_->StatusLine()->cursorPosition(), 0);
   }
+
+  // Tab goes through the visible controls as they stand: the rows of the first tab row by row,
+  // then the history frame's "B", and the bottom bar from left to right.
+  void TabOrderFollowsTheVisibleControls() {
+    ShowWindow();
+    QList<QWidget*> chain;
+    QWidget* widget = ui_->Channels().tabBar();
+    do {
+      if (widget->isVisible() && (widget->focusPolicy() & Qt::TabFocus) && widget->isEnabled())
+        chain.append(widget);
+      widget = widget->nextInFocusChain();
+    } while (widget != ui_->Channels().tabBar());
+    QList<int> selectors;
+    for (QWidget* control : chain) {
+      for (int channel = 0; channel < kChannelCount; ++channel) {
+        if (control == ui_->Selector(channel)) selectors.append(channel);
+      }
+    }
+    // "FCPU" row by row, then "Solar" (the first rows of each).
+    QCOMPARE(selectors.mid(0, 5), (QList<int>{0, 18, 1, 11, 19}));
+    QCOMPARE(selectors.mid(17, 3), (QList<int>{89, 93, 85}));
+    const QList<QWidget*> bottom = {ui_->window.History().BarsBox(), ui_->window.Bottom().ScreenshotButton(),
+                                    ui_->StatusLine(), ui_->Channels().PositionText()};
+    QCOMPARE(chain.mid(chain.indexOf(bottom.front()), 4), bottom);
+    QCOMPARE(chain.indexOf(bottom.front()), chain.indexOf(ui_->ValueBox(75)) + 1);
+  }
 };
 
 }  // namespace vorsta
