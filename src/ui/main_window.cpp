@@ -28,7 +28,6 @@
 #include "ui/rf_tab.h"
 #include "ui/tnc_session.h"
 #include "ui/twips.h"
-#include "ui/window_placement.h"
 #include "ui/window_screenshot.h"
 #include "ui/window_style.h"
 
@@ -88,6 +87,15 @@ QFrame* SeparatorLine() {
 }
 
 }  // namespace
+
+QRect OpeningGeometry(QSize designed, const QMargins& frame, const QRect& available) {
+  const QSize room = available.size().shrunkBy(frame);
+  const QSize size = designed.boundedTo(room).expandedTo(QSize(1, 1));
+  const QSize outer = size.grownBy(frame);
+  const int left = available.left() + std::max(0, (available.width() - outer.width()) / 2);
+  const int top = available.top() + std::max(0, (available.height() - outer.height()) / 2);
+  return {QPoint(left + frame.left(), top + frame.top()), size};
+}
 
 // Hands each file of a load to the window: its path in the status line, the refresh after it, the
 // progress bar once the load takes a while, and the window kept answering in between.
@@ -524,11 +532,6 @@ void MainWindow::showEvent(QShowEvent* event) {
   if (placed_) return;
   placed_ = true;
   PlaceOnScreen();
-}
-
-void MainWindow::resizeEvent(QResizeEvent* event) {
-  QMainWindow::resizeEvent(event);
-  screenshot_area_ = centralWidget()->geometry();
 }
 
 void MainWindow::dragEnterEvent(QDragEnterEvent* event) {

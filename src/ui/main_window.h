@@ -6,6 +6,8 @@
 #pragma once
 
 #include <QMainWindow>
+#include <QMargins>
+#include <QRect>
 #include <QString>
 #include <functional>
 #include <optional>
@@ -28,6 +30,12 @@ class GroupChart;
 class HistoryPanel;
 class RfTab;
 class TncSession;
+
+// Where the window opens on a screen: at its designed size when that fits the screen's available area
+// (the screen less task bars and docks), else at the largest size that fits; centred in that area,
+// frame and title bar included, and never beyond its edges. The result is the geometry without the
+// frame; frame: the frame's width on each side.
+QRect OpeningGeometry(QSize designed, const QMargins& frame, const QRect& available);
 
 // How "Go to record..." asks for a record number in 1..count: a dialog, or a test's stand-in. None:
 // the user cancelled.
@@ -93,8 +101,6 @@ class MainWindow : public QMainWindow {
   // Logs are being read, or a TNC session runs (it is a load until Disconnect).
   bool IsLoading() const;
   bool IsConnectedToTnc() const;
-  // The client area, kept in step by the resize handling for the window picture.
-  QRect ScreenshotArea() const { return screenshot_area_; }
   // The client size the window was laid out for, and opens at when the screen has room for it.
   static QSize DesignedClientSize();
 
@@ -113,7 +119,6 @@ class MainWindow : public QMainWindow {
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
   void showEvent(QShowEvent* event) override;
-  void resizeEvent(QResizeEvent* event) override;
   void dragEnterEvent(QDragEnterEvent* event) override;
   void dropEvent(QDropEvent* event) override;
 
@@ -163,7 +168,6 @@ class MainWindow : public QMainWindow {
   QString image_path_;
   OutputFolders output_folders_ = DefaultOutputFolders();
   QString converter_program_ = QStringLiteral("nconvert");
-  QRect screenshot_area_;
   int live_shown_count_ = 0;  // RecordCount when the navigator was last brought up to date
 };
 

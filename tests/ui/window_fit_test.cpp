@@ -8,7 +8,6 @@
 #include <memory>
 
 #include "test_logs.h"
-#include "ui/window_placement.h"
 #include "window_under_test.h"
 
 namespace vorsta {
