@@ -166,8 +166,10 @@ class OpenCommandsTest : public QObject {
     test::WriteKissLog(PathIn("pass.kss"), 6);
     ui_->window.OpenLogs({PathIn("pass.kss")});
     ui_->Navigator()->setValue(3);
-    QByteArray picture("\xFF\xD8\xFF\xE0\x00\x10JFIF\x00\x01\x01\x00\x00\x01\x00\x01\x00\x00\n\r\n\r\r\n",
-                       28);
+    // A JPEG's start, with line ends of every kind among its bytes.
+    static const char kJpegStart[] =
+        "\xFF\xD8\xFF\xE0\x00\x10JFIF\x00\x01\x01\x00\x00\x01\x00\x01\x00\x00\n\r\n\r\r\n";
+    QByteArray picture(kJpegStart, sizeof kJpegStart - 1);
     for (int i = 0; i < 1200; ++i) picture.append(static_cast<char>((i * 37) % 251));
     const QByteArray notes("Pass notes\nAOS 13:19 LOS 13:31\r\nweather: rain\rno beacons lost\n");
     const QList<QPair<QString, QByteArray>> files = {{PathIn("photo.jpg"), picture},
