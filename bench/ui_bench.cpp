@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "support/beacon_encoder.h"
+#include "ui/channel_panel.h"
 #include "ui/main_window.h"
 
 namespace {
@@ -83,18 +84,18 @@ int main(int argc, char** argv) {
   std::printf("records loaded: %d\n", session->store.RecordCount());
   Print("load of a 10000-beacon KISS log until refreshed", load, 300);
 
-  auto* navigator = window.findChild<QScrollBar*>(QStringLiteral("HScroll1"));
+  QScrollBar* navigator = window.Channels().Navigator();
   const Figures step = Measure(2000, [&](int i) {
     navigator->setValue(1 + i % kBeacons);
     QApplication::processEvents();
   });
   Print("navigator step (125 value boxes, repainted)", step, 2);
   // The magnetometer tab in front, so that the group chart is drawn, not left for later.
-  window.findChild<QTabWidget*>(QStringLiteral("SSTab1"))->setCurrentIndex(3);
+  window.Channels().setCurrentIndex(vorsta::ChannelPanel::kMagnetometerTab);
   QApplication::processEvents();
   const int channels[] = {26, 121, 89, 117, 0, 112};
   const Figures selection = Measure(24, [&](int i) {
-    window.findChild<QRadioButton*>(QStringLiteral("Option1_%1").arg(channels[i % 6]))->click();
+    window.Channels().Selector(channels[i % 6])->click();
     QApplication::processEvents();
   });
   Print("channel selection (history and group chart drawn)", selection, 20);

@@ -26,7 +26,8 @@ void DescribeCommandLine(QCommandLineParser& parser, const QCommandLineOption& s
   parser.addOption(screenshot);
   parser.addPositionalArgument(
       QStringLiteral("logs"),
-      QStringLiteral("KISS logs (.kss) and server logs to open, continuum files (.csv) to merge."),
+      QStringLiteral(
+          "KISS logs and server logs to open, continuum files to merge, each known by its content."),
       QStringLiteral("[logs...]"));
 }
 

@@ -1,116 +1,537 @@
 #include "ui/main_window.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QDragEnterEvent>
 #include <QDropEvent>
+#include <QElapsedTimer>
+#include <QFileInfo>
+#include <QInputDialog>
+#include <QKeyEvent>
 #include <QMimeData>
 #include <QScreen>
+#include <QScrollArea>
+#include <QVBoxLayout>
+#include <QWindow>
+#include <algorithm>
+#include <limits>
 
-#include "export/value_text.h"
-#include "ui/row_chart.h"
+#include "chart/chart_data.h"
+#include "export/continuum_csv.h"
+#include "export/export_status.h"
+#include "ui/bottom_bar.h"
+#include "ui/channel_panel.h"
+#include "ui/group_chart.h"
+#include "ui/history_panel.h"
+#include "ui/input_files.h"
+#include "ui/local_path.h"
+#include "ui/rf_tab.h"
+#include "ui/tnc_session.h"
+#include "ui/twips.h"
+#include "ui/window_screenshot.h"
 #include "ui/window_style.h"
 
 namespace vorsta {
 
+namespace {
+
+const char kTitle[] = "VORSTA Telemetry Decoder  (QZ9XQ)";
+const char kKissFilter[] = "Log Files (*.kss);;Text Files (*.txt);;All Files (*)";
+const char kServerLogFilter[] = "Log Files (*71146*.log);;Server logs (*.log);;All Files (*)";
+const char kContinuumFilter[] = "CSV Files (*.csv);;All Files (*)";
+const char kLoadRunningText[] = "Logs are still being read: try again when the load has ended";
+const char kLiveSessionRunningText[] = "A TNC session is running: choose File, Disconnect first";
+
+constexpr int kClientWidth = 12240;  // twips
+constexpr int kClientHeight = 10980;
+// Below this the window is of no use; above it, whatever the screen allows.
+constexpr QSize kMinimumWindowSize(320, 240);
+
+// The progress bar appears only for loads long enough to be waited for.
+constexpr qint64 kProgressDelayMs = 500;
+// How often a load lets the window repaint and answer.
+constexpr qint64 kEventIntervalMs = 40;
+constexpr int kProgressSteps = 1000;
+
+QString DisplayPath(const std::string& path) { return QDir::toNativeSeparators(FromLocal(path)); }
+
+// What went wrong in a load, for the status line; empty when every file was read in full.
+QString LoadProblemText(const LoadSummary& summary) {
+  for (const FileReadSummary& file : summary.files) {
+    if (!file.error.empty()) return DisplayPath(file.path) + QStringLiteral(": ") + FromLocal(file.error);
+  }
+  if (summary.records_dropped > 0) {
+    return QStringLiteral("%1 beacons were dropped: the window holds at most %2 records")
+        .arg(QString::fromStdString(FormatWhole(static_cast<double>(summary.records_dropped))),
+             QString::fromStdString(FormatWhole(RecordStore::kCapacity)));
+  }
+  return {};
+}
+
+// What a merge that was read in full reports besides cont.csv: lines the store could not take.
+std::string SkippedLinesText(const ContinuumMergeSummary& summary) {
+  const int64_t skipped = summary.LinesSkipped();
+  if (skipped == 0) return {};
+  return "; " + FormatWhole(static_cast<double>(skipped)) + (skipped == 1 ? " line" : " lines") +
+         " without a level skipped, the first at line " +
+         FormatWhole(static_cast<double>(summary.first_skipped_line));
+}
+
+QFrame* SeparatorLine() {
+  auto* line = new QFrame;
+  line->setObjectName(QStringLiteral("Line1"));
+  line->setFrameShape(QFrame::HLine);
+  line->setFrameShadow(QFrame::Sunken);
+  line->setFixedHeight(2);
+  return line;
+}
+
+}  // namespace
+
+QRect OpeningGeometry(QSize designed, const QMargins& frame, const QRect& available) {
+  const QSize room = available.size().shrunkBy(frame);
+  const QSize size = designed.boundedTo(room).expandedTo(QSize(1, 1));
+  const QSize outer = size.grownBy(frame);
+  const int left = available.left() + std::max(0, (available.width() - outer.width()) / 2);
+  const int top = available.top() + std::max(0, (available.height() - outer.height()) / 2);
+  return {QPoint(left + frame.left(), top + frame.top()), size};
+}
+
+// Hands each file of a load to the window: its path in the status line, the refresh after it, the
+// progress bar once the load takes a while, and the window kept answering in between.
+class MainWindow::LoadProgress : public ReadObserver {
+ public:
+  explicit LoadProgress(MainWindow& window) : window_(window) {
+    load_time_.start();
+    since_events_.start();
+  }
+
+  void OnFileStarted(const LogFile& file) override {
+    window_.current_log_path_ = file.path;
+    window_.UpdateTitle();
+    window_.SetStatus(DisplayPath(file.path));
+    // The housekeeping boxes showed the previous file's record; they wait for this file's refresh.
+    if (file.kind == LogKind::kKiss) window_.channels_->ClearValueBoxes(1, 96);
+    LetWindowAnswer();
+  }
+
+  void OnProgress(int64_t bytes_done, int64_t bytes_total) override {
+    if (since_events_.elapsed() < kEventIntervalMs) return;
+    if (load_time_.elapsed() >= kProgressDelayMs && bytes_total > 0) {
+      QProgressBar& bar = *window_.bottom_->Progress();
+      bar.setRange(0, kProgressSteps);
+      bar.setValue(static_cast<int>(bytes_done * kProgressSteps / bytes_total));
+      bar.show();
+    }
+    LetWindowAnswer();
+  }
+
+  void OnFileFinished(const FileReadSummary& /*summary*/) override {
+    window_.RefreshAfterLoad();
+    LetWindowAnswer();
+  }
+
+ private:
+  void LetWindowAnswer() {
+    QApplication::processEvents();
+    since_events_.restart();
+  }
+
+  MainWindow& window_;
+  QElapsedTimer load_time_;
+  QElapsedTimer since_events_;
+};
+
 MainWindow::MainWindow(Session& session, QWidget* parent)
     : QMainWindow(parent),
       session_(session),
-      form_(BuildForm(*this)),
-      decimal_separator_(RegionalDecimalSeparator()),
+      style_{RegionalDecimalSeparator(), &date_formatter_},
       file_chooser_(FileDialogChooser(this)) {
-  form_.rows[kStartChannel].selector->setChecked(true);
+  setObjectName(QStringLiteral("Form1"));
+  setWindowTitle(QString::fromLatin1(kTitle));
+  setFont(SansSerifFont(8.25));
+  setPalette(PanelPalette());
+  setMinimumSize(kMinimumWindowSize);
+  menus_ = BuildWindowMenus(*this);
+  tnc_ = new TncSession(session_, this);
+  setCentralWidget(BuildClientArea());
+  resize(DesignedClientSize() + QSize(0, menuBar()->sizeHint().height()));
+  record_chooser_ = [this](int current, int count) -> std::optional<int> {
+    bool ok = false;
+    const int n =
+        QInputDialog::getInt(this, QStringLiteral("Go to record"),
+                             QStringLiteral("Record (1 to %1):").arg(count), current, 1, count, 1, &ok);
+    return ok ? std::optional<int>(n) : std::nullopt;
+  };
   setAcceptDrops(true);
-  ConnectControls();
+  ConnectParts();
+  // Record keys work wherever the focus is in this window, before the focused control sees them.
+  qApp->installEventFilter(this);
 }
 
-void MainWindow::ConnectControls() {
-  for (int channel = 0; channel < kChannelCount; ++channel) {
-    connect(form_.rows[static_cast<size_t>(channel)].selector, &QRadioButton::clicked, this,
-            [this, channel] { SelectChannel(channel); });
+MainWindow::~MainWindow() { qApp->removeEventFilter(this); }
+
+QSize MainWindow::DesignedClientSize() { return {TwipsToPixels(kClientWidth), TwipsToPixels(kClientHeight)}; }
+
+QWidget* MainWindow::BuildClientArea() {
+  auto* client = new QWidget;
+  client->setObjectName(QStringLiteral("ClientArea"));
+  client->setAutoFillBackground(true);
+  channels_ = new ChannelPanel(session_.store, style_);
+  group_ = new GroupChart(session_.store, style_, channels_->MagnetometerLayer());
+  rf_ = new RfTab(session_.continuum, session_.store, style_);
+  channels_->addTab(rf_, QStringLiteral("field strength"));
+  history_ = new HistoryPanel(session_.store, style_);
+  bottom_ = new BottomBar(channels_->PositionText(), channels_->Navigator(), tnc_->StateLine());
+
+  // Spaces of the twips layout: the line at 120, the tabs at 240, the history frame at 5520, the bottom
+  // bar at 10200 and the progress bar ending at 10935.
+  auto* layout = new QVBoxLayout(client);
+  layout->setContentsMargins(TwipsToPixels(120), TwipsToPixels(105), TwipsToPixels(75), TwipsToPixels(45));
+  layout->setSpacing(0);
+  layout->addWidget(SeparatorLine());
+  layout->addSpacing(TwipsToPixels(105));
+  layout->addWidget(channels_, 0, Qt::AlignLeft);
+  layout->addSpacing(TwipsToPixels(105));
+  layout->addWidget(history_, 1);
+  layout->addSpacing(TwipsToPixels(105));
+  layout->addWidget(bottom_);
+
+  // A window smaller than the channel panel scrolls the client area; a larger one gives the room to
+  // the history chart.
+  auto* scroll = new QScrollArea;
+  scroll->setObjectName(QStringLiteral("ClientScroll"));
+  scroll->setFrameShape(QFrame::NoFrame);
+  scroll->setWidgetResizable(true);
+  scroll->setWidget(client);
+  scroll->setPalette(PanelPalette());
+  scroll->setAutoFillBackground(true);
+  scroll->setFocusPolicy(Qt::NoFocus);
+
+  // The navigator and its position text are made with the channel panel, before the bottom bar they
+  // stand in: Tab reaches them in the order they are seen.
+  setTabOrder(history_->BarsBox(), bottom_->ScreenshotButton());
+  setTabOrder(bottom_->ScreenshotButton(), bottom_->StatusLine());
+  setTabOrder(bottom_->StatusLine(), channels_->PositionText());
+  setTabOrder(channels_->PositionText(), channels_->Navigator());
+  return scroll;
+}
+
+void MainWindow::ConnectParts() {
+  connect(channels_, &ChannelPanel::ChannelClicked, this, &MainWindow::SelectChannel);
+  connect(channels_, &ChannelPanel::RecordShown, history_, &HistoryPanel::MarkRecord);
+  connect(history_, &HistoryPanel::RecordClicked, channels_, &ChannelPanel::StepTo);
+  connect(group_, &GroupChart::RowClicked, channels_, &ChannelPanel::StepTo);
+  connect(bottom_->ScreenshotButton(), &QPushButton::clicked, this, &MainWindow::SaveWindowScreenshot);
+  connect(menus_.open_kiss_file, &QAction::triggered, this, &MainWindow::OpenKissFile);
+  connect(menus_.open_server_log, &QAction::triggered, this, &MainWindow::OpenServerLog);
+  connect(menus_.open_continuum_file, &QAction::triggered, this, &MainWindow::OpenContinuumFile);
+  connect(menus_.clear_rf_data, &QAction::triggered, this, &MainWindow::ClearRfData);
+  connect(menus_.go_to_record, &QAction::triggered, this, &MainWindow::GoToRecord);
+  connect(menus_.connect_tnc, &QAction::triggered, this, &MainWindow::ConnectToTnc);
+  connect(menus_.disconnect_tnc, &QAction::triggered, this, &MainWindow::DisconnectTnc);
+  connect(menus_.exit, &QAction::triggered, this, &MainWindow::Exit);
+  connect(menus_.write_csv_file, &QAction::triggered, this, &MainWindow::WriteCsvFile);
+  connect(menus_.write_tlm_file, &QAction::triggered, this, &MainWindow::WriteTlmFile);
+  connect(menus_.write_mag_file, &QAction::triggered, this, &MainWindow::WriteMagFile);
+  connect(menus_.info, &QAction::triggered, this, &MainWindow::AboutRequested);
+  connect(tnc_, &TncSession::RunningChanged, this, &MainWindow::OnTncRunningChanged);
+  connect(tnc_, &TncSession::LoadStarted, this, &MainWindow::OnTncLoadStarted);
+  connect(tnc_, &TncSession::RecordsAdded, this, &MainWindow::OnTncRecordsAdded);
+  connect(tnc_, &TncSession::ChartsDue, this, &MainWindow::RedrawLiveCharts);
+  connect(tnc_, &TncSession::Message, this, &MainWindow::SetStatus);
+}
+
+void MainWindow::InitChannelCatalogue() { channels_->InitChannelCatalogue(); }
+
+void MainWindow::SelectChannel(int channel) {
+  if (!IsChannel(channel)) return;
+  selected_channel_ = channel;
+  channels_->MarkSelected(channel);
+  history_->Plot(channel);
+  if (const auto group = GroupOfChannel(channel)) group_->Plot(*group);
+}
+
+void MainWindow::RefreshAfterLoad() {
+  channels_->ShowFirstRecord();
+  SelectChannel(kStartChannel);
+  group_->Redraw();
+  if (rf_->ShowsBeaconTimes()) rf_->Plot();
+}
+
+void MainWindow::SetStatus(const QString& text) { bottom_->SetStatus(text); }
+
+void MainWindow::UpdateTitle() {
+  QString title = QString::fromLatin1(kTitle);
+  if (!current_log_path_.empty())
+    title += QStringLiteral(" - ") + QFileInfo(FromLocal(current_log_path_)).fileName();
+  setWindowTitle(title);
+}
+
+void MainWindow::SetScreenshotButtonVisible(bool visible) {
+  bottom_->ScreenshotButton()->setVisible(visible);
+}
+
+bool MainWindow::IsLoading() const { return loading_ || tnc_->IsRunning(); }
+
+bool MainWindow::IsConnectedToTnc() const { return tnc_->IsRunning(); }
+
+bool MainWindow::RefuseWhileLoading() {
+  if (!IsLoading()) return false;
+  SetStatus(QString::fromLatin1(tnc_->IsRunning() ? kLiveSessionRunningText : kLoadRunningText));
+  return true;
+}
+
+// ---- Open commands ----
+
+void MainWindow::RunLoad(const std::vector<LogFile>& files) {
+  loading_ = true;
+  LoadProgress progress(*this);
+  const LoadSummary summary = LoadLogs(session_.store, files, &progress);
+  loading_ = false;
+  bottom_->Progress()->hide();
+  const QString problem = LoadProblemText(summary);
+  if (!problem.isEmpty()) SetStatus(problem);
+}
+
+void MainWindow::OpenKissFile() {
+  if (RefuseWhileLoading()) return;
+  const QStringList chosen =
+      file_chooser_(QStringLiteral("Open Kiss File"), QString::fromLatin1(kKissFilter));
+  if (chosen.isEmpty()) return;
+  kiss_log_paths_.clear();
+  for (const QString& path : chosen) kiss_log_paths_.push_back(LocalPath(path));
+  SortKissPaths(kiss_log_paths_);
+  std::vector<LogFile> files;
+  for (const std::string& path : kiss_log_paths_) files.push_back({path, LogKind::kKiss});
+  RunLoad(files);
+}
+
+void MainWindow::OpenServerLog() {
+  if (RefuseWhileLoading()) return;
+  const QStringList chosen =
+      file_chooser_(QStringLiteral("Open Serverlog"), QString::fromLatin1(kServerLogFilter));
+  if (chosen.isEmpty()) return;
+  server_log_paths_.clear();
+  for (const QString& path : chosen) server_log_paths_.push_back(LocalPath(path));
+  InitChannelCatalogue();
+  channels_->ClearValueBoxes(0, kChannelCount - 1);
+  std::vector<LogFile> files;
+  for (const std::string& path : server_log_paths_) files.push_back({path, LogKind::kServerLog});
+  RunLoad(files);
+}
+
+void MainWindow::OpenLogs(const QStringList& paths) {
+  if (RefuseWhileLoading()) return;
+  InputFiles inputs = SortInputFiles(paths);
+  if (!inputs.kiss_logs.empty() || !inputs.server_logs.empty())
+    LoadLogList(std::move(inputs.kiss_logs), std::move(inputs.server_logs));
+  // After the load, so that the beacon times of the RF chart are those of the logs just read.
+  for (const QString& path : inputs.continuum_files) MergeContinuumFile(path);
+  if (!inputs.refusal.isEmpty()) SetStatus(inputs.refusal);
+}
+
+void MainWindow::LoadLogList(std::vector<std::string> kiss, std::vector<std::string> server_logs) {
+  std::vector<LogFile> files;
+  for (const std::string& path : kiss) files.push_back({path, LogKind::kKiss});
+  for (const std::string& path : server_logs) files.push_back({path, LogKind::kServerLog});
+  if (!kiss.empty()) kiss_log_paths_ = std::move(kiss);
+  if (!server_logs.empty()) {
+    server_log_paths_ = std::move(server_logs);
+    InitChannelCatalogue();
+    channels_->ClearValueBoxes(0, kChannelCount - 1);
   }
-  connect(form_.navigator, &QScrollBar::valueChanged, this, &MainWindow::OnNavigatorChanged);
-  connect(form_.history_bars, &QCheckBox::toggled, this, [this] { PlotChannelHistory(selected_channel_); });
-  connect(form_.open_kiss_file, &QAction::triggered, this, &MainWindow::OpenKissFile);
-  connect(form_.open_server_log, &QAction::triggered, this, &MainWindow::OpenServerLog);
-  connect(form_.open_continuum_file, &QAction::triggered, this, &MainWindow::OpenContinuumFile);
-  connect(form_.exit, &QAction::triggered, this, &MainWindow::Exit);
-  connect(form_.write_csv_file, &QAction::triggered, this, &MainWindow::WriteCsvFile);
-  connect(form_.write_tlm_file, &QAction::triggered, this, &MainWindow::WriteTlmFile);
-  connect(form_.write_mag_file, &QAction::triggered, this, &MainWindow::WriteMagFile);
-  connect(form_.info, &QAction::triggered, this, &MainWindow::AboutRequested);
-  connect(form_.screenshot_button, &QPushButton::clicked, this, &MainWindow::SaveWindowScreenshot);
-  connect(form_.rf_complete_pass, &QCheckBox::toggled, this, &MainWindow::PlotRfChart);
-  connect(form_.rf_bars, &QCheckBox::toggled, this, &MainWindow::PlotRfChart);
-  connect(form_.rf_offset, &QScrollBar::valueChanged, this, &MainWindow::PlotRfChart);
-  ConnectLiveControls();
+  RunLoad(files);
 }
 
-void MainWindow::InitChannelCatalogue() {
-  for (int channel = 0; channel < kChannelCount; ++channel) {
-    const ChannelInfo& info = kChannelCatalogue[static_cast<size_t>(channel)];
-    const ChannelRow& row = form_.rows[static_cast<size_t>(channel)];
-    row.selector->setText(QString::fromUtf8(info.name.data(), static_cast<qsizetype>(info.name.size())));
-    if (info.unit_written) {
-      row.unit_label->setText(QString::fromUtf8(info.unit.data(), static_cast<qsizetype>(info.unit.size())));
-    }
-  }
+// ---- Continuum files and the RF chart ----
+
+void MainWindow::OpenContinuumFile() {
+  if (RefuseWhileLoading()) return;
+  QProgressBar& progress = *bottom_->Progress();
+  progress.setRange(0, 1);
+  progress.setValue(0);
+  progress.show();
+  const QStringList chosen =
+      file_chooser_(QStringLiteral("Open Continuum File"), QString::fromLatin1(kContinuumFilter));
+  progress.hide();
+  // One continuum file at a time, as the command names it; cancelled, nothing changes.
+  if (!chosen.isEmpty()) MergeContinuumFile(chosen.front());
 }
 
-ValueTextStyle MainWindow::TextStyle() const { return {decimal_separator_, &date_formatter_}; }
-
-void MainWindow::ShowRecord(int n) {
-  if (n < 1 || n > session_.store.RecordCount()) {
-    ClearValueBoxes(0, kChannelCount - 1);
-    form_.satellite_time->clear();
-    shown_record_ = 0;
+void MainWindow::MergeContinuumFile(const QString& path) {
+  QProgressBar& progress = *bottom_->Progress();
+  SetStatus(QDir::toNativeSeparators(path));
+  const ContinuumMergeSummary summary = vorsta::MergeContinuumFile(LocalPath(path), session_.continuum);
+  const int lines = static_cast<int>(std::min<int64_t>(summary.lines_read, std::numeric_limits<int>::max()));
+  progress.setRange(0, std::max(lines, 1));
+  progress.setValue(lines);
+  progress.hide();
+  if (!summary.error.empty()) {
+    SetStatus(FromLocal(summary.error));
     return;
   }
-  shown_record_ = n;
-  const TelemetryRecord& record = session_.store.Record(n);
-  const ValueTextStyle style = TextStyle();
-  for (int channel = 0; channel < kChannelCount; ++channel) {
-    const std::string text = ChannelValueText(channel, record.value[static_cast<size_t>(channel)], style);
-    form_.rows[static_cast<size_t>(channel)].value_box->setText(QString::fromStdString(text));
+  rf_->Plot();
+  channels_->setCurrentWidget(rf_);
+
+  const QString folder = WritableOutputFolder(output_folders_);
+  const WriteResult written = WriteContinuumCsv(
+      session_.continuum, LocalPath(QDir(folder).filePath(QString::fromLatin1(kContinuumCsvName))));
+  std::string status = WriteStatusText(written);
+  if (written.ok) status += SkippedLinesText(summary);
+  SetStatus(FromLocal(status));
+}
+
+void MainWindow::ClearRfData() {
+  session_.continuum.Clear();
+  rf_->Plot();
+  SetStatus(QStringLiteral("RF data cleared"));
+}
+
+// ---- Exports and the window picture ----
+
+void MainWindow::WriteExport(ExportRequest request) {
+  request.log_path = current_log_path_;
+  request.style = style_;
+  for (const WriteResult& result : WriteExports(session_.store, request)) {
+    SetStatus(FromLocal(WriteStatusText(result)));
   }
-  form_.satellite_time->setText(QString::fromStdString(DateText(record.value[0], style)));
 }
 
-void MainWindow::ClearValueBoxes(int first, int last) {
-  for (int channel = first; channel <= last; ++channel)
-    form_.rows[static_cast<size_t>(channel)].value_box->clear();
+void MainWindow::WriteCsvFile() {
+  if (RefuseWhileLoading()) return;
+  ExportRequest request;
+  request.all_channels_csv = true;
+  WriteExport(std::move(request));
 }
 
-void MainWindow::SetPositionText(int position) {
-  const std::string text = "#" + FormatWhole(position) + " / " + FormatWhole(session_.store.RecordCount());
-  form_.position_text->setText(QString::fromStdString(text));
+bool MainWindow::RefuseWithoutInputFile() {
+  if (!current_log_path_.empty()) return false;
+  SetStatus(QString::fromUtf8(kNoInputFileText.data(), static_cast<qsizetype>(kNoInputFileText.size())));
+  return true;
 }
 
-void MainWindow::OnNavigatorChanged(int position) {
-  SetPositionText(position);
-  if (position > 0) ShowRecord(position);
+void MainWindow::WriteTlmFile() {
+  if (RefuseWhileLoading() || RefuseWithoutInputFile()) return;
+  ExportRequest request;
+  request.tlm_record = channels_->ShownRecord();
+  WriteExport(std::move(request));
 }
 
-void MainWindow::SetStatus(const QString& text) {
-  form_.status_line->setText(text);
-  form_.status_line->setCursorPosition(0);
+void MainWindow::WriteMagFile() {
+  if (RefuseWhileLoading() || RefuseWithoutInputFile()) return;
+  ExportRequest request;
+  request.magnetometer_files = true;
+  WriteExport(std::move(request));
 }
 
-void MainWindow::SetScreenshotButtonVisible(bool visible) { form_.screenshot_button->setVisible(visible); }
+void MainWindow::SaveWindowScreenshot() {
+  SetStatus(SaveWindowPicture(*centralWidget(), image_path_, current_log_path_, converter_program_));
+}
+
+// ---- Records by keyboard ----
+
+void MainWindow::GoToRecord() {
+  const int count = session_.store.RecordCount();
+  if (count == 0 || !channels_->Navigator()->isEnabled()) {
+    SetStatus(QStringLiteral("no records loaded"));
+    return;
+  }
+  if (const std::optional<int> chosen = record_chooser_(std::max(channels_->ShownRecord(), 1), count))
+    channels_->StepTo(*chosen);
+}
+
+bool MainWindow::StepByKey(int key) {
+  const int count = session_.store.RecordCount();
+  const int at = channels_->NavigatorPosition();
+  switch (key) {
+    case Qt::Key_Left:
+    case Qt::Key_Up:
+      channels_->StepTo(at - 1);
+      return true;
+    case Qt::Key_Right:
+    case Qt::Key_Down:
+      channels_->StepTo(at + 1);
+      return true;
+    case Qt::Key_PageUp:
+      channels_->StepTo(at - kPageRecords);
+      return true;
+    case Qt::Key_PageDown:
+      channels_->StepTo(at + kPageRecords);
+      return true;
+    case Qt::Key_Home:
+      channels_->StepTo(1);
+      return true;
+    case Qt::Key_End:
+      channels_->StepTo(count);
+      return true;
+    default:
+      return false;
+  }
+}
+
+bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
+  if (event->type() == QEvent::KeyPress && watched->isWidgetType() &&
+      static_cast<QWidget*>(watched)->window() == this) {
+    const auto* key = static_cast<QKeyEvent*>(event);
+    const Qt::KeyboardModifiers modifiers = key->modifiers() & ~Qt::KeypadModifier;
+    if (modifiers == Qt::NoModifier && StepByKey(key->key())) return true;
+  }
+  return QMainWindow::eventFilter(watched, event);
+}
+
+// ---- Live decoding ----
+
+void MainWindow::ConnectToTnc() {
+  if (RefuseWhileLoading()) return;
+  tnc_->Connect();
+}
+
+void MainWindow::DisconnectTnc() { tnc_->Disconnect(); }
+
+void MainWindow::OnTncRunningChanged(bool running) {
+  menus_.connect_tnc->setEnabled(!running);
+  menus_.disconnect_tnc->setEnabled(running);
+}
+
+void MainWindow::OnTncLoadStarted() {
+  live_shown_count_ = 0;
+  current_log_path_ = tnc_->LogPath();
+  UpdateTitle();
+  RefreshAfterLoad();
+  OnTncRecordsAdded();
+}
+
+void MainWindow::OnTncRecordsAdded() {
+  const int count = session_.store.RecordCount();
+  // The newest record stays on display until the user moves the navigator away from it; moving
+  // back to the newest one follows again.
+  const bool follow = channels_->NavigatorPosition() >= live_shown_count_;
+  live_shown_count_ = count;
+  channels_->ExtendTo(count, follow);
+}
+
+void MainWindow::RedrawLiveCharts() {
+  history_->Redraw();
+  group_->Redraw();
+  if (rf_->ShowsBeaconTimes()) rf_->Plot();
+}
+
+// ---- The window on the desktop ----
+
+void MainWindow::PlaceOnScreen() {
+  const QScreen* display = screen();
+  if (display == nullptr) return;
+  const QSize designed = DesignedClientSize() + QSize(0, menuBar()->sizeHint().height());
+  const QMargins frame = windowHandle() != nullptr ? windowHandle()->frameMargins() : QMargins();
+  setGeometry(OpeningGeometry(designed, frame, display->availableGeometry()));
+}
 
 void MainWindow::showEvent(QShowEvent* event) {
   QMainWindow::showEvent(event);
-  if (centred_) return;
-  centred_ = true;
-  if (const QScreen* display = screen()) {
-    QRect frame = frameGeometry();
-    frame.moveCenter(display->availableGeometry().center());
-    move(frame.topLeft());
-  }
-}
-
-void MainWindow::resizeEvent(QResizeEvent* event) {
-  QMainWindow::resizeEvent(event);
-  screenshot_area_ = centralWidget()->geometry();
+  if (placed_) return;
+  placed_ = true;
+  PlaceOnScreen();
 }
 
 void MainWindow::dragEnterEvent(QDragEnterEvent* event) {

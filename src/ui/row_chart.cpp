@@ -17,8 +17,29 @@ const char kChartToolTip[] = "graphical value";
 constexpr double kBarWidth = 0.8;  // in rows
 constexpr double kMinimumOutlinedBarPixels = 4;
 constexpr double kMinimumSmoothedRowPixels = 0.5;
+// A press and release closer than this, in pixels, is a click; farther apart, a drag.
+constexpr int kClickSlopPixels = 4;
+const char kMarkerLayer[] = "marker";
+inline const QColor kMarkerColour(200, 80, 0);
+
+QString QtText(std::string_view text) {
+  return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+}
 
 }  // namespace
+
+QString ChannelValueWithUnit(int channel, double value, const ValueTextStyle& style) {
+  QString text = QString::fromStdString(ChannelValueText(channel, value, style));
+  const QString unit = ChannelUnit(channel);
+  if (!unit.isEmpty()) text += QLatin1Char(' ') + unit;
+  return text;
+}
+
+QString ChannelUnit(int channel) {
+  const ChannelInfo& info = kChannelCatalogue[static_cast<size_t>(channel)];
+  if (info.display == DisplayClass::kTime) return {};
+  return QtText(info.unit);
+}
 
 RowChart::RowChart(QWidget* parent) : QCustomPlot(parent), ticker_(new RowLabelTicker(xAxis)) {
   xAxis->setTicker(ticker_);
@@ -48,6 +69,55 @@ RowChart::RowChart(QWidget* parent) : QCustomPlot(parent), ticker_(new RowLabelT
     ResetView();
     replot(rpQueuedReplot);
   });
+  const QFont title_font = SansSerifFont(8.25);
+  xAxis->setLabelFont(title_font);
+  yAxis->setLabelFont(title_font);
+
+  addLayer(QString::fromLatin1(kMarkerLayer), nullptr, limAbove);
+  layer(QString::fromLatin1(kMarkerLayer))->setMode(QCPLayer::lmBuffered);
+  marker_ = new QCPItemStraightLine(this);
+  marker_->setLayer(QString::fromLatin1(kMarkerLayer));
+  marker_->setPen(QPen(kMarkerColour, 1.5, Qt::DashLine));
+  marker_->setSelectable(false);
+  marker_->setVisible(false);
+}
+
+void RowChart::SetAxisTitles(const QString& rows, const QString& values) {
+  xAxis->setLabel(rows);
+  yAxis->setLabel(values);
+}
+
+void RowChart::SetMarkedRow(int row) {
+  marked_row_ = row;
+  PlaceMarker();
+  if (isVisible()) layer(QString::fromLatin1(kMarkerLayer))->replot();
+}
+
+void RowChart::PlaceMarker() {
+  const bool shown = marked_row_ >= 1 && marked_row_ <= RowCount();
+  marker_->setVisible(shown);
+  if (!shown) return;
+  marker_->point1->setCoords(marked_row_, 0);
+  marker_->point2->setCoords(marked_row_, 1);
+}
+
+int RowChart::RowAt(const QPoint& position) const {
+  if (!axisRect()->rect().contains(position)) return 0;
+  const int row = static_cast<int>(std::lround(xAxis->pixelToCoord(position.x())));
+  return row >= 1 && row <= RowCount() ? row : 0;
+}
+
+void RowChart::mousePressEvent(QMouseEvent* event) {
+  press_position_ = event->pos();
+  QCustomPlot::mousePressEvent(event);
+}
+
+void RowChart::mouseReleaseEvent(QMouseEvent* event) {
+  const bool click = event->button() == Qt::LeftButton &&
+                     (event->pos() - press_position_).manhattanLength() < kClickSlopPixels;
+  QCustomPlot::mouseReleaseEvent(event);
+  if (!click) return;
+  if (const int row = RowAt(event->pos())) emit RowClicked(row);
 }
 
 void RowChart::SetLabelSpacing(std::optional<int> every_kth_row) {
@@ -98,6 +168,7 @@ void RowChart::SetRows(std::vector<std::string> labels, std::vector<ChartSeries>
   }
   ResetView();
   UpdateDenseDrawing();
+  PlaceMarker();
   // A chart on a hidden tab is drawn when its tab is shown.
   if (isVisible()) {
     replot(rpQueuedReplot);
@@ -133,7 +204,16 @@ void RowChart::showEvent(QShowEvent* event) {
   }
 }
 
-void RowChart::SetLegendVisible(bool visible) { legend->setVisible(visible); }
+void RowChart::SetLegendVisible(bool visible) {
+  legend->setVisible(visible);
+  if (!visible || legend->layout() == plotLayout()) return;
+  axisRect()->insetLayout()->take(legend);
+  plotLayout()->insertRow(0);
+  plotLayout()->addElement(0, 0, legend);
+  legend->setFillOrder(QCPLayoutGrid::foColumnsFirst);
+  legend->setMargins(QMargins(4, 1, 4, 1));
+  plotLayout()->setRowStretchFactor(0, 0.001);
+}
 
 int RowChart::RowCount() const { return static_cast<int>(ticker_->Labels().size()); }
 
@@ -179,10 +259,8 @@ void RowChart::KeepRowRangeInBounds(const QCPRange& range) {
 }
 
 QString RowChart::ToolTipAt(const QPoint& position) const {
-  const QString chart_tip = QString::fromLatin1(kChartToolTip);
-  if (!axisRect()->rect().contains(position)) return chart_tip;
-  const int row = static_cast<int>(std::lround(xAxis->pixelToCoord(position.x())));
-  if (row < 1 || row > RowCount()) return chart_tip;
+  const int row = RowAt(position);
+  if (row == 0) return QString::fromLatin1(kChartToolTip);
   const QString number = QString::fromStdString(FormatWhole(row));
   QString text = QLatin1Char('#') + number;
   const QString label = QString::fromStdString(RowLabels()[static_cast<size_t>(row - 1)]);

@@ -1,7 +1,8 @@
-// A chart over rows (one per record) for the history and magnetometer group charts: bars or lines,
+// A chart over rows (one per record) for the history, magnetometer group and RF charts: bars or lines,
 // one or more named and coloured series, NaN values drawn as gaps, every k-th row labelled or the
-// labels thinned automatically. The mouse wheel zooms and a drag pans along the rows, a double click
-// shows all rows again, and the tooltip names the row and its values.
+// labels thinned automatically, axis titles, one row marked. The mouse wheel zooms and a drag pans
+// along the rows, a double click shows all rows again, a click names its row, and the tooltip names
+// the row and its values.
 #pragma once
 
 #include <functional>
@@ -10,6 +11,8 @@
 #include <vector>
 
 #include <qcustomplot.h>
+
+#include "export/value_text.h"
 
 namespace vorsta {
 
@@ -26,6 +29,11 @@ struct ChartSeries {
 // The text of a series' value in the tooltip.
 using ChartValueText = std::function<QString(int series, double value)>;
 
+// A channel's value text in the window's style, with its unit: "2.09 deg C".
+QString ChannelValueWithUnit(int channel, double value, const ValueTextStyle& style);
+// The channel's unit as the catalogue writes it; empty for the clock and channels without one.
+QString ChannelUnit(int channel);
+
 class RowChart : public QCustomPlot {
   Q_OBJECT
 
@@ -39,7 +47,13 @@ class RowChart : public QCustomPlot {
   // Replaces all rows and series; pen_width in pixels (the bars' outline or the lines).
   void SetRows(std::vector<std::string> labels, std::vector<ChartSeries> series, ChartStyle style,
                double pen_width);
+  // A visible legend stands in a row above the plot area, never over the data.
   void SetLegendVisible(bool visible);
+  void SetAxisTitles(const QString& rows, const QString& values);
+  // A vertical line through this row, drawn on a layer of its own so that moving it repaints only
+  // that layer; 0 (or a row outside the chart): no mark.
+  void SetMarkedRow(int row);
+  int MarkedRow() const { return marked_row_; }
   void SetValueText(ChartValueText value_text) { value_text_ = std::move(value_text); }
 
   int RowCount() const;
@@ -55,15 +69,24 @@ class RowChart : public QCustomPlot {
   void ResetView();
   // The tooltip text at a point of the widget: the row and its values, or the chart's own tip.
   QString ToolTipAt(const QPoint& position) const;
+  // The row under a point of the widget; 0 outside the plot area or the rows.
+  int RowAt(const QPoint& position) const;
+
+ signals:
+  // A click (not a drag) on the plot area at this row.
+  void RowClicked(int row);
 
  protected:
   bool event(QEvent* event) override;
   void showEvent(QShowEvent* event) override;
+  void mousePressEvent(QMouseEvent* event) override;
+  void mouseReleaseEvent(QMouseEvent* event) override;
 
  private:
   void KeepRowRangeInBounds(const QCPRange& range);
   void UpdateLabelOrientation();
   void UpdateDenseDrawing();
+  void PlaceMarker();
 
   QSharedPointer<RowLabelTicker> ticker_;
   std::vector<ChartSeries> series_;
@@ -71,6 +94,9 @@ class RowChart : public QCustomPlot {
   double pen_width_ = 1;
   ChartValueText value_text_;
   bool replot_when_shown_ = false;
+  QCPItemStraightLine* marker_ = nullptr;
+  int marked_row_ = 0;
+  QPoint press_position_;
 };
 
 }  // namespace vorsta

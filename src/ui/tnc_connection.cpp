@@ -86,6 +86,11 @@ void TncConnection::AfterClientStep() {
   }
   const bool added = std::exchange(records_added_, false);
   const bool changed = std::exchange(status_changed_, false);
+  if (std::exchange(first_attempt_failed_, false)) {
+    emit FirstAttemptFailed();
+    return;
+  }
+  if (std::exchange(first_connected_, false)) emit FirstConnected();
   if (added) emit RecordsAdded();
   if (added || changed) emit StatusChanged();
 }
@@ -130,12 +135,18 @@ void TncConnection::OnConnecting(const std::string& /*endpoint*/) {
 
 void TncConnection::OnConnected(const std::string& address) {
   address_ = address;
+  // The session becomes a new load only now: before its first connection stands, the records of the
+  // last load stay. This runs before the connection's first bytes are decoded.
+  if (!ever_connected_) session_.store.Reset();
+  first_connected_ = !ever_connected_;
+  ever_connected_ = true;
   connected_ = true;
   status_changed_ = true;
 }
 
 void TncConnection::OnDisconnected(const std::string& reason) {
   reason_ = reason;
+  if (!ever_connected_) first_attempt_failed_ = true;
   connection_lost_ = connected_;
   connected_ = false;
   socket_replaced_ = true;

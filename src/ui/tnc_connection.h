@@ -1,7 +1,8 @@
 // A live session with a TNC, driven by the window's event loop: the KISS TCP client watched through
 // a socket notifier and a timer, its bytes decoded into the session's record store and recorded to
-// a KISS log. A dropped connection is tried again with a growing delay until Stop(). The signals
-// come after each step of the client, never from inside one.
+// a KISS log. The store keeps its records until the first connection stands and then starts empty.
+// A dropped connection is tried again with a growing delay until Stop(). The signals come after each
+// step of the client, never from inside one.
 #pragma once
 
 #include <QObject>
@@ -37,8 +38,16 @@ class TncConnection : public QObject, private LiveObserver {
   bool Stop();
 
   TncStatus Status() const;
+  // Why the last attempt failed or the connection ended; empty before any.
+  const std::string& LastReason() const { return reason_; }
+  // A connection stood at some time in this session.
+  bool EverConnected() const { return ever_connected_; }
 
  signals:
+  // The first connection of the session stands.
+  void FirstConnected();
+  // The first attempt failed before any connection stood (refused, unreachable, timed out).
+  void FirstAttemptFailed();
   // Beacons were decoded into the store since the last signal.
   void RecordsAdded();
   // Anything in Status() may have changed.
@@ -77,6 +86,9 @@ class TncConnection : public QObject, private LiveObserver {
   std::string recording_error_;
   bool records_added_ = false;
   bool status_changed_ = false;
+  bool first_connected_ = false;
+  bool first_attempt_failed_ = false;
+  bool ever_connected_ = false;
 };
 
 }  // namespace vorsta

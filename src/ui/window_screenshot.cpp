@@ -4,10 +4,10 @@
 #include <QPixmap>
 #include <QProcess>
 #include <QSaveFile>
+#include <QWidget>
 
 #include "export/screenshot_name.h"
 #include "ui/local_path.h"
-#include "ui/main_window.h"
 
 namespace vorsta {
 
@@ -42,19 +42,16 @@ QStringList ConverterArguments(const QString& picture_path) {
           QStringLiteral("-D"),           picture_path};
 }
 
-void MainWindow::SaveWindowScreenshot() {
-  const QPixmap picture = centralWidget()->grab();
-  const std::string local_path = ScreenshotPath(LocalPath(image_path_), current_log_path_);
-  const QString path = FromLocal(local_path);
+QString SaveWindowPicture(QWidget& client_area, const QString& image_path, const std::string& log_path,
+                          const QString& converter_program) {
+  const QPixmap picture = client_area.grab();
+  const QString path = FromLocal(ScreenshotPath(LocalPath(image_path), log_path));
   const QString shown = QDir::toNativeSeparators(path);
   const QString error = SaveBitmap(picture, path);
-  if (!error.isEmpty()) {
-    SetStatus(QStringLiteral("cannot write ") + shown + QStringLiteral(": ") + error);
-    return;
-  }
-  SetStatus(shown + QStringLiteral(" saved"));
+  if (!error.isEmpty()) return QStringLiteral("cannot write ") + shown + QStringLiteral(": ") + error;
   // The converter is optional: when it cannot be started the BMP is the picture.
-  QProcess::startDetached(converter_program_, ConverterArguments(path));
+  QProcess::startDetached(converter_program, ConverterArguments(path));
+  return shown + QStringLiteral(" saved");
 }
 
 }  // namespace vorsta

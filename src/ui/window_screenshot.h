@@ -4,8 +4,16 @@
 
 #include <QString>
 #include <QStringList>
+#include <string>
+
+class QWidget;
 
 namespace vorsta {
+
+// Saves the client area as image_path + "vorsta_" + the log's name + ".bmp" and starts the converter
+// on it; the status text: the picture saved, or why it was not.
+QString SaveWindowPicture(QWidget& client_area, const QString& image_path, const std::string& log_path,
+                          const QString& converter_program);
 
 // The converter's arguments, the picture path last and whole (blanks and all), never through a shell.
 QStringList ConverterArguments(const QString& picture_path);

@@ -11,8 +11,9 @@ namespace vorsta {
 inline const QColor kPanelColour(240, 240, 240);
 inline const QColor kValueBoxColour(255, 255, 255);
 inline const QColor kSelectedValueBoxColour(255, 255, 192);
-inline const QColor kFrameCaptionColour(128, 128, 128);
-inline const QColor kStatusTextColour(128, 128, 128);
+// The greys of the frame captions and the status line, dark enough for a contrast of 5:1 on the panel.
+inline const QColor kFrameCaptionColour(96, 96, 96);
+inline const QColor kStatusTextColour(96, 96, 96);
 
 // The platform's sans-serif at the given size in points.
 QFont SansSerifFont(double point_size, bool bold = false);

@@ -10,6 +10,8 @@
 
 #include "app/info_box.h"
 #include "app/startup.h"
+#include "ui/bottom_bar.h"
+#include "ui/channel_panel.h"
 #include "ui/main_window.h"
 
 namespace vorsta {
@@ -38,10 +40,9 @@ class StartupTest : public QObject {
     RunStartup(*window_, {program.path(), user.path()});
     window_->show();
     QVERIFY(QTest::qWaitForWindowExposed(window_.get()));
-    QCOMPARE(window_->findChild<QRadioButton*>(QStringLiteral("Option1_89"))->text(),
-             QStringLiteral("Y- internal Temp"));
-    QCOMPARE(window_->findChild<QLabel*>(QStringLiteral("Label2_28"))->text(), QStringLiteral("degC"));
-    QVERIFY(!window_->findChild<QPushButton*>(QStringLiteral("Command1"))->isVisible());
+    QCOMPARE(window_->Channels().Selector(89)->text(), QStringLiteral("Y- internal Temp"));
+    QCOMPARE(window_->Channels().UnitLabel(28)->text(), QStringLiteral("degC"));
+    QVERIFY(!window_->Bottom().ScreenshotButton()->isVisible());
     QCOMPARE(window_->ImagePath(), QStringLiteral("/data/Shots/"));
   }
 
@@ -50,7 +51,7 @@ class StartupTest : public QObject {
     RunStartup(*window_, {program.path(), QString()});
     window_->show();
     QVERIFY(QTest::qWaitForWindowExposed(window_.get()));
-    QVERIFY(window_->findChild<QPushButton*>(QStringLiteral("Command1"))->isVisible());
+    QVERIFY(window_->Bottom().ScreenshotButton()->isVisible());
     QCOMPARE(window_->ImagePath(), program.path() + QStringLiteral("/"));
   }
 
@@ -66,7 +67,7 @@ class StartupTest : public QObject {
     QPointer<InfoBox> box;
     connect(window_.get(), &MainWindow::AboutRequested, this, [&] { ShowInfoBox(box, window_.get()); });
     window_->show();
-    auto* info = window_->findChild<QAction*>(QStringLiteral("MnuInfo"));
+    QAction* info = window_->Menus().info;
     info->trigger();
     QVERIFY(box);
     InfoBox* first = box;

@@ -9,8 +9,6 @@
 #include <memory>
 
 #include "test_logs.h"
-#include "ui/main_window.h"
-#include "ui/row_chart.h"
 #include "window_under_test.h"
 
 namespace vorsta {
@@ -19,26 +17,18 @@ class ChannelSelectionTest : public QObject {
   Q_OBJECT
 
  private:
-  std::unique_ptr<Session> session_;
-  std::unique_ptr<MainWindow> window_;
+  std::unique_ptr<test::WindowUnderTest> ui_;
 
-  template <typename Widget>
-  Widget* Find(const QString& name) const {
-    return test::FindControl<Widget>(*window_, name);
-  }
-  QRadioButton* Selector(int channel) const {
-    return Find<QRadioButton>(QStringLiteral("Option1_%1").arg(channel));
-  }
-  QColor BoxColour(int channel) const {
-    return Find<QLineEdit>(QStringLiteral("Text1_%1").arg(channel))->palette().color(QPalette::Base);
-  }
-  RowChart* History() const { return Find<RowChart>(QStringLiteral("MSChart1")); }
-  RowChart* Group() const { return Find<RowChart>(QStringLiteral("MSChart2")); }
-  QString HistoryCaption() const { return Find<QGroupBox>(QStringLiteral("Frame1"))->title(); }
+  QRadioButton* Selector(int channel) const { return ui_->Selector(channel); }
+  QColor BoxColour(int channel) const { return ui_->ValueBox(channel)->palette().color(QPalette::Base); }
+  RowChart* History() const { return ui_->HistoryChart(); }
+  RowChart* Group() const { return ui_->Group(); }
+  QString HistoryCaption() const { return ui_->HistoryCaption(); }
+  QCheckBox* BarsBox() const { return ui_->window.History().BarsBox(); }
 
   void Load(int records) {
-    test::FillStore(*session_, records, [](int n, int channel) { return n + channel / 1000.0; });
-    window_->RefreshAfterLoad();
+    test::FillStore(ui_->session, records, [](int n, int channel) { return n + channel / 1000.0; });
+    ui_->window.RefreshAfterLoad();
   }
 
   std::vector<int> CheckedSelectors() const {
@@ -61,13 +51,11 @@ class ChannelSelectionTest : public QObject {
 
  private slots:
   void init() {
-    session_ = std::make_unique<Session>();
-    window_ = std::make_unique<MainWindow>(*session_);
-    window_->InitChannelCatalogue();
-    window_->show();
-    QVERIFY(QTest::qWaitForWindowExposed(window_.get()));
+    ui_ = std::make_unique<test::WindowUnderTest>();
+    ui_->window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&ui_->window));
   }
-  void cleanup() { window_.reset(); }
+  void cleanup() { ui_.reset(); }
 
   void CaptionNamesChannelAndUnit_data() {
     QTest::addColumn<int>("channel");
@@ -85,7 +73,7 @@ class ChannelSelectionTest : public QObject {
     Load(3);
     Selector(channel)->click();
     QCOMPARE(HistoryCaption(), caption);
-    QCOMPARE(window_->SelectedChannel(), channel);
+    QCOMPARE(ui_->window.SelectedChannel(), channel);
   }
 
   // Selectors sit in several frames and tabs; one stays checked and its box alone is yellow,
@@ -166,7 +154,7 @@ class ChannelSelectionTest : public QObject {
     Load(10);
     QCOMPARE(History()->Style(), ChartStyle::kBars);
     QCOMPARE(History()->PenWidth(), 1.0);
-    Find<QCheckBox>(QStringLiteral("Check1"))->click();
+    BarsBox()->click();
     QCOMPARE(History()->Style(), ChartStyle::kLines);
     QVERIFY(History()->PenWidth() > 2);
     QVERIFY(qobject_cast<QCPGraph*>(History()->plottable(0)) != nullptr);
@@ -175,15 +163,15 @@ class ChannelSelectionTest : public QObject {
   }
 
   void MissingValuesAreGaps() {
-    test::FillStore(*session_, 3,
+    test::FillStore(ui_->session, 3,
                     [](int n, int) { return n == 2 ? std::numeric_limits<double>::quiet_NaN() : n; });
-    window_->RefreshAfterLoad();
-    QCOMPARE(Find<QLineEdit>(QStringLiteral("Text1_89"))->text(), QStringLiteral("1.00"));
-    window_->ShowRecord(2);
-    QVERIFY(Find<QLineEdit>(QStringLiteral("Text1_89"))->text().isEmpty());
+    ui_->window.RefreshAfterLoad();
+    QCOMPARE(ui_->ValueText(89), QStringLiteral("1.00"));
+    ui_->Channels().ShowRecord(2);
+    QVERIFY(ui_->ValueText(89).isEmpty());
     auto* bars = qobject_cast<QCPBars*>(History()->plottable(0));
     QCOMPARE(bars->data()->size(), 2);
-    Find<QCheckBox>(QStringLiteral("Check1"))->click();
+    BarsBox()->click();
     auto* graph = qobject_cast<QCPGraph*>(History()->plottable(0));
     QCOMPARE(graph->data()->size(), 3);
     QVERIFY(std::isnan(graph->data()->at(1)->value));
@@ -214,20 +202,72 @@ class ChannelSelectionTest : public QObject {
       QCOMPARE(graph->data()->at(0)->value, 1 + (first_channel + s) / 1000.0);
     }
     QCOMPARE(History()->RowCount(), 3);
-    QCOMPARE(window_->SelectedChannel(), channel);
+    QCOMPARE(ui_->window.SelectedChannel(), channel);
   }
 
   // Channels outside the groups, the satellite position among them, leave the group chart as it was;
-  // a new load does not redraw it either.
-  void OtherChannelsLeaveTheGroupChart() {
+  // a new load redraws it with the new records, never keeping the rows of the load before.
+  void OtherChannelsLeaveTheGroupChartALoadRedrawsIt() {
     Load(3);
     Selector(121)->click();
     Selector(114)->click();
     Selector(26)->click();
-    Load(5);
     QCOMPARE(Group()->SeriesNames(), (QStringList{"cX-", "cX+", "cY-", "cY+"}));
     QCOMPARE(Group()->RowCount(), 3);
+    Load(5);
+    QCOMPARE(Group()->SeriesNames(), (QStringList{"cX-", "cX+", "cY-", "cY+"}));
+    QCOMPARE(Group()->RowCount(), 5);
+    QCOMPARE(Group()->Series()[0].values[4], 5 + 121 / 1000.0);
     QCOMPARE(History()->RowCount(), 5);
+  }
+
+  // Axis titles: the time of day with its UTC date, or date and time when the records span more
+  // than one day, record numbers when no record has a time; the channel's unit on the value axis.
+  void AxesSayWhatTheyShow() {
+    Load(3);
+    QCOMPARE(History()->xAxis->label(), QStringLiteral("UTC 2015-02-25"));
+    QCOMPARE(History()->yAxis->label(), QStringLiteral("deg C"));
+    ui_->session.store.Append()->time_text = "2015-02-26 00:00:05 UTC";
+    ui_->window.SelectChannel(26);
+    QCOMPARE(History()->xAxis->label(), QStringLiteral("UTC date and time"));
+    QCOMPARE(QString::fromStdString(History()->RowLabels()[3]), QStringLiteral("2015-02-26 00:00:05"));
+    QCOMPARE(QString::fromStdString(History()->RowLabels()[0]), QStringLiteral("2015-02-25 13:25:10"));
+    ui_->session.store.Reset();
+    for (int n = 1; n <= 4; ++n) ui_->session.store.Append()->value.fill(n);
+    ui_->window.SelectChannel(112);
+    QCOMPARE(History()->xAxis->label(), QStringLiteral("record"));
+    QCOMPARE(History()->RowLabels(), (std::vector<std::string>{"1", "2", "3", "4"}));
+    QCOMPARE(Group()->yAxis->label(), QStringLiteral("Gauss"));
+  }
+
+  // The record on display is marked in the history chart; a click on a bar shows its record.
+  void TheRecordOnDisplayIsMarkedAndAClickShowsARecord() {
+    Load(20);
+    QCOMPARE(History()->MarkedRow(), 1);
+    ui_->Navigator()->setValue(7);
+    QCOMPARE(History()->MarkedRow(), 7);
+    History()->replot();
+    const QPoint bar(static_cast<int>(History()->xAxis->coordToPixel(15)),
+                     static_cast<int>(History()->yAxis->coordToPixel(5)));
+    QTest::mouseClick(History(), Qt::LeftButton, Qt::NoModifier, bar);
+    QCOMPARE(ui_->Channels().ShownRecord(), 15);
+    QCOMPARE(ui_->PositionText(), QStringLiteral("#15 / 20"));
+    QCOMPARE(History()->MarkedRow(), 15);
+    QCOMPARE(History()->xAxis->range().upper, 20.5);
+  }
+
+  // The legend of the group chart stands outside the plot area; "B" covers no axis label.
+  void NothingCoversTheData() {
+    Load(30);
+    Selector(112)->click();
+    ui_->Channels().setCurrentIndex(ChannelPanel::kMagnetometerTab);
+    Group()->replot();
+    QVERIFY(Group()->legend->visible());
+    QVERIFY(!Group()->legend->outerRect().intersects(Group()->axisRect()->outerRect()));
+    History()->replot();
+    const QRect bars_box = BarsBox()->geometry();
+    const QRect chart = History()->geometry();
+    QVERIFY2(!bars_box.intersects(chart), "B stands on the history chart");
   }
 
   void ToolTipNamesRowAndValue() {

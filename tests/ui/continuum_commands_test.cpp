@@ -11,8 +11,6 @@
 #include <memory>
 
 #include "test_logs.h"
-#include "ui/main_window.h"
-#include "ui/row_chart.h"
 #include "window_under_test.h"
 
 namespace vorsta {
@@ -44,14 +42,15 @@ class ContinuumCommandsTest : public QObject {
   QStringList next_choice_;
   QStringList filters_seen_;
 
-  RowChart* RfChart() const { return ui_->Find<RowChart>("MSChart3"); }
-  QString Status() const { return ui_->Text("Text4"); }
+  RowChart* RfChart() const { return ui_->RfChart(); }
+  QString Status() const { return ui_->Status(); }
+  RfTab& Rf() const { return ui_->window.Rf(); }
   QString PathIn(const char* name) const { return dir_.filePath(QString::fromLatin1(name)); }
   QString ContCsv() const { return program_folder_.filePath(QStringLiteral("cont.csv")); }
 
   void OpenContinuum(const QStringList& chosen) {
     next_choice_ = chosen;
-    ui_->Trigger("MnuOpenContFile");
+    ui_->Menus().open_continuum_file->trigger();
   }
   std::vector<double> RfValues() const { return RfChart()->Series().at(0).values; }
 
@@ -73,9 +72,9 @@ class ContinuumCommandsTest : public QObject {
     OpenContinuum({QString::fromLatin1(kSampleContinuum)});
     QCOMPARE(filters_seen_, QStringList{QStringLiteral("CSV Files (*.csv);;All Files (*)")});
     QCOMPARE(ui_->session.continuum.RowCount(), size_t{601});
-    QCOMPARE(QString::fromStdString(ui_->window.CurrentLogPath()), QString::fromLatin1(kSampleContinuum));
     QCOMPARE(Status(), QDir::toNativeSeparators(ContCsv()) + QStringLiteral(" has been written"));
-    QVERIFY(!ui_->Find<QProgressBar>("ProgressBar1")->isVisible());
+    QCOMPARE(ui_->Channels().currentWidget(), &Rf());
+    QVERIFY(!ui_->window.Bottom().Progress()->isVisible());
 
     // Complete pass: every row, hh:nn labels on every 12th row (601 / 50 = 12.02), series "RF".
     RowChart* chart = RfChart();
@@ -96,14 +95,16 @@ class ContinuumCommandsTest : public QObject {
 
   void OffsetModeAndChartTypeRedraw() {
     OpenContinuum({QString::fromLatin1(kSampleContinuum)});
-    ui_->Find<QScrollBar>("HScroll2")->setValue(30);
+    Rf().Offset()->setValue(30);
     QCOMPARE(RfValues()[0], -53.61);
+    QCOMPARE(Rf().OffsetValue()->text(), QStringLiteral("offset +30 dB"));
+    QVERIFY(!Rf().Offset()->toolTip().isEmpty());
 
     // Beacon times: one row per record, the level at its reception time, a gap without one.
     ui_->session.store.Reset();
     for (const char* time : {"2015-02-25 13:25:10 UTC", "2015-02-25 13:25:11 UTC", "2015-02-25 14:00:00 UTC"})
       ui_->session.store.Append()->time_text = time;
-    ui_->Find<QCheckBox>("Check2")->setChecked(false);
+    Rf().CompletePassBox()->setChecked(false);
     RowChart* chart = RfChart();
     QCOMPARE(chart->RowCount(), 3);
     QCOMPARE(chart->LabelSpacing(), std::optional<int>());
@@ -113,7 +114,7 @@ class ContinuumCommandsTest : public QObject {
     QCOMPARE(RfValues()[0], at_13_25_10 + 30);
     QVERIFY(std::isnan(RfValues()[2]));
 
-    ui_->Find<QCheckBox>("Check3")->setChecked(false);
+    Rf().HairlineBox()->setChecked(false);
     QCOMPARE(chart->Style(), ChartStyle::kLines);
     QVERIFY(chart->PenWidth() > 1);
   }
@@ -136,8 +137,9 @@ class ContinuumCommandsTest : public QObject {
         {QString::fromLatin1(kSampleContinuum), QString::fromLatin1(VORSTA_SAMPLES_DIR "/pass.kss")});
     QCOMPARE(ui_->session.store.RecordCount(), 60);
     QCOMPARE(ui_->session.continuum.RowCount(), size_t{601});
-    QCOMPARE(QString::fromStdString(ui_->window.CurrentLogPath()), QString::fromLatin1(kSampleContinuum));
-    ui_->Find<QCheckBox>("Check2")->setChecked(false);
+    QCOMPARE(QString::fromStdString(ui_->window.CurrentLogPath()),
+             QString::fromLatin1(VORSTA_SAMPLES_DIR "/pass.kss"));
+    Rf().CompletePassBox()->setChecked(false);
     QCOMPARE(RfChart()->RowCount(), 60);
     for (double value : RfValues()) QVERIFY(!std::isnan(value));
   }
@@ -145,19 +147,54 @@ class ContinuumCommandsTest : public QObject {
   void ServerLogLoadLeavesTheContinuumStore() {
     OpenContinuum({QString::fromLatin1(kSampleContinuum)});
     next_choice_ = {QString::fromLatin1(VORSTA_SAMPLES_DIR "/pass_71146.log")};
-    ui_->Trigger("MnuOpenServerLog");
+    ui_->Menus().open_server_log->trigger();
     QCOMPARE(ui_->session.store.RecordCount(), 60);
     QCOMPARE(ui_->session.continuum.RowCount(), size_t{601});
   }
 
-  void CancelEmptiesThePathAndChangesNothingElse() {
+  // Exports keep the name of the beacon log: a continuum file, merged or cancelled, never replaces it.
+  void ExportsStayNamedAfterTheBeaconLog() {
+    const QString log = PathIn("pass.kss");
+    QVERIFY(QFile::copy(QStringLiteral(VORSTA_SAMPLES_DIR "/pass.kss"), log));
+    ui_->window.OpenLogs({log});
     OpenContinuum({QString::fromLatin1(kSampleContinuum)});
+    QCOMPARE(QString::fromStdString(ui_->window.CurrentLogPath()), log);
+    ui_->Menus().write_tlm_file->trigger();
+    QCOMPARE(Status(), PathIn("pass.tlm") + QStringLiteral(" has been written"));
+    QVERIFY(!QFile::exists(QStringLiteral(VORSTA_SAMPLES_DIR "/pass_continuum.tlm")));
+
     OpenContinuum({});
-    QCOMPARE(ui_->window.CurrentLogPath(), std::string());
-    QCOMPARE(Status(), QString());
+    QCOMPARE(QString::fromStdString(ui_->window.CurrentLogPath()), log);
     QCOMPARE(ui_->session.continuum.RowCount(), size_t{601});
     QCOMPARE(RfChart()->RowCount(), 601);
-    QVERIFY(!ui_->Find<QProgressBar>("ProgressBar1")->isVisible());
+    QVERIFY(!ui_->window.Bottom().Progress()->isVisible());
+    QFile::remove(PathIn("pass.tlm"));
+    ui_->Menus().write_tlm_file->trigger();
+    QCOMPARE(Status(), PathIn("pass.tlm") + QStringLiteral(" has been written"));
+  }
+
+  // In the beacon-times mode the RF chart follows each new load.
+  void ANewLoadRedrawsTheBeaconTimes() {
+    OpenContinuum({QString::fromLatin1(kSampleContinuum)});
+    Rf().CompletePassBox()->setChecked(false);
+    QCOMPARE(RfChart()->RowCount(), 0);
+    ui_->window.OpenLogs({QStringLiteral(VORSTA_SAMPLES_DIR "/pass.kss")});
+    QCOMPARE(RfChart()->RowCount(), 60);
+    for (double value : RfValues()) QVERIFY(!std::isnan(value));
+    test::WriteKissLog(PathIn("other.kss"), 4);
+    ui_->window.OpenLogs({PathIn("other.kss")});
+    QCOMPARE(RfChart()->RowCount(), 4);
+  }
+
+  void ClearRfDataEmptiesTheStoreAndTheChart() {
+    OpenContinuum({QString::fromLatin1(kSampleContinuum)});
+    QCOMPARE(RfChart()->RowCount(), 601);
+    ui_->Menus().clear_rf_data->trigger();
+    QVERIFY(ui_->session.continuum.IsEmpty());
+    QCOMPARE(RfChart()->RowCount(), 0);
+    WriteText(PathIn("second.csv"), "2015-02-25 13:25:10;-80.25\r\n");
+    OpenContinuum({PathIn("second.csv")});
+    QCOMPARE(ReadText(ContCsv()), QByteArray("2015-02-25 13:25:10;-80.25\r\n"));
   }
 
   void UnreadableFileIsReportedAndTheStoreKept() {

@@ -1,5 +1,6 @@
 // The "TLM File" menu on the window: each export writes its file and names it in the status line,
-// "no input file" before any log is open, and a file that cannot be written is reported as such.
+// "no input file" before any log is open, and a file that cannot be written is reported as such; the
+// window and vorsta-decode write the same files from the same records.
 #include <QDir>
 #include <QFile>
 #include <QLineEdit>
@@ -7,8 +8,11 @@
 #include <QtTest>
 #include <memory>
 
+#include <sstream>
+
+#include "cli/decode_run.h"
 #include "test_logs.h"
-#include "ui/main_window.h"
+#include "window_under_test.h"
 
 namespace vorsta {
 
@@ -18,11 +22,9 @@ class ExportCommandsTest : public QObject {
  private:
   QTemporaryDir dir_;
   QString previous_folder_;
-  std::unique_ptr<Session> session_;
-  std::unique_ptr<MainWindow> window_;
+  std::unique_ptr<test::WindowUnderTest> ui_;
 
-  QString Status() const { return window_->findChild<QLineEdit*>(QStringLiteral("Text4"))->text(); }
-  void Trigger(const char* action) { window_->findChild<QAction*>(QString::fromLatin1(action))->trigger(); }
+  QString Status() const { return ui_->Status(); }
   QString PathIn(const QString& name) const { return dir_.filePath(name); }
   QStringList Lines(const QString& path) const {
     QFile file(path);
@@ -37,27 +39,23 @@ class ExportCommandsTest : public QObject {
     QDir::setCurrent(dir_.path());
   }
   void cleanupTestCase() { QDir::setCurrent(previous_folder_); }
-  void init() {
-    session_ = std::make_unique<Session>();
-    window_ = std::make_unique<MainWindow>(*session_);
-    window_->InitChannelCatalogue();
-  }
-  void cleanup() { window_.reset(); }
+  void init() { ui_ = std::make_unique<test::WindowUnderTest>(); }
+  void cleanup() { ui_.reset(); }
 
   void CsvIsWrittenInTheCurrentFolder() {
-    Trigger("WriteCSVFile");
+    ui_->Menus().write_csv_file->trigger();
     QCOMPARE(Status(), QStringLiteral("all_vorsta.csv has been written"));
     QCOMPARE(Lines(PathIn(QStringLiteral("all_vorsta.csv"))).size(), 1);
     test::WriteKissLog(PathIn(QStringLiteral("pass.kss")), 6);
-    window_->OpenLogs({PathIn(QStringLiteral("pass.kss"))});
-    Trigger("WriteCSVFile");
+    ui_->window.OpenLogs({PathIn(QStringLiteral("pass.kss"))});
+    ui_->Menus().write_csv_file->trigger();
     QCOMPARE(Lines(PathIn(QStringLiteral("all_vorsta.csv"))).size(), 7);
   }
 
   void ReportAndMagnetometerFilesNeedALog() {
-    Trigger("WriteTLMFile");
+    ui_->Menus().write_tlm_file->trigger();
     QCOMPARE(Status(), QStringLiteral("no input file"));
-    Trigger("MnuWriteMagFile");
+    ui_->Menus().write_mag_file->trigger();
     QCOMPARE(Status(), QStringLiteral("no input file"));
     QVERIFY(!QFile::exists(PathIn(QStringLiteral(".tlm"))));
   }
@@ -65,18 +63,18 @@ class ExportCommandsTest : public QObject {
   // The report holds the value texts exactly as the boxes show them, for the record on display.
   void ReportAndMagnetometerFilesAreNamedAfterTheLog() {
     test::WriteKissLog(PathIn(QStringLiteral("pass.2015.kss")), 3);
-    window_->OpenLogs({PathIn(QStringLiteral("pass.2015.kss"))});
-    window_->findChild<QScrollBar*>(QStringLiteral("HScroll1"))->setValue(3);
-    Trigger("WriteTLMFile");
+    ui_->window.OpenLogs({PathIn(QStringLiteral("pass.2015.kss"))});
+    ui_->Navigator()->setValue(3);
+    ui_->Menus().write_tlm_file->trigger();
     const QString report = PathIn(QStringLiteral("pass.2015.tlm"));
     QCOMPARE(Status(), report + QStringLiteral(" has been written"));
     const QStringList lines = Lines(report);
     QCOMPARE(lines.size(), 65);  // line 4 is empty
     QVERIFY(lines[3].startsWith(QStringLiteral("RTC Unix Time")));
-    QVERIFY(lines[3].contains(window_->findChild<QLineEdit*>(QStringLiteral("Text1_0"))->text()));
+    QVERIFY(lines[3].contains(ui_->ValueText(0)));
     QVERIFY(lines[3].contains(QStringLiteral("NumResets                       3 ")));
 
-    Trigger("MnuWriteMagFile");
+    ui_->Menus().write_mag_file->trigger();
     const QString last = PathIn(QStringLiteral("pass.2015_mag_yp.csv"));
     QCOMPARE(Status(), last + QStringLiteral(" has been written"));
     QCOMPARE(Lines(last).size(), 4);
@@ -87,13 +85,57 @@ class ExportCommandsTest : public QObject {
     QDir(dir_.path()).mkdir(QStringLiteral("gone"));
     const QString log = PathIn(QStringLiteral("gone/pass.kss"));
     test::WriteKissLog(log, 2);
-    window_->OpenLogs({log});
+    ui_->window.OpenLogs({log});
     QVERIFY(QDir(PathIn(QStringLiteral("gone"))).removeRecursively());
-    Trigger("WriteTLMFile");
+    ui_->Menus().write_tlm_file->trigger();
     QVERIFY2(!Status().contains(QStringLiteral("has been written")), qPrintable(Status()));
     QVERIFY2(Status().contains(PathIn(QStringLiteral("gone/pass.tlm"))), qPrintable(Status()));
-    Trigger("MnuWriteMagFile");
+    ui_->Menus().write_mag_file->trigger();
     QVERIFY2(!Status().contains(QStringLiteral("has been written")), qPrintable(Status()));
+  }
+
+  // The sample pass through the window and through vorsta-decode: every export file the same, byte
+  // for byte, the report of record 7 included once its dates are written alike (the window writes
+  // them in the user's regional style, vorsta-decode as ISO dates).
+  void WindowAndCommandLineWriteTheSameFiles() {
+    const QString window_folder = PathIn(QStringLiteral("window"));
+    const QString cli_folder = PathIn(QStringLiteral("cli"));
+    for (const QString& folder : {window_folder, cli_folder}) {
+      QVERIFY(QDir().mkpath(folder));
+      QVERIFY(
+          QFile::copy(QStringLiteral(VORSTA_SAMPLES_DIR "/pass.kss"), folder + QStringLiteral("/pass.kss")));
+    }
+
+    QDir::setCurrent(window_folder);
+    ui_->window.OpenLogs({window_folder + QStringLiteral("/pass.kss")});
+    ui_->Navigator()->setValue(7);
+    ui_->Menus().write_csv_file->trigger();
+    ui_->Menus().write_tlm_file->trigger();
+    ui_->Menus().write_mag_file->trigger();
+    const QByteArray window_date = ui_->Channels().SatelliteTime()->text().toUtf8();
+
+    QDir::setCurrent(cli_folder);
+    const ParsedCommandLine parsed = ParseCommandLine({"--csv", "--tlm", "7", "--mag", "pass.kss"});
+    QVERIFY2(parsed.error.empty(), parsed.error.c_str());
+    std::ostringstream out;
+    std::ostringstream err;
+    QCOMPARE(RunDecode(parsed.options, '.', out, err), 0);
+    QDir::setCurrent(dir_.path());
+
+    const QStringList written =
+        QDir(cli_folder).entryList({QStringLiteral("*.csv"), QStringLiteral("*.tlm")});
+    QCOMPARE(written.size(), 1 + 1 + 5);
+    QCOMPARE(QDir(window_folder).entryList({QStringLiteral("*.csv"), QStringLiteral("*.tlm")}), written);
+    for (const QString& name : written) {
+      QFile window_file(window_folder + QLatin1Char('/') + name);
+      QFile cli_file(cli_folder + QLatin1Char('/') + name);
+      QVERIFY(window_file.open(QIODevice::ReadOnly) && cli_file.open(QIODevice::ReadOnly));
+      QByteArray from_window = window_file.readAll();
+      const QByteArray from_cli = cli_file.readAll();
+      if (name.endsWith(QStringLiteral(".tlm"))) from_window.replace(window_date, "2015-02-25 13:21:04");
+      QVERIFY2(from_window == from_cli,
+               qPrintable(name + QLatin1Char('\n') + from_window.left(400) + from_cli.left(400)));
+    }
   }
 };
 

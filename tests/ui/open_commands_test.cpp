@@ -1,10 +1,9 @@
 // The open commands on the window, with the file dialog replaced by a stand-in: what a load shows,
 // that a cancelled dialog changes nothing, the KISS order, logs from the command line and from a
-// drop, and that no load starts inside another.
-#include <QLineEdit>
+// drop recognised by their content, files of other kinds refused and never changed, each file
+// starting without the time or position of the one before, and no load inside another.
+#include <QFile>
 #include <QMimeData>
-#include <QRadioButton>
-#include <QScrollBar>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QtTest>
@@ -12,82 +11,104 @@
 
 #include "export/value_text.h"
 #include "test_logs.h"
-#include "ui/main_window.h"
-#include "ui/row_chart.h"
 #include "window_under_test.h"
 
 namespace vorsta {
+
+namespace {
+
+const char kSamplePass[] = VORSTA_SAMPLES_DIR "/pass.kss";
+const char kSampleServerLog[] = VORSTA_SAMPLES_DIR "/pass_71146.log";
+
+QByteArray ReadBytes(const QString& path) {
+  QFile file(path);
+  return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+// Beacons framed as a KISS log without any reception time stamp or info frame.
+std::vector<uint8_t> UnstampedKissLog(int beacons) {
+  std::vector<uint8_t> bytes;
+  for (int i = 0; i < beacons; ++i) {
+    BeaconRawValues raw{};
+    raw[1] = 500 + i;
+    const auto frame = EncodeKissFrame(EncodeBeaconFrame(raw));
+    bytes.insert(bytes.end(), frame.begin(), frame.end());
+  }
+  return bytes;
+}
+
+}  // namespace
 
 class OpenCommandsTest : public QObject {
   Q_OBJECT
 
  private:
   QTemporaryDir dir_;
-  std::unique_ptr<Session> session_;
-  std::unique_ptr<MainWindow> window_;
+  std::unique_ptr<test::WindowUnderTest> ui_;
   QStringList next_choice_;
   QStringList filters_seen_;
   int dialogs_shown_ = 0;
 
-  template <typename Widget>
-  Widget* Find(const QString& name) const {
-    return test::FindControl<Widget>(*window_, name);
-  }
-  QString Text(const char* name) const { return Find<QLineEdit>(QString::fromLatin1(name))->text(); }
-  QString ValueText(int channel) const {
-    return Find<QLineEdit>(QStringLiteral("Text1_%1").arg(channel))->text();
-  }
   QString PathIn(const char* name) const { return dir_.filePath(QString::fromLatin1(name)); }
-
   void Choose(const QStringList& paths) { next_choice_ = paths; }
+
+  void Drop(const QStringList& paths) {
+    QMimeData mime;
+    QList<QUrl> urls;
+    for (const QString& path : paths) urls.append(QUrl::fromLocalFile(path));
+    mime.setUrls(urls);
+    QDragEnterEvent enter(QPoint(100, 100), Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(&ui_->window, &enter);
+    QVERIFY(enter.isAccepted());
+    QDropEvent drop(QPointF(100, 100), Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(&ui_->window, &drop);
+  }
 
  private slots:
   void init() {
     QVERIFY(dir_.isValid());
-    session_ = std::make_unique<Session>();
-    window_ = std::make_unique<MainWindow>(*session_);
-    window_->InitChannelCatalogue();
+    ui_ = std::make_unique<test::WindowUnderTest>();
     dialogs_shown_ = 0;
     filters_seen_.clear();
-    window_->SetFileChooser([this](const QString&, const QString& filter) {
+    ui_->window.SetFileChooser([this](const QString&, const QString& filter) {
       ++dialogs_shown_;
       filters_seen_.append(filter);
       return next_choice_;
     });
   }
-  void cleanup() { window_.reset(); }
+  void cleanup() { ui_.reset(); }
 
   void LoadShowsFirstRecordAndChartsChannel89() {
     test::WriteKissLog(PathIn("pass.kss"), 57);
     Choose({PathIn("pass.kss")});
-    Find<QAction>(QStringLiteral("MenuFileOpen"))->trigger();
+    ui_->Menus().open_kiss_file->trigger();
     QCOMPARE(dialogs_shown_, 1);
     QCOMPARE(filters_seen_.front(), QStringLiteral("Log Files (*.kss);;Text Files (*.txt);;All Files (*)"));
-    QCOMPARE(session_->store.RecordCount(), 57);
-    QCOMPARE(Text("Text2"), QStringLiteral("#1 / 57"));
-    QCOMPARE(Text("Text4"), PathIn("pass.kss"));
-    QCOMPARE(ValueText(1), QStringLiteral("1"));
-    QCOMPARE(Find<QGroupBox>(QStringLiteral("Frame1"))->title(), QStringLiteral("Y- internal Temp (deg C)"));
-    auto* chart = Find<RowChart>(QStringLiteral("MSChart1"));
-    QCOMPARE(chart->RowCount(), 57);
-    QCOMPARE(QString::fromStdString(chart->RowLabels()[0]), QStringLiteral("13:25:10"));
-    QCOMPARE(QString::fromStdString(window_->CurrentLogPath()), PathIn("pass.kss"));
+    QCOMPARE(ui_->session.store.RecordCount(), 57);
+    QCOMPARE(ui_->PositionText(), QStringLiteral("#1 / 57"));
+    QCOMPARE(ui_->Status(), PathIn("pass.kss"));
+    QCOMPARE(ui_->ValueText(1), QStringLiteral("1"));
+    QCOMPARE(ui_->HistoryCaption(), QStringLiteral("Y- internal Temp (deg C)"));
+    QCOMPARE(ui_->HistoryChart()->RowCount(), 57);
+    QCOMPARE(QString::fromStdString(ui_->HistoryChart()->RowLabels()[0]), QStringLiteral("13:25:10"));
+    QCOMPARE(QString::fromStdString(ui_->window.CurrentLogPath()), PathIn("pass.kss"));
+    QCOMPARE(ui_->window.windowTitle(), QStringLiteral("VORSTA Telemetry Decoder  (QZ9XQ) - pass.kss"));
   }
 
   void CancelledDialogChangesNothing() {
     test::WriteKissLog(PathIn("a.kss"), 12);
     Choose({PathIn("a.kss")});
-    window_->OpenKissFile();
-    Find<QScrollBar>(QStringLiteral("HScroll1"))->setValue(5);
-    const QString shown = ValueText(1);
+    ui_->window.OpenKissFile();
+    ui_->Navigator()->setValue(5);
+    const QString shown = ui_->ValueText(1);
     Choose({});
-    window_->OpenKissFile();
-    window_->OpenServerLog();
+    ui_->window.OpenKissFile();
+    ui_->window.OpenServerLog();
     QCOMPARE(dialogs_shown_, 3);
-    QCOMPARE(session_->store.RecordCount(), 12);
-    QCOMPARE(Text("Text2"), QStringLiteral("#5 / 12"));
-    QCOMPARE(ValueText(1), shown);
-    QCOMPARE(window_->KissLogPaths().size(), size_t{1});
+    QCOMPARE(ui_->session.store.RecordCount(), 12);
+    QCOMPARE(ui_->PositionText(), QStringLiteral("#5 / 12"));
+    QCOMPARE(ui_->ValueText(1), shown);
+    QCOMPARE(ui_->window.KissLogPaths().size(), size_t{1});
   }
 
   // Chosen as b.kss and A.kss, the logs are read as A.kss then b.kss: records 1..3 come from A.
@@ -96,48 +117,103 @@ class OpenCommandsTest : public QObject {
     test::WriteKissLog(PathIn("A.kss"), 3, 200);
     Choose({PathIn("b.kss"), PathIn("A.kss")});
     QStringList statuses;
-    connect(Find<QLineEdit>(QStringLiteral("Text4")), &QLineEdit::textChanged, this,
+    connect(ui_->StatusLine(), &QLineEdit::textChanged, this,
             [&](const QString& text) { statuses.append(text); });
-    window_->OpenKissFile();
+    ui_->window.OpenKissFile();
     QCOMPARE(statuses, QStringList({PathIn("A.kss"), PathIn("b.kss")}));
-    QCOMPARE(session_->store.RecordCount(), 5);
-    QCOMPARE(session_->store.Record(1).value[1], 200.0);
-    QCOMPARE(session_->store.Record(4).value[1], 100.0);
-    QCOMPARE(Text("Text2"), QStringLiteral("#1 / 5"));
+    QCOMPARE(ui_->session.store.RecordCount(), 5);
+    QCOMPARE(ui_->session.store.Record(1).value[1], 200.0);
+    QCOMPARE(ui_->session.store.Record(4).value[1], 100.0);
+    QCOMPARE(ui_->PositionText(), QStringLiteral("#1 / 5"));
   }
 
   void ServerLogCommandUsesItsFilterAndReportsAMissingFile() {
     Choose({PathIn("missing_71146.log")});
-    window_->OpenServerLog();
-    QCOMPARE(filters_seen_.front(), QStringLiteral("Log Files (*71146*.log);;All Files (*)"));
-    QCOMPARE(session_->store.RecordCount(), 0);
-    QVERIFY2(Text("Text4").startsWith(PathIn("missing_71146.log") + QStringLiteral(": ")),
-             qPrintable(Text("Text4")));
-    QCOMPARE(Text("Text2"), QStringLiteral("#1 / 0"));
+    ui_->window.OpenServerLog();
+    QCOMPARE(filters_seen_.front(),
+             QStringLiteral("Log Files (*71146*.log);;Server logs (*.log);;All Files (*)"));
+    QCOMPARE(ui_->session.store.RecordCount(), 0);
+    QVERIFY2(ui_->Status().startsWith(PathIn("missing_71146.log") + QStringLiteral(": ")),
+             qPrintable(ui_->Status()));
+    QCOMPARE(ui_->PositionText(), QStringLiteral("#0 / 0"));
   }
 
   void CommandLineLogsAreReadKissFirstInNameOrder() {
     test::WriteKissLog(PathIn("z.kss"), 1, 30);
     test::WriteKissLog(PathIn("Y.KSS"), 2, 10);
-    window_->OpenLogs({PathIn("z.kss"), PathIn("Y.KSS")});
+    ui_->window.OpenLogs({PathIn("z.kss"), PathIn("Y.KSS")});
     QCOMPARE(dialogs_shown_, 0);
-    QCOMPARE(session_->store.RecordCount(), 3);
-    QCOMPARE(session_->store.Record(1).value[1], 10.0);
-    QCOMPARE(session_->store.Record(3).value[1], 30.0);
-    QCOMPARE(QString::fromStdString(window_->CurrentLogPath()), PathIn("z.kss"));
+    QCOMPARE(ui_->session.store.RecordCount(), 3);
+    QCOMPARE(ui_->session.store.Record(1).value[1], 10.0);
+    QCOMPARE(ui_->session.store.Record(3).value[1], 30.0);
+    QCOMPARE(QString::fromStdString(ui_->window.CurrentLogPath()), PathIn("z.kss"));
   }
 
-  void DroppedLogsAreOpened() {
-    test::WriteKissLog(PathIn("drop.kss"), 4);
-    QMimeData mime;
-    mime.setUrls({QUrl::fromLocalFile(PathIn("drop.kss"))});
-    QDragEnterEvent enter(QPoint(100, 100), Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
-    QCoreApplication::sendEvent(window_.get(), &enter);
-    QVERIFY(enter.isAccepted());
-    QDropEvent drop(QPointF(100, 100), Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
-    QCoreApplication::sendEvent(window_.get(), &drop);
-    QCOMPARE(session_->store.RecordCount(), 4);
-    QCOMPARE(Text("Text2"), QStringLiteral("#1 / 4"));
+  // Logs are known by what they hold, whatever their names say.
+  void DroppedLogsAreRecognisedByTheirContent() {
+    test::WriteKissLog(PathIn("kiss log.txt"), 4);
+    QVERIFY(QFile::copy(QString::fromLatin1(kSampleServerLog), PathIn("server.dat")));
+    Drop({PathIn("server.dat"), PathIn("kiss log.txt")});
+    QCOMPARE(ui_->session.store.RecordCount(), 4 + 60);
+    QCOMPARE(ui_->session.store.Record(1).value[1], 1.0);
+    QCOMPARE(ui_->PositionText(), QStringLiteral("#1 / 64"));
+    QCOMPARE(ui_->window.ServerLogPaths().size(), size_t{1});
+  }
+
+  // A file that is no log and no continuum file is refused: the records on display stay, and no
+  // byte of the file changes, dropped or named on the command line.
+  void OtherFilesAreRefusedAndLeftAsTheyWere() {
+    test::WriteKissLog(PathIn("pass.kss"), 6);
+    ui_->window.OpenLogs({PathIn("pass.kss")});
+    ui_->Navigator()->setValue(3);
+    // A JPEG's start, with line ends of every kind among its bytes.
+    static const char kJpegStart[] =
+        "\xFF\xD8\xFF\xE0\x00\x10JFIF\x00\x01\x01\x00\x00\x01\x00\x01\x00\x00\n\r\n\r\r\n";
+    QByteArray picture(kJpegStart, sizeof kJpegStart - 1);
+    for (int i = 0; i < 1200; ++i) picture.append(static_cast<char>((i * 37) % 251));
+    const QByteArray notes("Pass notes\nAOS 13:19 LOS 13:31\r\nweather: rain\rno beacons lost\n");
+    const QList<QPair<QString, QByteArray>> files = {{PathIn("photo.jpg"), picture},
+                                                     {PathIn("notes.txt"), notes}};
+    for (const auto& [path, bytes] : files) {
+      QFile file(path);
+      QVERIFY(file.open(QIODevice::WriteOnly));
+      file.write(bytes);
+    }
+    Drop({PathIn("photo.jpg"), PathIn("notes.txt")});
+    ui_->window.OpenLogs({PathIn("notes.txt")});
+    for (const auto& [path, bytes] : files) QCOMPARE(ReadBytes(path), bytes);
+    QVERIFY2(ui_->Status().contains(QStringLiteral("notes.txt is no KISS log, server log or continuum file")),
+             qPrintable(ui_->Status()));
+    QCOMPARE(ui_->session.store.RecordCount(), 6);
+    QCOMPARE(ui_->PositionText(), QStringLiteral("#3 / 6"));
+    QCOMPARE(ui_->ValueText(1), QStringLiteral("3"));
+    QCOMPARE(QString::fromStdString(ui_->window.CurrentLogPath()), PathIn("pass.kss"));
+  }
+
+  // Each file starts without the time and satellite position of the file read before it, within a
+  // load and from one load to the next.
+  void NoFileShowsAnotherFilesTimeOrPosition() {
+    test::WriteFile(PathIn("unstamped.kss"), UnstampedKissLog(5));
+    ui_->window.OpenLogs({QString::fromLatin1(kSamplePass)});
+    QVERIFY(!ui_->session.store.Record(60).time_text.empty());
+    QVERIFY(ui_->session.store.Record(60).value[114] != 0);  // the pass's azimuth
+    ui_->window.OpenLogs({PathIn("unstamped.kss")});
+    QCOMPARE(ui_->session.store.RecordCount(), 5);
+    for (int n = 1; n <= 5; ++n) QCOMPARE(ui_->session.store.Record(n).time_text, std::string());
+    QCOMPARE(ui_->HistoryChart()->RowLabels(), (std::vector<std::string>{"1", "2", "3", "4", "5"}));
+
+    // In one load: "sample pass.kss" is read before "unstamped.kss".
+    QVERIFY(QFile::copy(QString::fromLatin1(kSamplePass), PathIn("sample pass.kss")));
+    ui_->window.OpenLogs({PathIn("unstamped.kss"), PathIn("sample pass.kss")});
+    QCOMPARE(ui_->session.store.RecordCount(), 65);
+    for (int n = 61; n <= 65; ++n) QCOMPARE(ui_->session.store.Record(n).time_text, std::string());
+
+    // A server log after a KISS log: its beacons before any position of its own are at position 0.
+    Choose({QString::fromLatin1(kSampleServerLog)});
+    ui_->window.OpenLogs({QString::fromLatin1(kSamplePass)});
+    ui_->window.OpenServerLog();
+    for (int channel : {114, 115, 116}) QCOMPARE(ui_->session.store.Record(1).value[channel], 0.0);
+    QCOMPARE(ui_->ValueText(114), QStringLiteral("0"));
   }
 
   // The window answers while logs are read; an open command given then is refused, not nested.
@@ -148,28 +224,28 @@ class OpenCommandsTest : public QObject {
     bool was_loading = false;
     QString refusal;
     QTimer::singleShot(0, this, [&] {
-      was_loading = window_->IsLoading();
-      window_->OpenKissFile();
-      window_->OpenLogs({PathIn("first.kss")});
-      refusal = Text("Text4");
+      was_loading = ui_->window.IsLoading();
+      ui_->window.OpenKissFile();
+      ui_->window.OpenLogs({PathIn("first.kss")});
+      refusal = ui_->Status();
     });
-    window_->OpenKissFile();
+    ui_->window.OpenKissFile();
     QVERIFY(was_loading);
     QCOMPARE(dialogs_shown_, 1);
     QVERIFY(refusal.contains(QStringLiteral("still being read")));
-    QCOMPARE(session_->store.RecordCount(), 40);
-    QVERIFY(!window_->IsLoading());
+    QCOMPARE(ui_->session.store.RecordCount(), 40);
+    QVERIFY(!ui_->window.IsLoading());
   }
 
   void ValueBoxesOfAChosenServerLogStartEmpty() {
     test::WriteKissLog(PathIn("k.kss"), 3);
-    window_->OpenLogs({PathIn("k.kss")});
-    QVERIFY(!ValueText(26).isEmpty());
+    ui_->window.OpenLogs({PathIn("k.kss")});
+    QVERIFY(!ui_->ValueText(26).isEmpty());
     Choose({PathIn("none_71146.log")});
-    window_->OpenServerLog();
-    QVERIFY(ValueText(26).isEmpty());
-    QVERIFY(ValueText(0).isEmpty());
-    QCOMPARE(window_->ServerLogPaths().size(), size_t{1});
+    ui_->window.OpenServerLog();
+    QVERIFY(ui_->ValueText(26).isEmpty());
+    QVERIFY(ui_->ValueText(0).isEmpty());
+    QCOMPARE(ui_->window.ServerLogPaths().size(), size_t{1});
   }
 };
 

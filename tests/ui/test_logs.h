@@ -8,9 +8,9 @@
 #include <string>
 #include <vector>
 
-#include "support/beacon_encoder.h"
 #include "decode/session.h"
 #include "ingest/civil_time.h"
+#include "support/beacon_encoder.h"
 
 namespace vorsta::test {
 

@@ -1,7 +1,8 @@
 // "Connect to TNC..." and "Disconnect" on the window, against a local KISS TCP server that drops
-// the connection once: the window fills as beacons arrive, follows the newest record unless the
-// navigator was moved, keeps its records over the dropped connection, and the recorded log reopens
-// to the same records.
+// the connection once: the loaded records stay until the connection stands, the window then fills as
+// beacons arrive, follows the newest record unless the navigator was moved, keeps its records over
+// the dropped connection, and the recorded log reopens to the same records. A refused connection
+// changes nothing and leaves no log.
 #include <QLineEdit>
 #include <QScrollBar>
 #include <QTemporaryDir>
@@ -11,7 +12,6 @@
 
 #include "replay_server.h"
 #include "test_logs.h"
-#include "ui/main_window.h"
 #include "ui/tnc_log_file.h"
 #include "window_under_test.h"
 
@@ -51,8 +51,8 @@ class TncCommandsTest : public QObject {
   void init() {
     QVERIFY(dir_.isValid());
     ui_ = std::make_unique<test::WindowUnderTest>();
-    ui_->window.SetTncConnectChooser([this] { return next_choice_; });
-    ui_->window.SetTncRetryDelays({std::chrono::milliseconds(400), std::chrono::milliseconds(800)});
+    ui_->window.Tnc().SetConnectChooser([this] { return next_choice_; });
+    ui_->window.Tnc().SetRetryDelays({std::chrono::milliseconds(400), std::chrono::milliseconds(800)});
     next_choice_.reset();
   }
   void cleanup() { ui_.reset(); }
@@ -62,50 +62,59 @@ class TncCommandsTest : public QObject {
     const QString earlier = dir_.filePath(QStringLiteral("earlier.kss"));
     test::WriteKissLog(earlier, 5);
     ui_->window.SetFileChooser([earlier](const QString&, const QString&) { return QStringList{earlier}; });
-    ui_->Trigger("MenuFileOpen");
+    ui_->Menus().open_kiss_file->trigger();
     QCOMPARE(ui_->session.store.RecordCount(), 5);
 
     ReplayServer server({test::KissLogBytes(20), UnstampedBeacons(20, 21)}, 7, /*hold_last_open=*/true);
     ChooseServer(server.Port(), dir_.path());
-    ui_->Trigger("MnuConnectTnc");
+    ui_->Menus().connect_tnc->trigger();
     QVERIFY(ui_->window.IsConnectedToTnc());
-    QVERIFY(ui_->session.store.RecordCount() <= 20);
+    QVERIFY(!ui_->Menus().connect_tnc->isEnabled());
+    QVERIFY(ui_->Menus().disconnect_tnc->isEnabled());
+    // Until the connection stands the earlier load stays on display.
+    QCOMPARE(ui_->session.store.RecordCount(), 5);
+    QCOMPARE(ui_->PositionText(), QStringLiteral("#1 / 5"));
 
     // The first connection: the display follows the newest beacon.
     QTRY_COMPARE(ui_->session.store.RecordCount(), 20);
-    QCOMPARE(ui_->Text("Text2"), QStringLiteral("#20 / 20"));
-    QCOMPARE(ui_->Text("Text1_1"), QStringLiteral("20"));
+    QCOMPARE(ui_->PositionText(), QStringLiteral("#20 / 20"));
+    QCOMPARE(ui_->ValueText(1), QStringLiteral("20"));
 
     // The user looks at record 5: the display stays there while the pass goes on after the drop.
-    ui_->Find<QScrollBar>("HScroll1")->setValue(5);
+    ui_->Navigator()->setValue(5);
     QTRY_COMPARE(ui_->session.store.RecordCount(), 40);
-    QCOMPARE(ui_->Text("Text2"), QStringLiteral("#5 / 40"));
-    QCOMPARE(ui_->Text("Text1_1"), QStringLiteral("5"));
-    QTRY_VERIFY(ui_->Text("Text4").startsWith(QStringLiteral("connected to 127.0.0.1")));
-    QVERIFY2(ui_->Text("Text4").contains(QStringLiteral(" - 40 beacons - log ")),
-             qPrintable(ui_->Text("Text4")));
+    QCOMPARE(ui_->PositionText(), QStringLiteral("#5 / 40"));
+    QCOMPARE(ui_->ValueText(1), QStringLiteral("5"));
+    QTRY_VERIFY(ui_->TncState().startsWith(QStringLiteral("connected to 127.0.0.1")));
+    QVERIFY2(ui_->TncState().contains(QStringLiteral(" - 40 beacons - log ")), qPrintable(ui_->TncState()));
 
-    // Opening logs waits for the end of the session.
-    ui_->Trigger("MenuFileOpen");
-    QCOMPARE(ui_->Text("Text4"), QStringLiteral("A TNC session is running: choose File, Disconnect first"));
+    // Opening logs waits for the end of the session, and says so where the session's state does not
+    // write over it.
+    ui_->Menus().open_kiss_file->trigger();
+    const QString refusal = QStringLiteral("A TNC session is running: choose File, Disconnect first");
+    QCOMPARE(ui_->Status(), refusal);
     QCOMPARE(ui_->session.store.RecordCount(), 40);
+    QTest::qWait(1200);
+    QCOMPARE(ui_->Status(), refusal);
 
-    ui_->Trigger("MnuDisconnectTnc");
+    ui_->Menus().disconnect_tnc->trigger();
+    QVERIFY(ui_->Menus().connect_tnc->isEnabled());
+    QVERIFY(!ui_->Menus().disconnect_tnc->isEnabled());
     QVERIFY(!ui_->window.IsConnectedToTnc());
+    QVERIFY2(ui_->Status().startsWith(QStringLiteral("disconnected from 127.0.0.1:")),
+             qPrintable(ui_->Status()));
     const QString log = QString::fromStdString(ui_->window.CurrentLogPath());
     QVERIFY2(QFileInfo(log).fileName().startsWith(QStringLiteral("vorsta_live_")), qPrintable(log));
     QCOMPARE(QFileInfo(log).absolutePath(), QFileInfo(dir_.path()).absoluteFilePath());
     QCOMPARE(ui_->session.store.RecordCount(), 40);
 
-    Session reopened;
-    MainWindow second(reopened);
-    second.InitChannelCatalogue();
-    second.SetFileChooser([log](const QString&, const QString&) { return QStringList{log}; });
-    second.findChild<QAction*>(QStringLiteral("MenuFileOpen"))->trigger();
-    QCOMPARE(reopened.store.RecordCount(), 40);
+    test::WindowUnderTest second;
+    second.window.SetFileChooser([log](const QString&, const QString&) { return QStringList{log}; });
+    second.Menus().open_kiss_file->trigger();
+    QCOMPARE(second.session.store.RecordCount(), 40);
     for (int n = 1; n <= 40; ++n) {
       const TelemetryRecord& live = ui_->session.store.Record(n);
-      const TelemetryRecord& read = reopened.store.Record(n);
+      const TelemetryRecord& read = second.session.store.Record(n);
       QCOMPARE(read.time_text, live.time_text);
       for (size_t c = 0; c < live.value.size(); ++c) {
         QVERIFY2(SameValue(read.value[c], live.value[c]),
@@ -117,26 +126,36 @@ class TncCommandsTest : public QObject {
     QVERIFY(!ui_->session.store.Record(40).time_text.empty());
   }
 
-  void UnreachableTncIsRetriedUntilDisconnect() {
-    ChooseServer(UnusedLocalPort(), dir_.path());
-    ui_->Trigger("MnuConnectTnc");
-    QTRY_VERIFY(ui_->Text("Text4").startsWith(QStringLiteral("no connection: ")));
-    QVERIFY2(ui_->Text("Text4").contains(QStringLiteral("; retry in ")), qPrintable(ui_->Text("Text4")));
-    QVERIFY(ui_->window.IsConnectedToTnc());
-    ui_->Trigger("MnuDisconnectTnc");
-    QVERIFY(!ui_->window.IsConnectedToTnc());
-    QVERIFY2(ui_->Text("Text4").startsWith(QStringLiteral("disconnected from 127.0.0.1:")),
-             qPrintable(ui_->Text("Text4")));
+  // A TNC that refuses the connection: the records stay, the session ends, and no log is left.
+  void RefusedConnectionChangesNothing() {
+    test::FillStore(ui_->session, 3, [](int n, int) { return n; });
+    ui_->window.RefreshAfterLoad();
+    ui_->Navigator()->setValue(2);
+    const QString folder = dir_.filePath(QStringLiteral("refused"));
+    QVERIFY(QDir().mkpath(folder));
+    ChooseServer(UnusedLocalPort(), folder);
+    ui_->Menus().connect_tnc->trigger();
+    QTRY_VERIFY(!ui_->window.IsConnectedToTnc());
+    QVERIFY2(ui_->Status().startsWith(QStringLiteral("no connection to 127.0.0.1:")),
+             qPrintable(ui_->Status()));
+    QVERIFY2(ui_->Status().endsWith(QStringLiteral(" - not connected")), qPrintable(ui_->Status()));
+    QCOMPARE(ui_->session.store.RecordCount(), 3);
+    QCOMPARE(ui_->PositionText(), QStringLiteral("#2 / 3"));
+    QCOMPARE(ui_->ValueText(1), QStringLiteral("2"));
+    QCOMPARE(QDir(folder).entryList(QDir::Files), QStringList());
+    QVERIFY(ui_->Menus().connect_tnc->isEnabled());
+    QVERIFY(!ui_->Menus().disconnect_tnc->isEnabled());
+    QVERIFY(ui_->window.CurrentLogPath().empty());
   }
 
   void CancelOrAMissingLogFolderKeepsTheRecords() {
     test::FillStore(ui_->session, 3, [](int n, int) { return n; });
-    ui_->Trigger("MnuConnectTnc");  // cancelled: no settings chosen
+    ui_->Menus().connect_tnc->trigger();  // cancelled: no settings chosen
     QVERIFY(!ui_->window.IsConnectedToTnc());
     ChooseServer(UnusedLocalPort(), dir_.filePath(QStringLiteral("no such folder")));
-    ui_->Trigger("MnuConnectTnc");
+    ui_->Menus().connect_tnc->trigger();
     QVERIFY(!ui_->window.IsConnectedToTnc());
-    QVERIFY2(ui_->Text("Text4").endsWith(QStringLiteral(" - not connected")), qPrintable(ui_->Text("Text4")));
+    QVERIFY2(ui_->Status().endsWith(QStringLiteral(" - not connected")), qPrintable(ui_->Status()));
     QCOMPARE(ui_->session.store.RecordCount(), 3);
   }
 

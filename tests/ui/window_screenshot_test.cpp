@@ -10,7 +10,6 @@
 #include <memory>
 
 #include "test_logs.h"
-#include "ui/main_window.h"
 #include "window_under_test.h"
 
 namespace vorsta {
@@ -22,13 +21,13 @@ class WindowScreenshotTest : public QObject {
   QTemporaryDir dir_;
   std::unique_ptr<test::WindowUnderTest> ui_;
 
-  QString Status() const { return ui_->Text("Text4"); }
+  QString Status() const { return ui_->Status(); }
   QString PathIn(const QString& name) const { return dir_.filePath(name); }
 
   void LoadLog(const QString& path) {
     test::WriteKissLog(path, 3);
     ui_->window.SetFileChooser([path](const QString&, const QString&) { return QStringList{path}; });
-    ui_->Trigger("MenuFileOpen");
+    ui_->Menus().open_kiss_file->trigger();
   }
 
   // A stand-in converter that writes each argument it gets on a line of its own.
@@ -58,7 +57,7 @@ class WindowScreenshotTest : public QObject {
     LoadLog(PathIn(QStringLiteral("pass.kss")));
     ui_->window.SetImagePath(dir_.path() + QStringLiteral("/"));
     // Twice, so that the status line in the picture already says what it says afterwards.
-    auto* button = ui_->Find<QPushButton>("Command1");
+    QPushButton* button = ui_->window.Bottom().ScreenshotButton();
     QTest::mouseClick(button, Qt::LeftButton);
     QTest::mouseClick(button, Qt::LeftButton);
 

@@ -1,22 +1,23 @@
-// A fresh window over a session of its own for each test, its controls found by object name.
+// A fresh window over a session of its own for each test, its parts reached through the window's
+// typed accessors.
 #pragma once
 
 #include <QAction>
 #include <QLineEdit>
-#include <QtGlobal>
+#include <QRadioButton>
+#include <QScrollBar>
 
 #include "decode/session.h"
+#include "ui/bottom_bar.h"
+#include "ui/channel_panel.h"
+#include "ui/group_chart.h"
+#include "ui/history_panel.h"
 #include "ui/main_window.h"
+#include "ui/rf_tab.h"
+#include "ui/row_chart.h"
+#include "ui/tnc_session.h"
 
 namespace vorsta::test {
-
-// The control with this object name; a test without it cannot go on.
-template <typename Widget>
-Widget* FindControl(const QObject& window, const QString& name) {
-  auto* widget = window.findChild<Widget*>(name);
-  if (widget == nullptr) qFatal("no control named %s", qPrintable(name));
-  return widget;
-}
 
 struct WindowUnderTest {
   Session session;
@@ -24,12 +25,20 @@ struct WindowUnderTest {
 
   WindowUnderTest() { window.InitChannelCatalogue(); }
 
-  template <typename Widget>
-  Widget* Find(const char* name) const {
-    return FindControl<Widget>(window, QString::fromLatin1(name));
-  }
-  QString Text(const char* name) const { return Find<QLineEdit>(name)->text(); }
-  void Trigger(const char* action) const { Find<QAction>(action)->trigger(); }
+  ChannelPanel& Channels() const { return window.Channels(); }
+  const WindowMenus& Menus() const { return window.Menus(); }
+  QLineEdit* StatusLine() const { return window.Bottom().StatusLine(); }
+  QString Status() const { return StatusLine()->text(); }
+  QScrollBar* Navigator() const { return Channels().Navigator(); }
+  QString PositionText() const { return Channels().PositionText()->text(); }
+  QRadioButton* Selector(int channel) const { return Channels().Selector(channel); }
+  QLineEdit* ValueBox(int channel) const { return Channels().ValueBox(channel); }
+  QString ValueText(int channel) const { return ValueBox(channel)->text(); }
+  RowChart* HistoryChart() const { return window.History().Chart(); }
+  QString HistoryCaption() const { return window.History().title(); }
+  GroupChart* Group() const { return &window.Group(); }
+  RowChart* RfChart() const { return window.Rf().Chart(); }
+  QString TncState() const { return window.Tnc().StateLine()->text(); }
 };
 
 }  // namespace vorsta::test

@@ -1,0 +1,232 @@
+#include "ui/channel_panel.h"
+
+#include <QFontMetrics>
+#include <QSignalBlocker>
+#include <algorithm>
+#include <utility>
+#include <vector>
+
+#include "ui/orientation_sketch.h"
+#include "ui/twips.h"
+#include "ui/window_style.h"
+
+namespace vorsta {
+
+namespace {
+
+// A page of SSTab1. Its controls are placed relative to the whole tab control, as the window was
+// laid out; the page sits below the tab bar, wherever the style puts it, so they move with it.
+class TabPage : public QWidget {
+ public:
+  explicit TabPage(QTabWidget* tabs) : tabs_(tabs) {}
+
+  template <typename Widget>
+  Widget* Place(Widget* widget, QRect rect_in_tab_control) {
+    widget->setParent(this);
+    placed_.emplace_back(widget, rect_in_tab_control);
+    widget->setGeometry(rect_in_tab_control);
+    return widget;
+  }
+
+ protected:
+  void moveEvent(QMoveEvent* event) override {
+    QWidget::moveEvent(event);
+    Relayout();
+  }
+  void showEvent(QShowEvent* event) override {
+    QWidget::showEvent(event);
+    Relayout();
+  }
+
+ private:
+  void Relayout() {
+    const QPoint offset = mapTo(tabs_, QPoint(0, 0));
+    for (auto& [widget, rect] : placed_) widget->setGeometry(rect.translated(-offset));
+  }
+
+  QTabWidget* tabs_;
+  std::vector<std::pair<QWidget*, QRect>> placed_;
+};
+
+QGroupBox* CaptionedFrame(const char* name, const QString& caption, bool grey_caption) {
+  auto* frame = new QGroupBox(caption);
+  frame->setObjectName(QString::fromLatin1(name));
+  frame->setFont(SansSerifFont(8.25, true));
+  QPalette palette = PanelPalette();
+  if (grey_caption) palette.setColor(QPalette::WindowText, kFrameCaptionColour);
+  frame->setPalette(palette);
+  return frame;
+}
+
+QString QtText(std::string_view text) {
+  return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+}
+
+}  // namespace
+
+ChannelPanel::ChannelPanel(const RecordStore& store, const ValueTextStyle& style, QWidget* parent)
+    : QTabWidget(parent), store_(store), style_(style) {
+  setObjectName(QStringLiteral("SSTab1"));
+  setFont(SansSerifFont(8.25));
+  setFixedSize(TwipsToPixels(12045), TwipsToPixels(5175));
+  BuildPages();
+  BuildNavigator();
+  rows_[kStartChannel].selector->setChecked(true);
+  for (int channel = 0; channel < kChannelCount; ++channel) {
+    connect(Selector(channel), &QRadioButton::clicked, this,
+            [this, channel] { emit ChannelClicked(channel); });
+  }
+}
+
+void ChannelPanel::BuildPages() {
+  std::array<TabPage*, 4> pages{};
+  const std::array<const char*, 4> captions = {"FCPU / Solar", "EPS", "TCB / REVODA / Radio", "Magnetometer"};
+  for (size_t i = 0; i < pages.size(); ++i) {
+    pages[i] = new TabPage(this);
+    pages[i]->setPalette(PanelPalette());
+    pages[i]->setAutoFillBackground(true);
+    addTab(pages[i], QString::fromLatin1(captions[i]));
+  }
+
+  RowContainers containers{};
+  auto frame = [&](ChannelGroup group, TabPage* page, const char* name, const char* caption, bool grey,
+                   QRect rect) {
+    QGroupBox* placed = page->Place(CaptionedFrame(name, QString::fromLatin1(caption), grey), rect);
+    frames_[static_cast<size_t>(group)] = placed;
+    containers[static_cast<size_t>(group)] = placed;
+  };
+  frame(ChannelGroup::kFcpu, pages[0], "Frame3", "FCPU", true, TwipsRect(120, 480, 11775, 1935));
+  frame(ChannelGroup::kSolar, pages[0], "Frame6", "Solar", true, TwipsRect(120, 2520, 11775, 2535));
+  frame(ChannelGroup::kEps, pages[1], "Frame2", "EPS ", false, TwipsRect(120, 480, 11775, 4575));
+  frame(ChannelGroup::kTcb, pages[2], "Frame4", "TCB", true, TwipsRect(120, 480, 11775, 975));
+  frame(ChannelGroup::kRevoda, pages[2], "Frame5", "REVODA", true, TwipsRect(120, 1560, 11775, 1215));
+  frame(ChannelGroup::kRadio, pages[2], "Frame7", "Radio", true, TwipsRect(120, 2880, 11775, 1215));
+  frame(ChannelGroup::kEpsStates, pages[2], "Frame8", "EPS", true, TwipsRect(120, 4200, 11775, 855));
+
+  // The magnetometer rows stand on the tab itself: a transparent layer over the whole tab control.
+  magnetometer_layer_ = pages[3]->Place(new QWidget, TwipsRect(0, 0, 12045, 5175));
+  containers[static_cast<size_t>(ChannelGroup::kMagnetometer)] = magnetometer_layer_;
+  rows_ = BuildChannelRows(containers);
+
+  satellite_time_ = new QLabel(containers[static_cast<size_t>(ChannelGroup::kEpsStates)]);
+  satellite_time_->setObjectName(QStringLiteral("Label1"));
+  satellite_time_->setGeometry(TwipsRect(8160, 360, 2655, 255));
+  satellite_time_->setFont(SansSerifFont(8.25, true));
+  satellite_time_->setPalette(PanelPalette());
+
+  sketch_ = new OrientationSketch(magnetometer_layer_);
+  sketch_->setObjectName(QStringLiteral("Image1"));
+  sketch_->setGeometry(TwipsRect(9720, 360, 1890, 3750));
+}
+
+void ChannelPanel::BuildNavigator() {
+  position_text_ = new QLineEdit(this);
+  position_text_->setObjectName(QStringLiteral("Text2"));
+  position_text_->setReadOnly(true);
+  position_text_->setFrame(false);
+  position_text_->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+  QPalette position = PanelPalette();
+  position.setColor(QPalette::Base, kPanelColour);
+  position_text_->setPalette(position);
+  position_text_->setFont(SansSerifFont(8.25));
+  // The widest text the store can ask for fits whole, never cut at its left.
+  const int widest = QFontMetrics(position_text_->font()).horizontalAdvance(QStringLiteral("#10000 / 10000"));
+  position_text_->setMinimumWidth(std::max(TwipsToPixels(975), widest + 12));
+  position_text_->setToolTip(QStringLiteral("record on display / records loaded"));
+
+  navigator_ = new QScrollBar(Qt::Horizontal, this);
+  navigator_->setObjectName(QStringLiteral("HScroll1"));
+  navigator_->setMinimum(1);
+  navigator_->setValue(1);
+  navigator_->setSingleStep(1);
+  navigator_->setPageStep(1);
+  navigator_->setEnabled(false);
+  navigator_->setToolTip(QStringLiteral("step through the records (arrow keys, Page Up/Down, Home/End)"));
+  connect(navigator_, &QScrollBar::valueChanged, this, &ChannelPanel::OnNavigatorChanged);
+}
+
+void ChannelPanel::InitChannelCatalogue() {
+  for (int channel = 0; channel < kChannelCount; ++channel) {
+    const ChannelInfo& info = kChannelCatalogue[static_cast<size_t>(channel)];
+    Selector(channel)->setText(QtText(info.name));
+    if (info.unit_written) UnitLabel(channel)->setText(QtText(info.unit));
+  }
+}
+
+void ChannelPanel::ShowRecord(int n) {
+  if (n < 1 || n > store_.RecordCount()) {
+    ClearValueBoxes(0, kChannelCount - 1);
+    satellite_time_->clear();
+    shown_record_ = 0;
+    return;
+  }
+  shown_record_ = n;
+  const TelemetryRecord& record = store_.Record(n);
+  for (int channel = 0; channel < kChannelCount; ++channel) {
+    const std::string text = ChannelValueText(channel, record.value[static_cast<size_t>(channel)], style_);
+    ValueBox(channel)->setText(QString::fromStdString(text));
+  }
+  satellite_time_->setText(QString::fromStdString(DateText(record.value[0], style_)));
+}
+
+void ChannelPanel::ClearValueBoxes(int first, int last) {
+  for (int channel = first; channel <= last; ++channel) ValueBox(channel)->clear();
+}
+
+void ChannelPanel::ShowValueBoxColour(int channel, const QColor& colour) {
+  ValueBox(channel)->setPalette(ValueBoxPalette(colour));
+}
+
+void ChannelPanel::MarkSelected(int channel) {
+  if (!IsChannel(channel)) return;
+  for (int i = 0; i < kChannelCount; ++i) {
+    if (i != channel) Selector(i)->setChecked(false);
+  }
+  // Only the box that was yellow needs its white back.
+  if (yellow_channel_ >= 0 && yellow_channel_ != channel)
+    ShowValueBoxColour(yellow_channel_, kValueBoxColour);
+  ShowValueBoxColour(channel, kSelectedValueBoxColour);
+  yellow_channel_ = channel;
+  Selector(channel)->setChecked(true);
+}
+
+void ChannelPanel::UpdatePositionText() {
+  const std::string text = "#" + FormatWhole(shown_record_) + " / " + FormatWhole(store_.RecordCount());
+  position_text_->setText(QString::fromStdString(text));
+  position_text_->setCursorPosition(0);
+}
+
+void ChannelPanel::OnNavigatorChanged(int position) {
+  ShowRecord(position);
+  UpdatePositionText();
+  emit RecordShown(shown_record_);
+}
+
+void ChannelPanel::ShowFirstRecord() {
+  navigator_->setEnabled(true);
+  {
+    // The new load is shown once, at record 1, not at each clamp of the old position.
+    const QSignalBlocker quiet(navigator_);
+    navigator_->setMaximum(std::max(store_.RecordCount(), 1));
+    navigator_->setValue(1);
+  }
+  OnNavigatorChanged(1);
+}
+
+void ChannelPanel::StepTo(int n) {
+  if (!navigator_->isEnabled()) return;
+  navigator_->setValue(std::clamp(n, 1, std::max(store_.RecordCount(), 1)));
+}
+
+void ChannelPanel::ExtendTo(int count, bool follow) {
+  navigator_->setMaximum(std::max(count, 1));
+  if (follow && navigator_->value() != count) {
+    navigator_->setValue(count);
+  } else if (follow) {
+    OnNavigatorChanged(count);
+  } else {
+    UpdatePositionText();
+  }
+}
+
+}  // namespace vorsta

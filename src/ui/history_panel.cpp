@@ -1,0 +1,109 @@
+#include "ui/history_panel.h"
+
+#include <QGridLayout>
+#include <utility>
+
+#include "chart/chart_data.h"
+#include "ui/row_chart.h"
+#include "ui/twips.h"
+#include "ui/window_style.h"
+
+namespace vorsta {
+
+namespace {
+
+inline const QColor kHistoryColour(0, 90, 170);
+
+// The chart's own pen widths, in pixels: a hairline outline for bars, a clearly thicker line.
+constexpr double kBarOutlineWidth = 1;
+constexpr double kThickLineWidth = 2.5;
+
+// "YYYY-MM-DD" of a "YYYY-MM-DD hh:nn:ss UTC" time text.
+constexpr size_t kDateLength = 10;
+constexpr size_t kDateTimeLength = 19;
+
+}  // namespace
+
+TimeAxisRows RecordTimeAxis(const RecordStore& store, std::vector<std::string> time_labels) {
+  std::string first_date;
+  std::string last_date;
+  for (int n = 1; n <= store.RecordCount(); ++n) {
+    const std::string& text = store.Record(n).time_text;
+    if (text.size() < kDateLength) continue;
+    if (first_date.empty()) first_date = text.substr(0, kDateLength);
+    last_date = text.substr(0, kDateLength);
+  }
+  TimeAxisRows axis;
+  if (first_date.empty()) {
+    for (int n = 1; n <= static_cast<int>(time_labels.size()); ++n) axis.labels.push_back(FormatWhole(n));
+    axis.title = "record";
+    return axis;
+  }
+  if (first_date == last_date) {
+    axis.labels = std::move(time_labels);
+    axis.title = "UTC " + first_date;
+    return axis;
+  }
+  axis.labels.reserve(time_labels.size());
+  for (int n = 1; n <= store.RecordCount(); ++n) {
+    const std::string& text = store.Record(n).time_text;
+    axis.labels.push_back(text.substr(0, std::min(text.size(), kDateTimeLength)));
+  }
+  axis.title = "UTC date and time";
+  return axis;
+}
+
+HistoryPanel::HistoryPanel(const RecordStore& store, const ValueTextStyle& style, QWidget* parent)
+    : QGroupBox(parent), store_(store), style_(style) {
+  setObjectName(QStringLiteral("Frame1"));
+  setFont(SansSerifFont(9.75, true));
+  setPalette(PanelPalette());
+  setMinimumHeight(TwipsToPixels(2400));
+
+  chart_ = new RowChart(this);
+  chart_->setObjectName(QStringLiteral("MSChart1"));
+  chart_->setFont(SansSerifFont(8.25));
+  chart_->SetLegendVisible(false);
+  // "B" stands beside the chart, below its plot area, where it covers no label.
+  bars_ = new QCheckBox(QStringLiteral("B"), this);
+  bars_->setObjectName(QStringLiteral("Check1"));
+  bars_->setChecked(true);
+  bars_->setFont(SansSerifFont(8.25));
+  bars_->setPalette(PanelPalette());
+  bars_->setToolTip(QStringLiteral("bars (checked) or a line"));
+
+  auto* layout = new QGridLayout(this);
+  layout->setContentsMargins(TwipsToPixels(120), TwipsToPixels(240), TwipsToPixels(120), TwipsToPixels(60));
+  layout->setSpacing(0);
+  layout->addWidget(chart_, 0, 0);
+  layout->addWidget(bars_, 1, 0, Qt::AlignRight);
+  layout->setRowStretch(0, 1);
+
+  connect(bars_, &QCheckBox::toggled, this, &HistoryPanel::Redraw);
+  connect(chart_, &RowChart::RowClicked, this, &HistoryPanel::RecordClicked);
+}
+
+void HistoryPanel::Plot(int channel) {
+  if (!IsChannel(channel)) return;
+  channel_ = channel;
+  setTitle(QString::fromStdString(ChannelTitle(channel)));
+  const bool bars = bars_->isChecked();
+  if (const auto spacing = HistoryLabelSpacing(store_.RecordCount())) chart_->SetLabelSpacing(spacing);
+  HistoryChartRows rows = BuildHistoryChartRows(store_, channel);
+  TimeAxisRows axis = RecordTimeAxis(store_, std::move(rows.labels));
+  chart_->SetAxisTitles(QString::fromStdString(axis.title), ChannelUnit(channel));
+  const ValueTextStyle style = style_;
+  chart_->SetValueText(
+      [channel, style](int, double value) { return ChannelValueWithUnit(channel, value, style); });
+  std::vector<ChartSeries> series(1);
+  const std::string_view name = kChannelCatalogue[static_cast<size_t>(channel)].name;
+  series[0].name = QString::fromUtf8(name.data(), static_cast<qsizetype>(name.size()));
+  series[0].colour = kHistoryColour;
+  series[0].values = std::move(rows.values);
+  chart_->SetRows(std::move(axis.labels), std::move(series), bars ? ChartStyle::kBars : ChartStyle::kLines,
+                  bars ? kBarOutlineWidth : kThickLineWidth);
+}
+
+void HistoryPanel::MarkRecord(int n) { chart_->SetMarkedRow(n); }
+
+}  // namespace vorsta

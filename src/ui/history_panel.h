@@ -1,0 +1,53 @@
+// The history frame Frame1: the chart MSChart1 of the selected channel over all records, its caption
+// naming the channel and unit, the "B" box (Check1) that switches bars and lines, and the record on
+// display marked in the chart.
+#pragma once
+
+#include <QCheckBox>
+#include <QGroupBox>
+#include <string>
+#include <vector>
+
+#include "decode/record_store.h"
+#include "export/value_text.h"
+
+namespace vorsta {
+
+class RowChart;
+
+// The row labels of a time axis: hh:nn:ss of each record, with the UTC date when the records span
+// more than one day, and record numbers when no record has a time. The axis title says which.
+struct TimeAxisRows {
+  std::vector<std::string> labels;
+  std::string title;
+};
+TimeAxisRows RecordTimeAxis(const RecordStore& store, std::vector<std::string> time_labels);
+
+class HistoryPanel : public QGroupBox {
+  Q_OBJECT
+
+ public:
+  // The store and the text style must outlive the panel.
+  HistoryPanel(const RecordStore& store, const ValueTextStyle& style, QWidget* parent = nullptr);
+
+  // Caption and chart of the channel over the records now in the store.
+  void Plot(int channel);
+  void Redraw() { Plot(channel_); }
+  void MarkRecord(int n);
+
+  RowChart* Chart() const { return chart_; }
+  QCheckBox* BarsBox() const { return bars_; }
+
+ signals:
+  // A bar or point of the chart was clicked.
+  void RecordClicked(int n);
+
+ private:
+  const RecordStore& store_;
+  const ValueTextStyle& style_;
+  int channel_ = -1;
+  RowChart* chart_ = nullptr;  // MSChart1
+  QCheckBox* bars_ = nullptr;  // Check1 "B"
+};
+
+}  // namespace vorsta

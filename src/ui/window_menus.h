@@ -1,0 +1,29 @@
+// The window's menu bar: File, TLM File and Info, each item with its window name as object name, a
+// mnemonic, and the usual shortcuts (Ctrl+O KISS logs, Ctrl+Shift+O server logs, Ctrl+G go to a
+// record, Ctrl+Q exit).
+#pragma once
+
+#include <QAction>
+#include <QMainWindow>
+
+namespace vorsta {
+
+struct WindowMenus {
+  QAction* open_kiss_file = nullptr;       // MenuFileOpen
+  QAction* open_server_log = nullptr;      // MnuOpenServerLog
+  QAction* open_continuum_file = nullptr;  // MnuOpenContFile
+  QAction* clear_rf_data = nullptr;        // MnuClearRfData
+  QAction* go_to_record = nullptr;         // MnuGoToRecord
+  QAction* connect_tnc = nullptr;          // MnuConnectTnc
+  QAction* disconnect_tnc = nullptr;       // MnuDisconnectTnc
+  QAction* exit = nullptr;                 // MenuFileExit
+  QAction* write_csv_file = nullptr;       // WriteCSVFile
+  QAction* write_tlm_file = nullptr;       // WriteTLMFile
+  QAction* write_mag_file = nullptr;       // MnuWriteMagFile
+  QAction* info = nullptr;                 // MnuInfo
+};
+
+// Fills the window's menu bar; nothing is connected yet.
+WindowMenus BuildWindowMenus(QMainWindow& window);
+
+}  // namespace vorsta
