@@ -28,7 +28,7 @@ class RecordStore {
   }
 
   // The next record, now counted as valid; nullptr (and one more dropped) when the store is full.
-  // The record is valid as long as the store; a new load writes over it.
+  // An empty record (no time, every value 0), valid as long as the store.
   TelemetryRecord* Append() {
     if (IsFull()) {
       ++dropped_count_;
@@ -37,7 +37,10 @@ class RecordStore {
     const auto at = static_cast<size_t>(record_count_);
     if (at / kBlockSize == blocks_.size()) blocks_.push_back(std::make_unique<Block>());
     ++record_count_;
-    return &Slot(at);
+    // A slot of an earlier load starts empty, never with that load's values or time.
+    TelemetryRecord& record = Slot(at);
+    record = TelemetryRecord{};
+    return &record;
   }
 
   // Record n, 1 <= n <= RecordCount(); any other n gives a record of missing values.
@@ -57,7 +60,7 @@ class RecordStore {
 
   TelemetryRecord& Slot(size_t at) const { return (*blocks_[at / kBlockSize])[at % kBlockSize]; }
 
-  // Blocks are kept across loads; a slot reused by a new load is written whole by the decoder.
+  // Blocks are kept across loads.
   std::vector<std::unique_ptr<Block>> blocks_;
   int record_count_ = 0;
   int64_t dropped_count_ = 0;

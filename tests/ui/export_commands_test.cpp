@@ -6,6 +6,7 @@
 #include <QLineEdit>
 #include <QTemporaryDir>
 #include <QtTest>
+#include <csignal>
 #include <memory>
 
 #include <sstream>
@@ -119,7 +120,8 @@ class ExportCommandsTest : public QObject {
     QVERIFY2(parsed.error.empty(), parsed.error.c_str());
     std::ostringstream out;
     std::ostringstream err;
-    QCOMPARE(RunDecode(parsed.options, '.', out, err), 0);
+    const volatile std::sig_atomic_t not_stopped = 0;
+    QCOMPARE(RunDecode(parsed.options, '.', not_stopped, out, err), 0);
     QDir::setCurrent(dir_.path());
 
     const QStringList written =
