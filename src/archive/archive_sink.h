@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "archive/archive_store.h"
+#include "decode/telemetry_record.h"
 #include "ingest/received_frame.h"
 
 namespace vorsta {
@@ -18,14 +19,17 @@ class ArchiveSink : public FrameSink {
   FrameVerdict OnFrame(const ReceivedFrame& frame) override;
   bool Takes(const ReceivedFrame& frame) const override;
 
-  size_t Pending() const { return pending_.size(); }
+  size_t Pending() const { return pending_; }
   // Keeps the collected beacons and forgets them; on failure they stay collected for another try.
   KeepResult Flush(ArchiveStore& store);
-  void Discard() { pending_.clear(); }
+  void Discard() { pending_ = 0; }
 
  private:
   std::string station_;
-  std::vector<BeaconToKeep> pending_;
+  TelemetryRecord record_;  // the beacon being decoded
+  // The first pending_ entries are collected; the rest keep their buffers for the next beacons.
+  std::vector<BeaconToKeep> beacons_;
+  size_t pending_ = 0;
 };
 
 }  // namespace vorsta
