@@ -17,6 +17,10 @@
 #include <unordered_map>
 #include <utility>
 
+#include "decode/beacon_layout.h"
+#include "ingest/field_readers.h"
+#include "ingest/frame_buffer.h"
+
 namespace vorsta {
 
 namespace {
@@ -83,14 +87,20 @@ int64_t PeriodOf(int64_t time) {
   return time >= 0 ? time / kPeriodSeconds : -((-time - 1) / kPeriodSeconds) - 1;
 }
 
-// FNV-1a: a quick key to find frames with the same bytes; the bytes themselves decide.
+// The key that finds earlier copies of a frame: the satellite clock's raw field (channel 0, 0 when the
+// frame is too short) in the high half, FNV-1a of the bytes in the low half; the bytes themselves
+// decide. Beacons received one after another have neighbouring keys, so an import of a pass adds to a
+// few pages of the key's index instead of one page a beacon.
 int64_t FrameHash(std::span<const uint8_t> bytes) {
   uint64_t hash = 14695981039346656037ull;
   for (const uint8_t byte : bytes) {
     hash ^= byte;
     hash *= 1099511628211ull;
   }
-  return std::bit_cast<int64_t>(hash);
+  constexpr BeaconField kClock = kBeaconLayout[0];
+  static_assert(kClock.channel == 0 && kClock.reader == FieldReader::kU32);
+  const uint64_t clock = ReadU32(FrameBuffer(bytes), kClock.index).value_or(0);
+  return std::bit_cast<int64_t>((clock << 32) | ((hash ^ (hash >> 32)) & 0xFFFFFFFFu));
 }
 
 std::span<const uint8_t> AsBytes(const std::string& text) {
@@ -411,8 +421,12 @@ class SqliteStore : public ArchiveStore {
 
   std::string Prepare() {
     std::string error;
+    // A write-ahead log of up to 64 MiB before its pages go into the archive file: the pages of the
+    // latest day and of the frame keys, changed by import after import, are copied once, not every file.
     if (!Exec(db_.get(),
-              "PRAGMA synchronous = NORMAL; PRAGMA cache_size = -65536; PRAGMA foreign_keys = OFF;", error))
+              "PRAGMA synchronous = NORMAL; PRAGMA cache_size = -65536; PRAGMA wal_autocheckpoint = 16384; "
+              "PRAGMA foreign_keys = OFF;",
+              error))
       return error;
     struct Entry {
       Statement* statement;
