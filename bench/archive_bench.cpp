@@ -145,7 +145,8 @@ std::vector<std::filesystem::path> WriteLogs(int64_t count, const std::filesyste
 
 int RunArchive(int64_t count, const std::filesystem::path& folder) {
   const std::filesystem::path file = folder / "bench_archive.sqlite";
-  std::filesystem::remove(file);
+  // A stopped run's write-ahead log would be taken for the new archive's.
+  for (const char* suffix : {"", "-wal", "-shm"}) std::filesystem::remove(file.string() + suffix);
   const std::filesystem::path log_folder = folder / "bench_archive_logs";
   std::filesystem::remove_all(log_folder);
   std::filesystem::create_directories(log_folder);

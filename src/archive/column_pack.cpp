@@ -109,8 +109,14 @@ void PackValue(double value, Writer& out) {
     out.Byte(kMissingTag);
     return;
   }
+  // A whole number of 10^-s units for some s is also one of the smallest units: a value that is not
+  // (a calibrated temperature, an ADC fraction) skips the decimal forms in one test.
+  const double smallest_units = value * kPowersOfTen[kMaxDecimalScale];
+  const bool decimal =
+      !(std::fabs(smallest_units) < kExactIntegerLimit) ||
+      std::fabs(smallest_units - std::nearbyint(smallest_units)) <= kNearInteger * std::fabs(smallest_units);
   if (std::isfinite(value)) {
-    for (int scale = 0; scale <= kMaxDecimalScale; ++scale) {
+    for (int scale = 0; decimal && scale <= kMaxDecimalScale; ++scale) {
       const double scaled = value * kPowersOfTen[scale];
       if (!(std::fabs(scaled) < kExactIntegerLimit)) break;
       const auto k = static_cast<int64_t>(scaled < 0 ? scaled - 0.5 : scaled + 0.5);

@@ -88,14 +88,24 @@ int64_t PeriodOf(int64_t time) {
 }
 
 // The key that finds earlier copies of a frame: the satellite clock's raw field (channel 0, 0 when the
-// frame is too short) in the high half, FNV-1a of the bytes in the low half; the bytes themselves
+// frame is too short) in the high half, a hash of the bytes in the low half; the bytes themselves
 // decide. Beacons received one after another have neighbouring keys, so an import of a pass adds to a
 // few pages of the key's index instead of one page a beacon.
 int64_t FrameHash(std::span<const uint8_t> bytes) {
-  uint64_t hash = 14695981039346656037ull;
-  for (const uint8_t byte : bytes) {
-    hash ^= byte;
-    hash *= 1099511628211ull;
+  // Eight bytes a step, each step multiplied and folded: the key of a beacon costs a few dozen steps.
+  constexpr uint64_t kMultiplier = 0x9E3779B97F4A7C15ull;
+  uint64_t hash = bytes.size() * kMultiplier;
+  size_t i = 0;
+  for (; i + 8 <= bytes.size(); i += 8) {
+    // Little-endian on every machine: the keys are kept in the archive file.
+    uint64_t word = 0;
+    for (size_t b = 8; b-- > 0;) word = (word << 8) | bytes[i + b];
+    hash = (hash ^ word) * kMultiplier;
+    hash ^= hash >> 29;
+  }
+  for (; i < bytes.size(); ++i) {
+    hash = (hash ^ bytes[i]) * kMultiplier;
+    hash ^= hash >> 29;
   }
   constexpr BeaconField kClock = kBeaconLayout[0];
   static_assert(kClock.channel == 0 && kClock.reader == FieldReader::kU32);
@@ -661,7 +671,10 @@ class SqliteStore : public ArchiveStore {
 
   bool NameId(Statement& find, Statement& insert, std::string_view name, std::optional<int64_t> kind,
               std::map<std::pair<std::string, int64_t>, int64_t>& cache, int64_t& id, std::string& error) {
-    const auto key = std::make_pair(std::string(name), kind.value_or(-1));
+    // The key is built in a buffer kept between beacons: a file's beacons all look up the same names.
+    auto& key = name_key_;
+    key.first.assign(name);
+    key.second = kind.value_or(-1);
     if (const auto it = cache.find(key); it != cache.end()) {
       id = it->second;
       return true;
@@ -940,6 +953,7 @@ class SqliteStore : public ArchiveStore {
   std::map<int64_t, PeriodChange> periods_;
   std::map<std::pair<std::string, int64_t>, int64_t> station_ids_;
   std::map<std::pair<std::string, int64_t>, int64_t> source_ids_;
+  std::pair<std::string, int64_t> name_key_;
   std::string packed_;
   std::vector<double> unpacked_;
 };
