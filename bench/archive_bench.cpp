@@ -1,5 +1,7 @@
 // The archive over a generated mission: N beacons (default 1,000,000), 60 a pass 10 s apart, a pass
-// every 100 minutes, kept in files of ten passes. Prints the import rate, the size per beacon, a trend
+// every 100 minutes, written beforehand as KISS logs of ten passes (a time stamp before each beacon, the
+// satellite position before each pass). Import reads and decodes each log and keeps it in one
+// transaction, as `vorsta-archive import` does. Prints the import rate, the size per beacon, a trend
 // of one channel over everything in 2000 buckets (warm cache), opening a pass, and listing passes.
 // `--layouts` also measures the layouts not chosen: a row of 125 numbers, and one packed row a beacon.
 //
@@ -18,6 +20,8 @@
 #include <vector>
 
 #include "archive/archive.h"
+#include "archive/archive_sink.h"
+#include "ingest/kiss_log_reader.h"
 #include "support/beacon_encoder.h"
 
 namespace {
@@ -44,14 +48,20 @@ int64_t BeaconTime(int64_t n) {
   return kMissionStart + (n / kBeaconsPerPass) * kPassSpacing + (n % kBeaconsPerPass) * kBeaconSpacing;
 }
 
-// Values of the kinds the beacon conversions give, drifting from beacon to beacon: whole counts,
-// hundredths, fractions of an ADC's 2.5 V and calibrated temperatures that no short form holds.
-vorsta::BeaconToKeep MakeBeacon(int64_t n, std::mt19937& random) {
+// Raw fields drifting from beacon to beacon with a little noise; channel 0 is the satellite clock.
+vorsta::BeaconRawValues RawValues(int64_t n, std::mt19937& random) {
   std::uniform_int_distribution<int> noise(-3, 3);
   vorsta::BeaconRawValues raw{};
   for (size_t c = 0; c < raw.size(); ++c)
     raw[c] = 1000 + static_cast<int64_t>(c) * 7 + (n % 500) + noise(random);
   raw[0] = BeaconTime(n) - 1;
+  return raw;
+}
+
+// Values of the kinds the beacon conversions give: whole counts, hundredths, fractions of an ADC's
+// 2.5 V and calibrated temperatures that no short form holds.
+vorsta::BeaconToKeep MakeBeacon(int64_t n, std::mt19937& random) {
+  const vorsta::BeaconRawValues raw = RawValues(n, random);
   vorsta::BeaconToKeep beacon;
   beacon.frame = vorsta::EncodeBeaconFrame(raw);
   for (int c = 0; c < vorsta::kChannelCount; ++c) {
@@ -101,47 +111,90 @@ double MedianMs(int runs, F&& f) {
   return times[times.size() / 2];
 }
 
+void Append(std::string& log, const std::vector<uint8_t>& bytes) {
+  log.append(reinterpret_cast<const char*>(bytes.data()), bytes.size());
+}
+
+// The mission as KISS logs of kPassesPerFile passes each, written before any time is taken.
+std::vector<std::filesystem::path> WriteLogs(int64_t count, const std::filesystem::path& folder) {
+  std::vector<std::filesystem::path> logs;
+  std::mt19937 random(7);
+  const int64_t per_file = kBeaconsPerPass * kPassesPerFile;
+  std::string log;
+  for (int64_t first = 0; first < count; first += per_file) {
+    log.clear();
+    for (int64_t n = first; n < std::min(count, first + per_file); ++n) {
+      if (n % kBeaconsPerPass == 0) {
+        const int64_t pass = n / kBeaconsPerPass;
+        Append(log, vorsta::EncodeKissInfoFrame("QZ9XQ;" + std::to_string(pass % 360) + ";" +
+                                                std::to_string(pass % 90) + ";100"));
+      }
+      Append(log, vorsta::EncodeKissTimeStamp(BeaconTime(n) * 1000));
+      Append(log, vorsta::EncodeKissFrame(vorsta::EncodeBeaconFrame(RawValues(n, random))));
+    }
+    logs.push_back(folder / ("mission_" + std::to_string(first / per_file) + ".kss"));
+    std::FILE* file = std::fopen(logs.back().string().c_str(), "wb");
+    if (file == nullptr || std::fwrite(log.data(), 1, log.size(), file) != log.size()) {
+      std::fprintf(stderr, "cannot write %s\n", logs.back().string().c_str());
+      std::exit(1);
+    }
+    std::fclose(file);
+  }
+  return logs;
+}
+
 int RunArchive(int64_t count, const std::filesystem::path& folder) {
   const std::filesystem::path file = folder / "bench_archive.sqlite";
-  std::filesystem::remove(file);
+  // A stopped run's write-ahead log would be taken for the new archive's.
+  for (const char* suffix : {"", "-wal", "-shm"}) std::filesystem::remove(file.string() + suffix);
+  const std::filesystem::path log_folder = folder / "bench_archive_logs";
+  std::filesystem::remove_all(log_folder);
+  std::filesystem::create_directories(log_folder);
+  const std::vector<std::filesystem::path> logs = WriteLogs(count, log_folder);
   vorsta::ArchiveOpenResult opened = vorsta::OpenArchive(file.string());
   if (!opened.store) {
     std::fprintf(stderr, "%s\n", opened.error.c_str());
     return 1;
   }
   vorsta::ArchiveStore& store = *opened.store;
-  std::mt19937 random(7);
-  std::vector<vorsta::BeaconToKeep> batch;
-  Clock::duration keeping{};
-  double keeping_cpu = 0;
-  const int64_t per_file = kBeaconsPerPass * kPassesPerFile;
-  for (int64_t first = 0; first < count; first += per_file) {
-    batch.clear();
-    for (int64_t n = first; n < std::min(count, first + per_file); ++n)
-      batch.push_back(MakeBeacon(n, random));
-    const auto start = Clock::now();
-    const double start_cpu = CpuSeconds();
-    const vorsta::KeepResult kept = store.Keep(batch);
-    keeping_cpu += CpuSeconds() - start_cpu;
-    keeping += Clock::now() - start;
-    if (!kept.ok) {
-      std::fprintf(stderr, "%s\n", kept.error.c_str());
+  vorsta::ArchiveSink sink("QZ9XQ");
+  int64_t imported = 0;
+  const auto start = Clock::now();
+  const double start_cpu = CpuSeconds();
+  for (const std::filesystem::path& log : logs) {
+    const vorsta::FileReadSummary read = vorsta::ReadKissLog(log.string(), sink);
+    const vorsta::KeepResult kept = sink.Flush(store);
+    if (!read.opened || !read.error.empty() || !kept.ok) {
+      std::fprintf(stderr, "%s: %s%s\n", log.string().c_str(), read.error.c_str(), kept.error.c_str());
       return 1;
     }
+    imported += kept.summary.beacons_new;
+  }
+  const double keeping_cpu = CpuSeconds() - start_cpu;
+  const Clock::duration keeping = Clock::now() - start;
+  std::filesystem::remove_all(log_folder);
+  if (imported != count) {
+    std::fprintf(stderr, "%lld beacons imported, not %lld\n", static_cast<long long>(imported),
+                 static_cast<long long>(count));
+    return 1;
   }
   std::printf(
-      "import: %lld beacons in %.1f s: %.0f beacons/s; on the CPU %.1f s: %.0f beacons/s (files of %lld "
-      "beacons, one transaction each)\n",
+      "import: %lld beacons from KISS logs in %.1f s: %.0f beacons/s; on the CPU %.1f s: %.0f beacons/s "
+      "(logs of %d beacons, one transaction each)\n",
       static_cast<long long>(count), Seconds(keeping), static_cast<double>(count) / Seconds(keeping),
-      keeping_cpu, static_cast<double>(count) / keeping_cpu, static_cast<long long>(per_file));
+      keeping_cpu, static_cast<double>(count) / keeping_cpu, kBeaconsPerPass * kPassesPerFile);
 
   const vorsta::TimeRange all{kMissionStart, BeaconTime(count - 1) + 1};
   vorsta::TrendResult trend;
+  const double trend_cpu_start = CpuSeconds();
   const double trend_ms = MedianMs(5, [&] { trend = vorsta::Trend(store, 26, all, 2000); });
+  const double trend_cpu_ms = (CpuSeconds() - trend_cpu_start) * 1000 / 5;
   int64_t values = 0;
   for (const auto& bucket : trend.buckets) values += bucket.count;
-  std::printf("trend: channel 26 over all in 2000 buckets: %.1f ms (warm, median of 5; %lld values)\n",
-              trend_ms, static_cast<long long>(values));
+  std::printf(
+      "trend: channel 26 over all in 2000 buckets: %.1f ms (warm, median of 5; %.1f ms on the CPU on "
+      "average; %lld values)\n",
+      trend_ms, trend_cpu_ms, static_cast<long long>(values));
 
   vorsta::PassesResult passes;
   const double passes_ms = MedianMs(3, [&] { passes = vorsta::ListPasses(store, all); });

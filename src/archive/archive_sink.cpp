@@ -8,22 +8,27 @@ bool ArchiveSink::Takes(const ReceivedFrame& frame) const { return IsVorstaBeaco
 
 FrameVerdict ArchiveSink::OnFrame(const ReceivedFrame& frame) {
   if (!IsVorstaBeacon(frame)) return FrameVerdict::kNotBeacon;
-  TelemetryRecord record;
-  DecodeVorstaBeacon(frame, record);
-  Collect(frame, record);
+  DecodeVorstaBeacon(frame, record_);
+  Collect(frame, record_);
   return FrameVerdict::kKept;
 }
 
 void ArchiveSink::Collect(const ReceivedFrame& frame, const TelemetryRecord& record) {
-  BeaconToKeep& beacon = pending_.emplace_back();
+  if (pending_ == beacons_.size()) beacons_.emplace_back();
+  BeaconToKeep& beacon = beacons_[pending_++];
   beacon.frame.assign(frame.bytes.begin(), frame.bytes.end());
   beacon.value = record.value;
-  beacon.reception = {frame.unix_time, station_, std::string(frame.source), frame.kind, frame.position};
+  Reception& reception = beacon.reception;
+  reception.unix_time = frame.unix_time;
+  reception.station.assign(station_);
+  reception.source.assign(frame.source);
+  reception.kind = frame.kind;
+  reception.position = frame.position;
 }
 
 KeepResult ArchiveSink::Flush(ArchiveStore& store) {
-  KeepResult result = store.Keep(pending_);
-  if (result.ok) pending_.clear();
+  KeepResult result = store.Keep(std::span<const BeaconToKeep>(beacons_.data(), pending_));
+  if (result.ok) pending_ = 0;
   return result;
 }
 

@@ -21,14 +21,17 @@ class ArchiveSink : public FrameSink {
   // A beacon another sink has decoded already (a load that keeps it in the archive too).
   void Collect(const ReceivedFrame& frame, const TelemetryRecord& record);
 
-  size_t Pending() const { return pending_.size(); }
+  size_t Pending() const { return pending_; }
   // Keeps the collected beacons and forgets them; on failure they stay collected for another try.
   KeepResult Flush(ArchiveStore& store);
-  void Discard() { pending_.clear(); }
+  void Discard() { pending_ = 0; }
 
  private:
   std::string station_;
-  std::vector<BeaconToKeep> pending_;
+  TelemetryRecord record_;  // the beacon being decoded
+  // The first pending_ entries are collected; the rest keep their buffers for the next beacons.
+  std::vector<BeaconToKeep> beacons_;
+  size_t pending_ = 0;
 };
 
 }  // namespace vorsta

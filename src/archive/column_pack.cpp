@@ -19,6 +19,9 @@ constexpr uint8_t kRawTag = 7;
 constexpr double kPowersOfTen[] = {1, 10, 100, 1000, 10000};
 // Integers beyond 2^53 are not all doubles; keeping k below it keeps the division exact to reason about.
 constexpr double kExactIntegerLimit = 9007199254740992.0;
+// Far more than the rounding of value * 10^s can move the product (two ulps), far less than the
+// distance of a value with more decimals from a whole number of units.
+constexpr double kNearInteger = 1e-12;
 
 uint64_t ZigZag(int64_t value) {
   return (static_cast<uint64_t>(value) << 1) ^ static_cast<uint64_t>(value >> 63);
@@ -27,12 +30,35 @@ int64_t UnZigZag(uint64_t value) {
   return static_cast<int64_t>(value >> 1) ^ -static_cast<int64_t>(value & 1);
 }
 
-void PutVarint(uint64_t value, std::string& out) {
-  while (value >= 0x80) {
-    out.push_back(static_cast<char>((value & 0x7F) | 0x80));
-    value >>= 7;
+// Writes into room the caller has made, so that a column of values costs one resize of the text.
+class Writer {
+ public:
+  // A varint of 64 bits takes ten bytes.
+  static constexpr size_t kMaxVarint = 10;
+
+  explicit Writer(char* at) : at_(at) {}
+  void Byte(uint8_t value) { *at_++ = static_cast<char>(value); }
+  void Varint(uint64_t value) {
+    while (value >= 0x80) {
+      Byte(static_cast<uint8_t>((value & 0x7F) | 0x80));
+      value >>= 7;
+    }
+    Byte(static_cast<uint8_t>(value));
   }
-  out.push_back(static_cast<char>(value));
+  char* At() const { return at_; }
+
+ private:
+  char* at_;
+};
+
+// Makes room for at most `most` bytes after the text, writes them, and cuts the text to what was written.
+template <typename Write>
+void AppendUpTo(std::string& out, size_t most, Write&& write) {
+  const size_t start = out.size();
+  out.resize(start + most);
+  Writer writer(out.data() + start);
+  write(writer);
+  out.resize(static_cast<size_t>(writer.At() - out.data()));
 }
 
 class Reader {
@@ -75,19 +101,31 @@ bool SameBits(double a, double b) { return std::bit_cast<uint64_t>(a) == std::bi
 
 double DecimalValue(int64_t k, int scale) { return static_cast<double>(k) / kPowersOfTen[scale]; }
 
-void PackValue(double value, std::string& out) {
+// The longest form: the tag, a binary fraction's shift and a varint.
+constexpr size_t kMaxPackedValue = 2 + Writer::kMaxVarint;
+
+void PackValue(double value, Writer& out) {
   if (std::isnan(value)) {
-    out.push_back(static_cast<char>(kMissingTag));
+    out.Byte(kMissingTag);
     return;
   }
+  // A whole number of 10^-s units for some s is also one of the smallest units: a value that is not
+  // (a calibrated temperature, an ADC fraction) skips the decimal forms in one test.
+  const double smallest_units = value * kPowersOfTen[kMaxDecimalScale];
+  const bool decimal =
+      !(std::fabs(smallest_units) < kExactIntegerLimit) ||
+      std::fabs(smallest_units - std::nearbyint(smallest_units)) <= kNearInteger * std::fabs(smallest_units);
   if (std::isfinite(value)) {
-    for (int scale = 0; scale <= kMaxDecimalScale; ++scale) {
+    for (int scale = 0; decimal && scale <= kMaxDecimalScale; ++scale) {
       const double scaled = value * kPowersOfTen[scale];
       if (!(std::fabs(scaled) < kExactIntegerLimit)) break;
       const auto k = static_cast<int64_t>(scaled < 0 ? scaled - 0.5 : scaled + 0.5);
+      // k / 10^s rounds to the value only when the product lies within a few ulps of k: a product
+      // farther off (a calibrated temperature, an ADC fraction) is passed over without the division.
+      if (std::fabs(scaled - static_cast<double>(k)) > kNearInteger * std::fabs(scaled)) continue;
       if (SameBits(DecimalValue(k, scale), value)) {
-        out.push_back(static_cast<char>(kDecimalTag + scale));
-        PutVarint(ZigZag(k), out);
+        out.Byte(static_cast<uint8_t>(kDecimalTag + scale));
+        out.Varint(ZigZag(k));
         return;
       }
     }
@@ -101,16 +139,16 @@ void PackValue(double value, std::string& out) {
       const int shift = 1075 - biased_exponent - zeros;
       if (shift > 0 && shift <= 255 && mantissa < (uint64_t{1} << 35)) {
         const auto k = static_cast<int64_t>(mantissa);
-        out.push_back(static_cast<char>(kBinaryTag));
-        out.push_back(static_cast<char>(shift));
-        PutVarint(ZigZag(value < 0 ? -k : k), out);
+        out.Byte(kBinaryTag);
+        out.Byte(static_cast<uint8_t>(shift));
+        out.Varint(ZigZag(value < 0 ? -k : k));
         return;
       }
     }
   }
-  out.push_back(static_cast<char>(kRawTag));
+  out.Byte(kRawTag);
   const uint64_t bits = std::bit_cast<uint64_t>(value);
-  for (int i = 0; i < 8; ++i) out.push_back(static_cast<char>((bits >> (8 * i)) & 0xFF));
+  for (int i = 0; i < 8; ++i) out.Byte(static_cast<uint8_t>((bits >> (8 * i)) & 0xFF));
 }
 
 bool UnpackValue(Reader& reader, double& value) {
@@ -140,19 +178,21 @@ bool UnpackValue(Reader& reader, double& value) {
 }  // namespace
 
 void PackBeacons(std::span<const PeriodBeacon> beacons, std::string& out) {
-  PutVarint(beacons.size(), out);
-  int64_t id = 0;
-  int64_t time = 0;
-  for (const PeriodBeacon& beacon : beacons) {
-    // Wrapping differences: any pair of ids and times packs and unpacks exactly.
-    PutVarint(ZigZag(static_cast<int64_t>(static_cast<uint64_t>(beacon.id) - static_cast<uint64_t>(id))),
-              out);
-    PutVarint(ZigZag(static_cast<int64_t>(static_cast<uint64_t>(beacon.time) - static_cast<uint64_t>(time))),
-              out);
-    out.push_back(static_cast<char>(beacon.time_source));
-    id = beacon.id;
-    time = beacon.time;
-  }
+  AppendUpTo(out, Writer::kMaxVarint * (1 + 2 * beacons.size()) + beacons.size(), [&](Writer& writer) {
+    writer.Varint(beacons.size());
+    int64_t id = 0;
+    int64_t time = 0;
+    for (const PeriodBeacon& beacon : beacons) {
+      // Wrapping differences: any pair of ids and times packs and unpacks exactly.
+      writer.Varint(
+          ZigZag(static_cast<int64_t>(static_cast<uint64_t>(beacon.id) - static_cast<uint64_t>(id))));
+      writer.Varint(
+          ZigZag(static_cast<int64_t>(static_cast<uint64_t>(beacon.time) - static_cast<uint64_t>(time))));
+      writer.Byte(static_cast<uint8_t>(beacon.time_source));
+      id = beacon.id;
+      time = beacon.time;
+    }
+  });
 }
 
 std::optional<std::vector<PeriodBeacon>> UnpackBeacons(std::span<const uint8_t> bytes) {
@@ -177,8 +217,10 @@ std::optional<std::vector<PeriodBeacon>> UnpackBeacons(std::span<const uint8_t> 
 }
 
 void PackValues(std::span<const double> values, std::string& out) {
-  PutVarint(values.size(), out);
-  for (const double value : values) PackValue(value, out);
+  AppendUpTo(out, Writer::kMaxVarint + kMaxPackedValue * values.size(), [&](Writer& writer) {
+    writer.Varint(values.size());
+    for (const double value : values) PackValue(value, writer);
+  });
 }
 
 bool UnpackValues(std::span<const uint8_t> bytes, std::vector<double>& out) {

@@ -1,6 +1,6 @@
-// Lossless packing of one archive period's columns: the beacons (id, time, how the time is known) and
-// the values of one channel, in the beacons' order. A value is kept in its shortest exact form: a whole
-// number of units, tenths ... ten-thousandths, a binary fraction, or its 8 bytes; missing (NaN) in one.
+// Lossless packing of the columns of an archive piece: the beacons (id, time, how the time is known)
+// and the values of one channel, in the beacons' order. A value is kept in its shortest exact form: a
+// whole number of units, tenths ... ten-thousandths, a binary fraction, or its 8 bytes; missing (NaN) in one.
 #pragma once
 
 #include <cstdint>

@@ -17,14 +17,28 @@
 #include <unordered_map>
 #include <utility>
 
+#include "decode/beacon_layout.h"
+#include "ingest/field_readers.h"
+#include "ingest/frame_buffer.h"
+
 namespace vorsta {
 
 namespace {
 
-// Beacons are kept in hour-long periods: one row of beacons and one packed row per channel each. A
-// trend reads one channel's rows; a pass (ten minutes) lies in one or two periods.
-constexpr int64_t kPeriodSeconds = 3600;
-constexpr int kBeaconsRow = -1;  // the channel number of a period's row of beacons
+// Beacons are kept in day-long periods. Each import adds to a period a piece of its new beacons: one row
+// listing them and one packed row per channel, so that keeping a log writes the new beacons only. The
+// pieces of a period follow each other in time; a beacon that would fall between kept ones, or a change
+// to a kept one, rewrites the period as one piece. A trend reads one channel's row of each piece; a pass
+// reads the channel rows of the piece or two that hold it.
+constexpr int64_t kPeriodSeconds = 86400;
+// A period of this many pieces is merged into one when it grows again (a live session adds a piece a
+// second while beacons come in).
+constexpr size_t kMaxPieces = 8;
+// A channel row's id is piece * kChunkStride + channel: the rows of a piece lie side by side in channel
+// order, a new piece's at the end of the table, and a row is found without an index. A row of many
+// beacons is kilobytes: a table keyed by its rowid spills it into overflow pages without gaps.
+constexpr int64_t kChunkStride = 128;
+static_assert(kChunkStride >= kChannelCount);
 
 // A writer waits this long for another writer's transaction before it tries again.
 constexpr int kBusyTimeoutMs = 5000;
@@ -55,25 +69,48 @@ CREATE TABLE reception(
   el REAL NOT NULL,
   illum REAL NOT NULL);
 CREATE UNIQUE INDEX reception_once ON reception(beacon, source, station, ifnull(time, 'none'));
-CREATE TABLE channel_chunk(
-  channel INTEGER NOT NULL,
+CREATE TABLE piece(
+  id INTEGER PRIMARY KEY,
   period INTEGER NOT NULL,
-  data BLOB NOT NULL,
-  PRIMARY KEY(channel, period)) WITHOUT ROWID;
+  first_time INTEGER NOT NULL,
+  last_time INTEGER NOT NULL,
+  beacons BLOB NOT NULL);
+CREATE INDEX piece_by_period ON piece(period, id);
+CREATE TABLE channel_chunk(
+  id INTEGER PRIMARY KEY,
+  piece INTEGER NOT NULL,
+  channel INTEGER NOT NULL,
+  data BLOB NOT NULL);
 )sql";
 
 int64_t PeriodOf(int64_t time) {
   return time >= 0 ? time / kPeriodSeconds : -((-time - 1) / kPeriodSeconds) - 1;
 }
 
-// FNV-1a: a quick key to find frames with the same bytes; the bytes themselves decide.
+// The key that finds earlier copies of a frame: the satellite clock's raw field (channel 0, 0 when the
+// frame is too short) in the high half, a hash of the bytes in the low half; the bytes themselves
+// decide. Beacons received one after another have neighbouring keys, so an import of a pass adds to a
+// few pages of the key's index instead of one page a beacon.
 int64_t FrameHash(std::span<const uint8_t> bytes) {
-  uint64_t hash = 14695981039346656037ull;
-  for (const uint8_t byte : bytes) {
-    hash ^= byte;
-    hash *= 1099511628211ull;
+  // Eight bytes a step, each step multiplied and folded: the key of a beacon costs a few dozen steps.
+  constexpr uint64_t kMultiplier = 0x9E3779B97F4A7C15ull;
+  uint64_t hash = bytes.size() * kMultiplier;
+  size_t i = 0;
+  for (; i + 8 <= bytes.size(); i += 8) {
+    // Little-endian on every machine: the keys are kept in the archive file.
+    uint64_t word = 0;
+    for (size_t b = 8; b-- > 0;) word = (word << 8) | bytes[i + b];
+    hash = (hash ^ word) * kMultiplier;
+    hash ^= hash >> 29;
   }
-  return std::bit_cast<int64_t>(hash);
+  for (; i < bytes.size(); ++i) {
+    hash = (hash ^ bytes[i]) * kMultiplier;
+    hash ^= hash >> 29;
+  }
+  constexpr BeaconField kClock = kBeaconLayout[0];
+  static_assert(kClock.channel == 0 && kClock.reader == FieldReader::kU32);
+  const uint64_t clock = ReadU32(FrameBuffer(bytes), kClock.index).value_or(0);
+  return std::bit_cast<int64_t>((clock << 32) | ((hash ^ (hash >> 32)) & 0xFFFFFFFFu));
 }
 
 std::span<const uint8_t> AsBytes(const std::string& text) {
@@ -224,6 +261,14 @@ std::string NewerVersion(const std::string& path, int64_t version) {
          std::to_string(version) + "; this one reads up to " + std::to_string(kSqliteSchemaVersion) + ")";
 }
 
+// Archives of version 1 kept hour-long rows of every channel, rewritten whole by each import; their
+// logs are imported again into a new archive.
+std::string OlderVersion(const std::string& path, int64_t version) {
+  return Quoted(path) + " was written by an earlier version of this program (archive version " +
+         std::to_string(version) + "; this one reads version " + std::to_string(kSqliteSchemaVersion) +
+         "): import its logs into a new archive";
+}
+
 // Refuses what is not an archive of ours before SQLite opens it for writing.
 std::string CheckExistingFile(const std::string& path) {
   struct stat info {};
@@ -238,6 +283,9 @@ std::string CheckExistingFile(const std::string& path) {
   }
   // Refused before SQLite opens it, which could leave its write-ahead files beside it.
   if (header->user_version > kSqliteSchemaVersion) return NewerVersion(path, header->user_version);
+  if (header->user_version >= 1 && header->user_version < kSqliteSchemaVersion) {
+    return OlderVersion(path, header->user_version);
+  }
   // With a write-ahead log beside it, the log holds pages the file does not have yet.
   struct stat wal {};
   const bool has_wal = ::stat((path + "-wal").c_str(), &wal) == 0 && wal.st_size > 0;
@@ -262,6 +310,7 @@ std::string CheckExistingFile(const std::string& path) {
   if (schema < 1 || !format.Prepared() || format.Step() != SQLITE_ROW || format.Text(0) != kFormatName) {
     return Quoted(path) + " is not a complete VORSTA archive";
   }
+  if (schema < kSqliteSchemaVersion) return OlderVersion(path, schema);
   return {};
 }
 
@@ -305,12 +354,16 @@ std::string CreateArchiveFile(const std::string& path) {
   return {};
 }
 
-// The beacons of one period in time order and their channels, column by column.
-struct PeriodColumns {
+// Beacons in time order (then by id) and their channels, column by column.
+struct Columns {
   std::vector<PeriodBeacon> beacons;
   std::array<std::vector<double>, kChannelCount> values;
-  bool dirty = false;
 
+  bool Empty() const { return beacons.empty(); }
+  void Clear() {
+    beacons.clear();
+    for (std::vector<double>& column : values) column.clear();
+  }
   std::optional<size_t> Find(int64_t id) const {
     for (size_t i = 0; i < beacons.size(); ++i) {
       if (beacons[i].id == id) return i;
@@ -319,9 +372,12 @@ struct PeriodColumns {
   }
   void Add(const PeriodBeacon& beacon, const std::array<double, kChannelCount>& value) {
     beacons.push_back(beacon);
-    for (int c = 0; c < kChannelCount; ++c)
-      values[static_cast<size_t>(c)].push_back(value[static_cast<size_t>(c)]);
-    dirty = true;
+    for (size_t c = 0; c < values.size(); ++c) values[c].push_back(value[c]);
+  }
+  void Append(const Columns& more) {
+    beacons.insert(beacons.end(), more.beacons.begin(), more.beacons.end());
+    for (size_t c = 0; c < values.size(); ++c)
+      values[c].insert(values[c].end(), more.values[c].begin(), more.values[c].end());
   }
   std::array<double, kChannelCount> Remove(size_t index) {
     std::array<double, kChannelCount> value{};
@@ -330,7 +386,6 @@ struct PeriodColumns {
       value[c] = values[c][index];
       values[c].erase(values[c].begin() + static_cast<std::ptrdiff_t>(index));
     }
-    dirty = true;
     return value;
   }
   void Sort() {
@@ -354,14 +409,34 @@ struct PeriodColumns {
   }
 };
 
+// A kept piece of a period, as its row in the piece table says.
+struct PieceRow {
+  int64_t id = 0;
+  int64_t first_time = 0;
+  int64_t last_time = 0;
+};
+
+// What a transaction does to one period: new beacons to add as a piece, or, once a kept beacon of it
+// changes, the whole period loaded to be written again as one piece.
+struct PeriodChange {
+  std::vector<PieceRow> pieces;  // as kept, in order
+  Columns added;                 // new beacons, while the period is not loaded
+  bool loaded = false;
+  Columns all;  // every beacon of the period, once loaded
+};
+
 class SqliteStore : public ArchiveStore {
  public:
   SqliteStore(std::string path, Db db) : path_(std::move(path)), db_(std::move(db)) {}
 
   std::string Prepare() {
     std::string error;
+    // A write-ahead log of up to 64 MiB before its pages go into the archive file: the pages of the
+    // latest day and of the frame keys, changed by import after import, are copied once, not every file.
     if (!Exec(db_.get(),
-              "PRAGMA synchronous = NORMAL; PRAGMA cache_size = -65536; PRAGMA foreign_keys = OFF;", error))
+              "PRAGMA synchronous = NORMAL; PRAGMA cache_size = -65536; PRAGMA wal_autocheckpoint = 16384; "
+              "PRAGMA foreign_keys = OFF;",
+              error))
       return error;
     struct Entry {
       Statement* statement;
@@ -381,15 +456,20 @@ class SqliteStore : public ArchiveStore {
         {&insert_reception_,
          "INSERT OR IGNORE INTO reception(beacon, time, station, source, az, el, illum) "
          "VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7)"},
-        {&load_chunk_, "SELECT data FROM channel_chunk WHERE channel = ?1 AND period = ?2"},
-        {&store_chunk_, "INSERT OR REPLACE INTO channel_chunk(channel, period, data) VALUES (?1, ?2, ?3)"},
-        {&delete_period_, "DELETE FROM channel_chunk WHERE period = ?1"},
-        {&chunks_,
-         "SELECT period, data FROM channel_chunk WHERE channel = ?1 AND period BETWEEN ?2 AND ?3 "
-         "ORDER BY period"},
-        {&chunks_other_,
-         "SELECT period, data FROM channel_chunk WHERE channel = ?1 AND period BETWEEN ?2 AND ?3 "
-         "ORDER BY period"},
+        {&period_pieces_, "SELECT id, first_time, last_time FROM piece WHERE period = ?1 ORDER BY id"},
+        {&piece_beacons_, "SELECT beacons FROM piece WHERE id = ?1"},
+        {&piece_chunks_, "SELECT channel, data FROM channel_chunk WHERE id BETWEEN ?1 AND ?2 ORDER BY id"},
+        {&insert_piece_, "INSERT INTO piece(period, first_time, last_time, beacons) VALUES (?1, ?2, ?3, ?4)"},
+        {&insert_chunk_, "INSERT INTO channel_chunk(id, piece, channel, data) VALUES (?1, ?2, ?3, ?4)"},
+        {&delete_piece_, "DELETE FROM piece WHERE id = ?1"},
+        {&delete_piece_chunks_, "DELETE FROM channel_chunk WHERE id BETWEEN ?1 AND ?2"},
+        {&pieces_in_range_,
+         "SELECT id FROM piece WHERE period BETWEEN ?1 AND ?2 AND last_time >= ?3 AND first_time < ?4 "
+         "ORDER BY period, id"},
+        {&channel_in_range_,
+         "SELECT p.id, p.beacons, c.data FROM piece p LEFT JOIN channel_chunk c ON c.id = p.id * ?6 + ?1 "
+         "WHERE p.period BETWEEN ?2 AND ?3 AND p.last_time >= ?4 AND p.first_time < ?5 "
+         "ORDER BY p.period, p.id"},
         {&beacon_times_, "SELECT time FROM beacon WHERE time >= ?1 AND time < ?2 ORDER BY time"},
         {&time_before_, "SELECT max(time) FROM beacon WHERE time < ?1"},
         {&time_from_, "SELECT min(time) FROM beacon WHERE time >= ?1"},
@@ -474,19 +554,23 @@ class SqliteStore : public ArchiveStore {
   StoreStatus ForEachBeacon(const TimeRange& range,
                             const std::function<bool(const ArchivedBeacon&)>& callback) override {
     if (range.to <= range.from) return {};
-    // The periods are collected first: loading a period's columns uses the chunk statements again.
-    std::vector<int64_t> periods;
+    // The pieces are collected first: loading one uses the piece statements again.
+    std::vector<int64_t> pieces;
     {
-      Use chunks(chunks_);
-      chunks->Bind(1, int64_t{kBeaconsRow}).Bind(2, PeriodOf(range.from)).Bind(3, PeriodOf(range.to - 1));
+      Use query(pieces_in_range_);
+      query->Bind(1, PeriodOf(range.from))
+          .Bind(2, PeriodOf(range.to - 1))
+          .Bind(3, range.from)
+          .Bind(4, range.to);
       int rc = 0;
-      while ((rc = chunks->Step()) == SQLITE_ROW) periods.push_back(chunks->Int(0));
+      while ((rc = query->Step()) == SQLITE_ROW) pieces.push_back(query->Int(0));
       if (rc != SQLITE_DONE) return Status(rc);
     }
     ArchivedBeacon beacon;
-    for (const int64_t period : periods) {
-      PeriodColumns columns;
-      if (std::string error = LoadPeriod(period, columns); !error.empty()) return {false, error};
+    Columns columns;
+    for (const int64_t piece : pieces) {
+      columns.Clear();
+      if (std::string error = LoadPiece(piece, columns); !error.empty()) return {false, error};
       for (size_t i = 0; i < columns.beacons.size(); ++i) {
         const PeriodBeacon& kept = columns.beacons[i];
         if (kept.time < range.from || kept.time >= range.to) continue;
@@ -505,25 +589,22 @@ class SqliteStore : public ArchiveStore {
       const std::function<void(std::span<const int64_t>, std::span<const double>)>& block) override {
     if (!IsChannel(channel)) return {false, "no channel " + std::to_string(channel)};
     if (range.to <= range.from) return {};
-    Use beacons_rows(chunks_);
-    Use values_rows(chunks_other_);
-    const int64_t first = PeriodOf(range.from);
-    const int64_t last = PeriodOf(range.to - 1);
-    beacons_rows->Bind(1, int64_t{kBeaconsRow}).Bind(2, first).Bind(3, last);
-    values_rows->Bind(1, int64_t{channel}).Bind(2, first).Bind(3, last);
+    Use rows(channel_in_range_);
+    rows->Bind(1, int64_t{channel})
+        .Bind(2, PeriodOf(range.from))
+        .Bind(3, PeriodOf(range.to - 1))
+        .Bind(4, range.from)
+        .Bind(5, range.to)
+        .Bind(6, kChunkStride);
     std::vector<int64_t> times;
     std::vector<double> values;
     std::vector<double> selected;
-    for (;;) {
-      const int rc = beacons_rows->Step();
-      if (rc == SQLITE_DONE) break;
-      if (rc != SQLITE_ROW) return Status(rc);
-      if (values_rows->Step() != SQLITE_ROW || values_rows->Int(0) != beacons_rows->Int(0)) {
-        return Damaged(beacons_rows->Int(0));
-      }
-      const auto beacons = UnpackBeacons(beacons_rows->Blob(1));
-      if (!beacons || !UnpackValues(values_rows->Blob(1), values) || values.size() != beacons->size()) {
-        return Damaged(beacons_rows->Int(0));
+    int rc = 0;
+    while ((rc = rows->Step()) == SQLITE_ROW) {
+      const auto beacons = UnpackBeacons(rows->Blob(1));
+      if (rows->IsNull(2) || !beacons || !UnpackValues(rows->Blob(2), values) ||
+          values.size() != beacons->size()) {
+        return Damaged(rows->Int(0));
       }
       times.clear();
       selected.clear();
@@ -535,7 +616,7 @@ class SqliteStore : public ArchiveStore {
       }
       if (!times.empty()) block(times, selected);
     }
-    return {};
+    return Status(rc);
   }
 
   StoreStatus Receptions(int64_t beacon_id, std::vector<Reception>& receptions) override {
@@ -562,8 +643,9 @@ class SqliteStore : public ArchiveStore {
     if (rc == SQLITE_DONE || rc == SQLITE_OK) return {};
     return {false, Quoted(path_) + ": " + ErrorOf(db_.get())};
   }
-  StoreStatus Damaged(int64_t period) const {
-    return {false, Quoted(path_) + ": the channels of the hour " + std::to_string(period) + " are damaged"};
+  StoreStatus Damaged(int64_t piece) const {
+    return {false,
+            Quoted(path_) + ": the channels of the beacon piece " + std::to_string(piece) + " are damaged"};
   }
 
   std::optional<int64_t> OneTime(Statement& statement, int64_t t) {
@@ -589,7 +671,10 @@ class SqliteStore : public ArchiveStore {
 
   bool NameId(Statement& find, Statement& insert, std::string_view name, std::optional<int64_t> kind,
               std::map<std::pair<std::string, int64_t>, int64_t>& cache, int64_t& id, std::string& error) {
-    const auto key = std::make_pair(std::string(name), kind.value_or(-1));
+    // The key is built in a buffer kept between beacons: a file's beacons all look up the same names.
+    auto& key = name_key_;
+    key.first.assign(name);
+    key.second = kind.value_or(-1);
     if (const auto it = cache.find(key); it != cache.end()) {
       id = it->second;
       return true;
@@ -663,9 +748,9 @@ class SqliteStore : public ArchiveStore {
         }
       }
       placed.id = sqlite3_last_insert_rowid(db_.get());
-      PeriodColumns* columns = Period(PeriodOf(placed.time), error);
-      if (columns == nullptr) return false;
-      columns->Add(placed, beacon.value);
+      PeriodChange* change = Period(PeriodOf(placed.time), error);
+      if (change == nullptr) return false;
+      (change->loaded ? change->all : change->added).Add(placed, beacon.value);
       ++summary.beacons_new;
       bool added = false;
       if (!AddReception(placed.id, beacon.reception, station, source, added, error)) return false;
@@ -702,34 +787,36 @@ class SqliteStore : public ArchiveStore {
   // A further reception of a kept beacon: an earlier reception time moves the beacon, and the first
   // reception that knows the satellite position gives it to a beacon that had none.
   bool Update(const PeriodBeacon& known, const Reception& reception, std::string& error) {
-    PeriodColumns* columns = Period(PeriodOf(known.time), error);
-    if (columns == nullptr) return false;
-    const auto index = columns->Find(known.id);
-    if (!index) {
-      error = "beacon " + std::to_string(known.id) + " is missing from its hour's channels";
-      return false;
-    }
     const SatellitePosition& position = reception.position;
     const bool has_position = position.az != 0 || position.el != 0 || position.illum != 0;
+    const bool earlier = reception.unix_time &&
+                         (known.time_source != TimeSource::kReception || *reception.unix_time < known.time);
+    if (!has_position && !earlier) return true;
+    PeriodChange* change = LoadedPeriod(PeriodOf(known.time), error);
+    if (change == nullptr) return false;
+    Columns& columns = change->all;
+    const auto index = columns.Find(known.id);
+    if (!index) {
+      error = "beacon " + std::to_string(known.id) + " is missing from its day's channels";
+      return false;
+    }
     if (has_position) {
-      auto& values = columns->values;
-      const auto at = [&](int channel) -> double& { return values[static_cast<size_t>(channel)][*index]; };
+      const auto at = [&](int channel) -> double& {
+        return columns.values[static_cast<size_t>(channel)][*index];
+      };
       if (at(kSatAzChannel) == 0 && at(kSatElChannel) == 0 && at(kSatIllumChannel) == 0) {
         at(kSatAzChannel) = position.az;
         at(kSatElChannel) = position.el;
         at(kSatIllumChannel) = position.illum;
-        columns->dirty = true;
       }
     }
-    const bool earlier = reception.unix_time &&
-                         (known.time_source != TimeSource::kReception || *reception.unix_time < known.time);
     if (!earlier) return true;
 
     const PeriodBeacon moved{known.id, *reception.unix_time, TimeSource::kReception};
-    const auto value = columns->Remove(*index);
-    PeriodColumns* target = Period(PeriodOf(moved.time), error);
+    const auto value = columns.Remove(*index);
+    PeriodChange* target = LoadedPeriod(PeriodOf(moved.time), error);
     if (target == nullptr) return false;
-    target->Add(moved, value);
+    target->all.Add(moved, value);
     Use update(update_beacon_time_);
     update->Bind(1, moved.id).Bind(2, moved.time).Bind(3, static_cast<int64_t>(moved.time_source));
     if (update->Step() != SQLITE_DONE) {
@@ -739,62 +826,118 @@ class SqliteStore : public ArchiveStore {
     return true;
   }
 
-  // The columns of a period, read once per transaction and written back at its end.
-  PeriodColumns* Period(int64_t period, std::string& error) {
+  // What this transaction does to a period; its kept pieces are listed on first use.
+  PeriodChange* Period(int64_t period, std::string& error) {
     const auto it = periods_.find(period);
     if (it != periods_.end()) return &it->second;
-    PeriodColumns& columns = periods_[period];
-    error = LoadPeriod(period, columns);
-    return error.empty() ? &columns : nullptr;
+    PeriodChange& change = periods_[period];
+    Use query(period_pieces_);
+    query->Bind(1, period);
+    int rc = 0;
+    while ((rc = query->Step()) == SQLITE_ROW)
+      change.pieces.push_back({query->Int(0), query->Int(1), query->Int(2)});
+    if (rc != SQLITE_DONE) {
+      error = ErrorOf(db_.get());
+      return nullptr;
+    }
+    return &change;
   }
 
-  std::string LoadPeriod(int64_t period, PeriodColumns& columns) {
+  // The period with every beacon loaded, to be written again whole.
+  PeriodChange* LoadedPeriod(int64_t period, std::string& error) {
+    PeriodChange* change = Period(period, error);
+    if (change == nullptr || change->loaded) return change;
+    for (const PieceRow& piece : change->pieces) {
+      error = LoadPiece(piece.id, change->all);
+      if (!error.empty()) return nullptr;
+    }
+    change->all.Append(change->added);
+    change->added.Clear();
+    change->loaded = true;
+    return change;
+  }
+
+  // Appends a kept piece's beacons and channels to columns.
+  std::string LoadPiece(int64_t piece, Columns& columns) {
+    const size_t first = columns.beacons.size();
     {
-      Use load(load_chunk_);
-      load->Bind(1, int64_t{kBeaconsRow}).Bind(2, period);
+      Use load(piece_beacons_);
+      load->Bind(1, piece);
       const int rc = load->Step();
-      if (rc == SQLITE_DONE) return {};
-      if (rc != SQLITE_ROW) return ErrorOf(db_.get());
-      auto beacons = UnpackBeacons(load->Blob(0));
-      if (!beacons) return Damaged(period).error;
-      columns.beacons = std::move(*beacons);
-    }
-    for (int channel = 0; channel < kChannelCount; ++channel) {
-      Use load(load_chunk_);
-      load->Bind(1, int64_t{channel}).Bind(2, period);
-      const int rc = load->Step();
-      std::vector<double>& values = columns.values[static_cast<size_t>(channel)];
       if (rc != SQLITE_ROW && rc != SQLITE_DONE) return ErrorOf(db_.get());
-      if (rc != SQLITE_ROW || !UnpackValues(load->Blob(0), values) ||
-          values.size() != columns.beacons.size()) {
-        return Damaged(period).error;
-      }
+      auto beacons = rc == SQLITE_ROW ? UnpackBeacons(load->Blob(0)) : std::nullopt;
+      if (!beacons) return Damaged(piece).error;
+      columns.beacons.insert(columns.beacons.end(), beacons->begin(), beacons->end());
     }
+    const size_t count = columns.beacons.size() - first;
+    Use load(piece_chunks_);
+    load->Bind(1, piece * kChunkStride).Bind(2, piece * kChunkStride + kChunkStride - 1);
+    int channel = 0;
+    int rc = 0;
+    while ((rc = load->Step()) == SQLITE_ROW) {
+      if (load->Int(0) != channel || channel >= kChannelCount) return Damaged(piece).error;
+      std::vector<double>& values = columns.values[static_cast<size_t>(channel)];
+      if (!UnpackValues(load->Blob(1), unpacked_) || unpacked_.size() != count) return Damaged(piece).error;
+      values.insert(values.end(), unpacked_.begin(), unpacked_.end());
+      ++channel;
+    }
+    if (rc != SQLITE_DONE) return ErrorOf(db_.get());
+    if (channel != kChannelCount) return Damaged(piece).error;
     return {};
   }
 
   std::string WritePeriods() {
-    std::string packed;
-    for (auto& [period, columns] : periods_) {
-      if (!columns.dirty) continue;
-      if (columns.beacons.empty()) {
-        Use remove(delete_period_);
-        remove->Bind(1, period);
-        if (remove->Step() != SQLITE_DONE) return ErrorOf(db_.get());
-        continue;
-      }
-      columns.Sort();
-      for (int channel = kBeaconsRow; channel < kChannelCount; ++channel) {
-        packed.clear();
-        if (channel == kBeaconsRow) {
-          PackBeacons(columns.beacons, packed);
-        } else {
-          PackValues(columns.values[static_cast<size_t>(channel)], packed);
+    for (auto& [period, change] : periods_) {
+      if (!change.loaded) {
+        if (change.added.Empty()) continue;
+        change.added.Sort();
+        // New beacons after every kept one (ties go by id, and theirs are the highest) follow as a piece
+        // of their own; otherwise, or when the period has pieces enough, it is merged into one.
+        const bool follows =
+            change.pieces.empty() || change.added.beacons.front().time >= change.pieces.back().last_time;
+        if (follows && change.pieces.size() < kMaxPieces) {
+          if (std::string error = WritePiece(period, change.added); !error.empty()) return error;
+          continue;
         }
-        Use store(store_chunk_);
-        store->Bind(1, int64_t{channel}).Bind(2, period).Bind(3, AsBytes(packed));
-        if (store->Step() != SQLITE_DONE) return ErrorOf(db_.get());
+        std::string error;
+        if (LoadedPeriod(period, error) == nullptr) return error;
       }
+      for (const PieceRow& piece : change.pieces) {
+        Use chunks(delete_piece_chunks_);
+        chunks->Bind(1, piece.id * kChunkStride).Bind(2, piece.id * kChunkStride + kChunkStride - 1);
+        Use row(delete_piece_);
+        row->Bind(1, piece.id);
+        if (chunks->Step() != SQLITE_DONE || row->Step() != SQLITE_DONE) return ErrorOf(db_.get());
+      }
+      if (change.all.Empty()) continue;
+      change.all.Sort();
+      if (std::string error = WritePiece(period, change.all); !error.empty()) return error;
+    }
+    return {};
+  }
+
+  // Writes sorted columns as a new piece of the period.
+  std::string WritePiece(int64_t period, const Columns& columns) {
+    packed_.clear();
+    PackBeacons(columns.beacons, packed_);
+    {
+      Use insert(insert_piece_);
+      insert->Bind(1, period)
+          .Bind(2, columns.beacons.front().time)
+          .Bind(3, columns.beacons.back().time)
+          .Bind(4, AsBytes(packed_));
+      if (insert->Step() != SQLITE_DONE) return ErrorOf(db_.get());
+    }
+    const int64_t piece = sqlite3_last_insert_rowid(db_.get());
+    for (int channel = 0; channel < kChannelCount; ++channel) {
+      packed_.clear();
+      PackValues(columns.values[static_cast<size_t>(channel)], packed_);
+      Use insert(insert_chunk_);
+      insert->Bind(1, piece * kChunkStride + channel)
+          .Bind(2, piece)
+          .Bind(3, int64_t{channel})
+          .Bind(4, AsBytes(packed_));
+      if (insert->Step() != SQLITE_DONE) return ErrorOf(db_.get());
     }
     return {};
   }
@@ -804,11 +947,15 @@ class SqliteStore : public ArchiveStore {
   Statement begin_, commit_, rollback_;
   Statement find_frame_, insert_beacon_, update_beacon_time_;
   Statement find_station_, insert_station_, find_source_, insert_source_, insert_reception_;
-  Statement load_chunk_, store_chunk_, delete_period_, chunks_, chunks_other_;
+  Statement period_pieces_, piece_beacons_, piece_chunks_, insert_piece_, insert_chunk_, delete_piece_,
+      delete_piece_chunks_, pieces_in_range_, channel_in_range_;
   Statement beacon_times_, time_before_, time_from_, stations_, receptions_;
-  std::map<int64_t, PeriodColumns> periods_;
+  std::map<int64_t, PeriodChange> periods_;
   std::map<std::pair<std::string, int64_t>, int64_t> station_ids_;
   std::map<std::pair<std::string, int64_t>, int64_t> source_ids_;
+  std::pair<std::string, int64_t> name_key_;
+  std::string packed_;
+  std::vector<double> unpacked_;
 };
 
 CheckReport SqliteStore::Check() {
@@ -846,7 +993,7 @@ CheckReport SqliteStore::Check() {
   }
 
   // Beacon by beacon: the hash of its bytes, a known way to its time, at least one reception, the
-  // time rule, and its place in its hour's columns.
+  // time rule, and its place in its day's piece.
   std::unordered_map<int64_t, PeriodBeacon> beacons;
   {
     Statement all(db_.get(),
@@ -899,47 +1046,69 @@ CheckReport SqliteStore::Check() {
     if (receptions.Int(2) + receptions.Int(3) > 0) problem("receptions of an unknown station or source");
   }
   {
-    // Hour by hour: the beacon list must match the beacon table, and each channel hold as many values.
-    Statement periods(db_.get(), "SELECT period, data FROM channel_chunk WHERE channel = -1 ORDER BY period");
+    // Piece by piece: the beacon list must match the beacon table, lie in the piece's period and time
+    // range and follow the piece before in time, and each channel hold as many values.
+    Statement pieces(db_.get(),
+                     "SELECT id, period, first_time, last_time, beacons FROM piece ORDER BY period, id");
     Statement strays(
         db_.get(),
-        "SELECT count(*) FROM channel_chunk c WHERE c.channel < -1 OR c.channel >= ?1 OR NOT EXISTS "
-        "(SELECT 1 FROM channel_chunk b WHERE b.channel = -1 AND b.period = c.period)");
-    if (!periods.Prepared() || !strays.Prepared()) return fail("channels");
+        "SELECT count(*) FROM channel_chunk c WHERE c.channel < 0 OR c.channel >= ?1 OR "
+        "c.id <> c.piece * ?2 + c.channel OR NOT EXISTS (SELECT 1 FROM piece p WHERE p.id = c.piece)");
+    if (!pieces.Prepared() || !strays.Prepared()) return fail("channels");
     int64_t in_columns = 0;
+    std::optional<int64_t> previous_period;
+    bool after_previous = false;  // whether the period has a beacon before this one
+    PeriodBeacon previous;
     std::vector<double> values;
     int rc = 0;
-    while ((rc = periods.Step()) == SQLITE_ROW) {
-      const int64_t period = periods.Int(0);
-      const std::string name = "hour " + std::to_string(period);
-      const auto period_beacons = UnpackBeacons(periods.Blob(1));
-      if (!period_beacons) {
+    while ((rc = pieces.Step()) == SQLITE_ROW) {
+      const int64_t piece = pieces.Int(0);
+      const int64_t period = pieces.Int(1);
+      const std::string name = "piece " + std::to_string(piece);
+      if (period != previous_period) after_previous = false;
+      previous_period = period;
+      const auto piece_beacons = UnpackBeacons(pieces.Blob(4));
+      if (!piece_beacons || piece_beacons->empty()) {
         problem(name + ": damaged beacon list");
         continue;
       }
-      for (const PeriodBeacon& beacon : *period_beacons) {
+      if (piece_beacons->front().time != pieces.Int(2) || piece_beacons->back().time != pieces.Int(3)) {
+        problem(name + ": its time range does not match its beacons");
+      }
+      for (const PeriodBeacon& beacon : *piece_beacons) {
         ++in_columns;
         const auto it = beacons.find(beacon.id);
         if (it == beacons.end() || it->second.time != beacon.time ||
             it->second.time_source != beacon.time_source || PeriodOf(beacon.time) != period) {
           problem(name + ": beacon " + std::to_string(beacon.id) + " does not match the beacon table");
         }
-      }
-      for (int channel = 0; channel < kChannelCount; ++channel) {
-        Use load(load_chunk_);
-        load->Bind(1, int64_t{channel}).Bind(2, period);
-        const int step = load->Step();
-        if (step != SQLITE_ROW && step != SQLITE_DONE) return fail("channels");
-        if (step != SQLITE_ROW || !UnpackValues(load->Blob(0), values) ||
-            values.size() != period_beacons->size()) {
-          problem(name + ": channel " + std::to_string(channel) + " missing or damaged");
+        if (after_previous && std::pair(previous.time, previous.id) >= std::pair(beacon.time, beacon.id)) {
+          problem(name + ": beacon " + std::to_string(beacon.id) + " is out of time order");
         }
+        previous = beacon;
+        after_previous = true;
+      }
+      Use load(piece_chunks_);
+      load->Bind(1, piece * kChunkStride).Bind(2, piece * kChunkStride + kChunkStride - 1);
+      int channel = 0;
+      int step = 0;
+      while ((step = load->Step()) == SQLITE_ROW && channel < kChannelCount) {
+        if (load->Int(0) != channel || !UnpackValues(load->Blob(1), values) ||
+            values.size() != piece_beacons->size()) {
+          problem(name + ": channel " + std::to_string(channel) + " missing or damaged");
+          break;
+        }
+        ++channel;
+      }
+      if (step != SQLITE_ROW && step != SQLITE_DONE) return fail("channels");
+      if (channel < kChannelCount && step == SQLITE_DONE) {
+        problem(name + ": channel " + std::to_string(channel) + " missing");
       }
     }
     if (rc != SQLITE_DONE) return fail("channels");
-    strays.Bind(1, int64_t{kChannelCount});
+    strays.Bind(1, int64_t{kChannelCount}).Bind(2, kChunkStride);
     if (strays.Step() != SQLITE_ROW) return fail("channels");
-    if (strays.Int(0) > 0) problem(std::to_string(strays.Int(0)) + " channel rows of no hour");
+    if (strays.Int(0) > 0) problem(std::to_string(strays.Int(0)) + " channel rows of no beacon piece");
     if (in_columns != report.beacons) {
       problem(std::to_string(report.beacons) + " beacons, but " + std::to_string(in_columns) +
               " in the channel columns");

@@ -1,6 +1,6 @@
 // The archive in one SQLite file, in WAL mode so that readers and one writer share it. Opening checks,
 // read-only first, that the file is an archive of this program in a schema it can read: a foreign or
-// damaged file, or one of a newer version, is refused with a message naming it and left untouched.
+// damaged file, or one of another version, is refused with a message naming it and left untouched.
 #pragma once
 
 #include <cstdint>
@@ -11,7 +11,7 @@
 
 namespace vorsta {
 
-inline constexpr int kSqliteSchemaVersion = 1;
+inline constexpr int kSqliteSchemaVersion = 2;
 // PRAGMA application_id of our archives: "VRST".
 inline constexpr int32_t kSqliteApplicationId = 0x56525354;
 

@@ -162,6 +162,65 @@ TEST_F(ArchiveStoreTest, TheFirstReceptionWithASatellitePositionGivesIt) {
   EXPECT_EQ(record.time_text, "2015-02-25 13:20:05 UTC");
 }
 
+// Beacons 50 minutes apart over two days and a half, kept in batches of every order an import meets:
+// whatever the order, every beacon comes back once, in time order, with its values, from any range.
+TEST_F(ArchiveStoreTest, BatchesInAnyOrderKeepTheBeaconsInTimeOrder) {
+  constexpr int kCount = 40;
+  constexpr int64_t kStep = 3000;
+  const auto range = [](int first, int end, int stride = 1) {
+    std::vector<int> numbers;
+    for (int n = first; n < end; n += stride) numbers.push_back(n);
+    return numbers;
+  };
+  const auto singles = [&] {
+    std::vector<std::vector<int>> batches;
+    for (int n = 0; n < kCount; ++n) batches.push_back({n});
+    return batches;
+  };
+  const struct {
+    const char* name;
+    std::vector<std::vector<int>> batches;
+  } cases[] = {
+      {"one batch", {range(0, kCount)}},
+      {"each batch after the last", {range(0, 10), range(10, 25), range(25, kCount)}},
+      {"each batch before the last", {range(30, kCount), range(20, 30), range(0, 20)}},
+      {"two stations' halves", {range(0, kCount, 2), range(1, kCount, 2)}},
+      {"one beacon a batch", singles()},
+      {"overlapping batches", {range(0, 20), range(10, 30), range(25, kCount), range(0, kCount)}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::filesystem::remove_all(folder_.Path() / "data");
+    auto store = Open();
+    for (const std::vector<int>& batch : c.batches) {
+      std::vector<BeaconToKeep> beacons;
+      for (const int n : batch) beacons.push_back(TestBeacon(n, kPassStart + kStep * n));
+      Keep(*store, beacons);
+    }
+    const std::vector<ArchivedBeacon> all = All(*store);
+    ASSERT_EQ(all.size(), size_t{kCount});
+    for (int n = 0; n < kCount; ++n) {
+      EXPECT_EQ(all[static_cast<size_t>(n)].time, kPassStart + kStep * n);
+      EXPECT_EQ(all[static_cast<size_t>(n)].value[1], n + 0.25);
+    }
+    std::vector<int64_t> times;
+    std::vector<double> values;
+    ASSERT_TRUE(store
+                    ->ForEachChannelValue(1, {kPassStart + kStep * 10, kPassStart + kStep * 30},
+                                          [&](std::span<const int64_t> t, std::span<const double> v) {
+                                            times.insert(times.end(), t.begin(), t.end());
+                                            values.insert(values.end(), v.begin(), v.end());
+                                          })
+                    .ok);
+    ASSERT_EQ(times.size(), 20u);
+    for (size_t i = 0; i < times.size(); ++i) {
+      EXPECT_EQ(times[i], kPassStart + kStep * static_cast<int64_t>(10 + i));
+      EXPECT_EQ(values[i], static_cast<double>(10 + i) + 0.25);
+    }
+    ExpectSound(*store);
+  }
+}
+
 std::string MakeForeignDatabase(const std::string& path) {
   sqlite3* db = nullptr;
   sqlite3_open(path.c_str(), &db);
@@ -181,14 +240,15 @@ TEST_F(ArchiveStoreTest, ForeignAndDamagedFilesAreRefusedUntouched) {
   const std::string archive = ReadWholeFile(path_);
   ASSERT_GT(archive.size(), 8192u);
 
-  std::string newer_path = folder_.File("newer.sqlite");
-  std::filesystem::copy_file(path_, newer_path);
-  {
+  const auto with_version = [&](const char* name, int version) {
+    std::string copy = folder_.File(name);
+    std::filesystem::copy_file(path_, copy);
     sqlite3* db = nullptr;
-    sqlite3_open(newer_path.c_str(), &db);
-    sqlite3_exec(db, "PRAGMA user_version = 2", nullptr, nullptr, nullptr);
+    sqlite3_open(copy.c_str(), &db);
+    sqlite3_exec(db, ("PRAGMA user_version = " + std::to_string(version)).c_str(), nullptr, nullptr, nullptr);
     sqlite3_close(db);
-  }
+    return copy;
+  };
 
   const struct {
     std::string path;
@@ -198,7 +258,8 @@ TEST_F(ArchiveStoreTest, ForeignAndDamagedFilesAreRefusedUntouched) {
       {folder_.Write("empty.sqlite", ""), "not an SQLite database"},
       {MakeForeignDatabase(folder_.File("other.sqlite")), "not a VORSTA archive"},
       {folder_.Write("cut.sqlite", archive.substr(0, archive.size() / 2)), "truncated"},
-      {newer_path, "newer version"},
+      {with_version("newer.sqlite", kSqliteSchemaVersion + 1), "newer version"},
+      {with_version("older.sqlite", kSqliteSchemaVersion - 1), "earlier version"},
   };
   for (const auto& c : cases) {
     const std::string before = ReadWholeFile(c.path);
@@ -269,7 +330,9 @@ TEST_F(ArchiveStoreTest, TheCheckFindsDamage) {
       "DELETE FROM channel_chunk WHERE channel = 17",
       "UPDATE channel_chunk SET data = x'05' WHERE channel = 40",
       "UPDATE beacon SET frame = x'00' WHERE id = 1",
-      "INSERT INTO channel_chunk VALUES (3, 99, x'00')",
+      "INSERT INTO channel_chunk VALUES (3 * 128 + 99, 3, 99, x'00')",
+      "UPDATE channel_chunk SET id = id + 1 WHERE id = (SELECT max(id) FROM channel_chunk)",
+      "UPDATE piece SET first_time = first_time + 1",
   };
   for (const char* damage : damages) {
     std::filesystem::remove_all(folder_.Path() / "data");

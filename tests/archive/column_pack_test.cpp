@@ -60,6 +60,32 @@ TEST(ColumnPack, MissingValuesStayMissingInOneByte) {
   for (const double value : unpacked) EXPECT_TRUE(std::isnan(value));
 }
 
+// Each value takes its shortest exact form: the tag, then a varint of whole 10^-s units, a binary
+// fraction's shift and numerator, or the 8 raw bytes. Sizes from the varint lengths of the zigzagged k.
+TEST(ColumnPack, EachValueTakesItsShortestForm) {
+  const struct {
+    double value;
+    size_t bytes;
+  } cases[] = {
+      {0.0, 2},                  // k = 0
+      {-3.0, 2},                 // whole: k = -3
+      {1424870404.0, 6},         // the satellite clock: 2^31 < 2k < 2^35
+      {0.44, 2},                 // hundredths: k = 44
+      {12.35, 3},                // k = 1235, zigzagged 2470 < 2^14
+      {1234.5678, 5},            // ten-thousandths: k = 12345678, 2^21 < 2k < 2^28
+      {-0.0001, 2},              // the smallest unit
+      {2.5 * 1234 / 4096, 4},    // an ADC fraction: 3085 / 2^11
+      {(1234 - 744) / 11.9, 9},  // a calibrated temperature: raw
+      {1e300, 9},                // beyond every whole number of units
+      {0.1 + 0.2, 9},            // 0.30000000000000004: no short form
+  };
+  for (const auto& c : cases) {
+    std::string packed;
+    PackValues(std::vector<double>{c.value}, packed);
+    EXPECT_EQ(packed.size() - 1, c.bytes) << c.value;
+  }
+}
+
 TEST(ColumnPack, BeaconsComeBackWithAnyIdsAndTimes) {
   const std::vector<PeriodBeacon> beacons = {
       {7, 1424870405, TimeSource::kReception},
