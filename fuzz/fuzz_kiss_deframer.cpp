@@ -86,7 +86,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
   // The deframer alone: every frame fits the 512 positions, the closing FEND counted.
   vorsta::KissDeframer deframer([](const vorsta::KissFrame& frame) {
-    Check(!frame.bytes.empty() && frame.bytes.size() < vorsta::KissDeframer::kMaxPositions);
+    Check(frame.bytes.size() < vorsta::KissDeframer::kMaxPositions);
   });
   deframer.Feed(stream);
   deframer.Finish();

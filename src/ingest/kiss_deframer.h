@@ -20,6 +20,7 @@ inline constexpr uint8_t kTfesc = 0xDD;
 
 struct KissFrame {
   // The command byte first, then the unescaped AX.25 frame; valid during the handler's call only.
+  // Empty for FESC FEND straight after the opening FEND.
   std::span<const uint8_t> bytes;
   bool cut = false;  // ended by the end of the stream instead of a closing FEND
 };

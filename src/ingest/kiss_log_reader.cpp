@@ -66,6 +66,8 @@ void KissStreamReader::ApplyInfoText(std::string_view text) {
 
 void KissStreamReader::OnFrame(const KissFrame& frame) {
   ++summary_.frames;
+  // FESC FEND right after the opening FEND ends a frame that holds not even a command byte.
+  if (frame.bytes.empty()) return;
   const std::span<const uint8_t> data = frame.bytes.subspan(1);
   if (frame.bytes[0] == kKissInfoCommand) {
     if (const auto ms = TimeStampMs(data)) {

@@ -183,6 +183,7 @@ TEST(KissLogReaderTest, BeaconTest) {
       {"FrameEndingAtByte24", EncodeKissFrame(to_byte_24), {24}},
       {"Byte24OfAnEarlierFrame", Concat({KissBeacon(1), EncodeKissFrame(to_byte_22)}), {246}},
       {"EmptyFrameAfterABeacon", Concat({KissBeacon(1), {0xC0, 0xC0}}), {246}},
+      {"EscapedFendAsTheWholeFrame", Concat({{0xC0, 0xC0, 0xDB, 0xC0}, KissBeacon(1)}), {246}},
       {"BeaconAfterAFrameTooLong", Concat({EncodeKissFrame(Bytes(600, 0x41)), KissBeacon(1)}), {246}},
       {"SharedFendBetweenBeacons", Concat({KissBeacon(1), Bytes(second.begin() + 1, second.end())}), {246}},
   };
