@@ -1072,6 +1072,13 @@ std::string SetUpSchema(PGconn* conn, const std::string& shown) {
   }
   if (Result created = exec(kSchema); !created.Ok()) return error(created);
   if (Result view = exec(ViewSql().c_str()); !view.Ok()) return error(view);
+  // Compiling a query of the view's 125 columns just in time takes seconds, longer than the query:
+  // the archive's own database does without (when its owner creates it; others keep the default).
+  if (Result jit = exec("DO $$ BEGIN EXECUTE format('ALTER DATABASE %I SET jit = off', current_database()); "
+                        "EXCEPTION WHEN insufficient_privilege THEN NULL; END $$");
+      !jit.Ok()) {
+    return error(jit);
+  }
   const std::string id = std::to_string(kApplicationId);
   const std::string version = std::to_string(kPostgresSchemaVersion);
   const std::string format(kFormatName);
