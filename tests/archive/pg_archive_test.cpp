@@ -67,7 +67,7 @@ TEST(PostgresLocation, IsToldFromAFileAndShownWithoutPassword) {
 TEST(PostgresArchive, APasswordNeverShowsAndTheStationsPasswordFileIsUsed) {
   VORSTA_NEED_POSTGRES();
   TempFolder folder;
-  const std::string location = TestPostgres::Get()->NewDatabase();
+  const std::string location = TestPostgres()->NewDatabase();
   EXPECT_EQ(OnArchive(folder, location, {"check"}).exit_status, 0) << "the password comes from PGPASSFILE";
 
   std::string wrong = location;
@@ -81,7 +81,7 @@ TEST(PostgresArchive, APasswordNeverShowsAndTheStationsPasswordFileIsUsed) {
 // What is not ours is refused with its location and left as it was.
 TEST(PostgresArchive, WhatIsNotItsOwnIsRefusedUntouched) {
   VORSTA_NEED_POSTGRES();
-  TestPostgres& server = *TestPostgres::Get();
+  LocalPostgres& server = *TestPostgres();
   const struct {
     const char* setup;
     const char* message;
@@ -121,7 +121,7 @@ TEST(PostgresArchive, WhatIsNotItsOwnIsRefusedUntouched) {
 TEST(PostgresArchive, FourImportersAtOnceKeepTheUnion) {
   VORSTA_NEED_POSTGRES();
   TempFolder folder;
-  const std::string location = TestPostgres::Get()->NewDatabase();
+  const std::string location = TestPostgres()->NewDatabase();
   std::vector<pid_t> importers;
   for (int i = 0; i < 4; ++i) {
     // Station i hears beacons 700 i .. 700 i + 1999: each overlaps its neighbours.
@@ -144,7 +144,7 @@ TEST(PostgresArchive, FourImportersAtOnceKeepTheUnion) {
 TEST(PostgresArchive, AnImporterKilledMidFileLosesNothingAndDuplicatesNothing) {
   VORSTA_NEED_POSTGRES();
   TempFolder folder;
-  const std::string location = TestPostgres::Get()->NewDatabase();
+  const std::string location = TestPostgres()->NewDatabase();
   const std::string first = WriteKissLog(folder, "first.kss", 0, 5000);
   const std::string second = WriteKissLog(folder, "second.kss", 5000, 5000);
   ASSERT_EQ(OnArchive(folder, location, {"check"}).exit_status, 0);
@@ -167,7 +167,7 @@ TEST(PostgresArchive, AnImporterKilledMidFileLosesNothingAndDuplicatesNothing) {
 // The server going away mid-import: a clear message, exit status 1, and only what was reported kept.
 TEST(PostgresArchive, AServerStoppedDuringAnImportIsReportedAndNothingUnreportedIsKept) {
   VORSTA_NEED_POSTGRES();
-  TestPostgres& server = *TestPostgres::Get();
+  LocalPostgres& server = *TestPostgres();
   TempFolder folder;
   const std::string location = server.NewDatabase();
   std::vector<std::string> args = {"--archive", location, "import"};
@@ -202,7 +202,7 @@ TEST(PostgresArchive, AServerStoppedDuringAnImportIsReportedAndNothingUnreported
 TEST(PostgresArchive, CopyBothWaysGivesTheSameExport) {
   VORSTA_NEED_POSTGRES();
   TempFolder folder;
-  const std::string network = TestPostgres::Get()->NewDatabase();
+  const std::string network = TestPostgres()->NewDatabase();
   const std::string station = folder.File("station.sqlite");
   ASSERT_EQ(OnArchive(folder, station,
                       {"import", "--station", "QZ9XQ", Sample("pass.kss"), Sample("pass_71146.log")})
@@ -237,7 +237,7 @@ TEST(PostgresArchive, CopyBothWaysGivesTheSameExport) {
 TEST(PostgresArchive, TheDashboardViewGivesTheNumbersOfTheExport) {
   VORSTA_NEED_POSTGRES();
   TempFolder folder;
-  const std::string location = TestPostgres::Get()->NewDatabase();
+  const std::string location = TestPostgres()->NewDatabase();
   ASSERT_EQ(OnArchive(folder, location, {"import", "--station", "QZ9XQ", Sample("pass.kss")}).exit_status, 0);
   ASSERT_EQ(
       OnArchive(folder, location, {"import", "--station", "QZ4LMN", Sample("pass_71146.log")}).exit_status,
@@ -252,7 +252,7 @@ TEST(PostgresArchive, TheDashboardViewGivesTheNumbersOfTheExport) {
   }
   std::vector<std::vector<std::string>> rows;
   ASSERT_EQ(
-      TestPostgres::Get()->Run(
+      TestPostgres()->Run(
           location,
           "SET TIME ZONE 'UTC'; SELECT extract(epoch FROM utc)::bigint, time_from, pass, "
           "stations" +
