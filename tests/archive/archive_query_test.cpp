@@ -16,6 +16,8 @@ class ArchiveKeepTest : public ArchiveFixture {
  protected:
   ArchiveKeepTest() { path_ = NewArchiveLocation(folder_); }
   void SetUp() override {
+    // A back end that must run here but cannot has failed already.
+    ASSERT_FALSE(path_.empty() && HasFailure());
     if (path_.empty()) GTEST_SKIP() << "no archive back end to test here";
   }
 };
@@ -139,6 +141,7 @@ class ArchiveQueryTest : public testing::Test {
  protected:
   void SetUp() override {
     const std::string location = NewArchiveLocation(folder_);
+    ASSERT_FALSE(location.empty() && HasFailure());
     if (location.empty()) GTEST_SKIP() << "no archive back end to test here";
     ArchiveOpenResult opened = OpenArchive(location);
     ASSERT_TRUE(opened.store) << opened.error;
