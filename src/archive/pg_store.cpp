@@ -397,10 +397,11 @@ class PostgresStore : public ArchiveStore {
   StoreStatus Stations(const TimeRange& range, std::vector<std::string>& stations) override {
     stations.clear();
     const Result rows = Exec(
-        "SELECT DISTINCT s.name COLLATE \"C\" FROM vorsta.beacon b JOIN vorsta.reception r ON r.beacon = "
-        "b.id "
-        "JOIN vorsta.station s ON s.id = r.station WHERE b.time >= $1 AND b.time < $2 AND s.name <> '' "
-        "ORDER BY 1",
+        // The receptions found by their beacons' ids, not by a join the planner may turn into a scan.
+        "SELECT DISTINCT s.name COLLATE \"C\" FROM vorsta.reception r JOIN vorsta.station s ON s.id = "
+        "r.station "
+        "WHERE r.beacon = ANY(ARRAY(SELECT id FROM vorsta.beacon WHERE time >= $1 AND time < $2)) "
+        "AND s.name <> '' ORDER BY 1",
         Params().Int(range.from).Int(range.to));
     if (!rows.Ok()) return Failed(rows);
     for (int row = 0; row < rows.Rows(); ++row) stations.push_back(rows.Text(row, 0));
@@ -418,8 +419,8 @@ class PostgresStore : public ArchiveStore {
     for (size_t first = 0; first < hours.size(); first += kHoursPerRead) {
       const size_t last = std::min(hours.size(), first + kHoursPerRead) - 1;
       periods.clear();
-      if (std::string error = LoadPeriods(hours[first], hours[last], {}, periods); !error.empty())
-        return {false, error};
+      const std::span<const int64_t> chunk(hours.data() + first, last - first + 1);
+      if (std::string error = LoadPeriods(chunk, periods); !error.empty()) return {false, error};
       for (const auto& [hour, columns] : periods) {
         if (!columns.ForEachBeacon(range, beacon, callback)) return {};
       }
@@ -560,21 +561,13 @@ class PostgresStore : public ArchiveStore {
     return {};
   }
 
-  // The hour blocks of [first, last], or of the listed hours when `listed` is not empty.
-  std::string LoadPeriods(int64_t first, int64_t last, std::span<const int64_t> listed,
-                          std::map<int64_t, PeriodColumns>& periods) {
-    const bool by_list = !listed.empty();
+  // The hour blocks of the listed hours that have any; a probe of the primary key per hour and per
+  // channel, whatever the planner knows of the tables' sizes.
+  std::string LoadPeriods(std::span<const int64_t> listed, std::map<int64_t, PeriodColumns>& periods) {
     Params params;
-    if (by_list) {
-      params.Ints(listed);
-    } else {
-      params.Int(first).Int(last);
-    }
-    const Result beacons = Exec(by_list ? "SELECT hour, id, time, time_source FROM vorsta.hour_beacons "
-                                          "WHERE hour = ANY($1::bigint[])"
-                                        : "SELECT hour, id, time, time_source FROM vorsta.hour_beacons "
-                                          "WHERE hour BETWEEN $1 AND $2",
-                                params);
+    params.Ints(listed);
+    const Result beacons = Exec(
+        "SELECT hour, id, time, time_source FROM vorsta.hour_beacons WHERE hour = ANY($1::bigint[])", params);
     if (!beacons.Ok()) return Quoted(shown_) + ": " + beacons.Error(conn_.get());
     std::vector<int64_t> ids;
     std::vector<int64_t> times;
@@ -594,16 +587,18 @@ class PostgresStore : public ArchiveStore {
         columns.beacons[i] = {ids[i], times[i], static_cast<TimeSource>(sources[i])};
       }
     }
-    const Result values = Exec(by_list ? "SELECT hour, channel, value FROM vorsta.hour_values "
-                                         "WHERE hour = ANY($1::bigint[])"
-                                       : "SELECT hour, channel, value FROM vorsta.hour_values "
-                                         "WHERE hour BETWEEN $1 AND $2",
-                               params);
+    const Result values = Exec(
+        "SELECT h, c, (SELECT v.value FROM vorsta.hour_values v WHERE v.channel = c AND v.hour = h) "
+        "FROM (SELECT DISTINCT h FROM unnest($1::bigint[]) AS h "
+        "WHERE EXISTS (SELECT 1 FROM vorsta.hour_beacons b WHERE b.hour = h)) hours, "
+        "generate_series(0, 124) AS c",
+        params);
     if (!values.Ok()) return Quoted(shown_) + ": " + values.Error(conn_.get());
     std::map<int64_t, int> channels_read;
     for (int row = 0; row < values.Rows(); ++row) {
       const int64_t hour = values.Int(row, 0);
       const int64_t channel = values.Int(row, 1);
+      if (values.IsNull(row, 2)) continue;
       const auto it = periods.find(hour);
       if (it == periods.end() || !IsChannel(static_cast<int>(channel))) return Damaged(hour).error;
       std::vector<double>& column = it->second.values[static_cast<size_t>(channel)];
@@ -662,7 +657,8 @@ class PostgresStore : public ArchiveStore {
 
   bool KeepInTransaction(std::span<const BeaconToKeep> beacons, KeepSummary& summary, StepError& error);
   bool PutCopy(const char* sql, const std::string& rows, StepError& error);
-  bool WritePeriods(std::map<int64_t, PeriodColumns>& periods, StepError& error);
+  bool WritePeriods(std::map<int64_t, PeriodColumns>& periods, const std::set<int64_t>& stored,
+                    StepError& error);
 
   std::string location_;
   std::string shown_;
@@ -771,14 +767,20 @@ bool PostgresStore::KeepInTransaction(std::span<const BeaconToKeep> beacons, Kee
   summary.beacons_known = static_cast<int>(n) - summary.beacons_new;
 
   // Frames another station (or an earlier keep) holds already: the reception joins that beacon.
-  const Result held = Exec(
-      "SELECT DISTINCT k.id, b.id FROM keep_batch k JOIN vorsta.beacon b ON b.frame = k.frame "
-      "WHERE b.id <> k.id");
-  if (!Step(held, error)) return false;
+  // A probe of the frame index a frame, whatever the planner knows of the tables' sizes.
+  // When every frame of the batch was new, none is held elsewhere.
+  Result held;
+  if (created.size() != first_of.size()) {
+    held = Exec(
+        "SELECT k.id, (SELECT b.id FROM vorsta.beacon b WHERE b.frame = k.frame) "
+        "FROM (SELECT DISTINCT ON (id) id, frame FROM keep_batch ORDER BY id) k");
+    if (!Step(held, error)) return false;
+  }
   std::vector<int64_t> held_proposed;
   std::vector<int64_t> held_actual;
   std::unordered_map<int64_t, int64_t> actual_of;
   for (int row = 0; row < held.Rows(); ++row) {
+    if (held.IsNull(row, 1) || held.Int(row, 1) == held.Int(row, 0)) continue;
     held_proposed.push_back(held.Int(row, 0));
     held_actual.push_back(held.Int(row, 1));
     actual_of.emplace(held_proposed.back(), held_actual.back());
@@ -860,10 +862,12 @@ bool PostgresStore::KeepInTransaction(std::span<const BeaconToKeep> beacons, Kee
       Params().Int(kApplicationId).Ints(hours));
   if (!Step(hour_locks, error)) return false;
   std::map<int64_t, PeriodColumns> periods;
-  if (std::string failed = LoadPeriods(0, 0, hours, periods); !failed.empty()) {
+  if (std::string failed = LoadPeriods(hours, periods); !failed.empty()) {
     error.text = failed;
     return false;
   }
+  std::set<int64_t> stored_hours;
+  for (const auto& entry : periods) stored_hours.insert(entry.first);
   for (size_t i = 0; i < n; ++i) {
     if (first[i] == i && created.count(actual[i]) != 0)
       periods[PeriodOf(placed[i].time)].Add(placed[i], beacons[i].value);
@@ -899,41 +903,52 @@ bool PostgresStore::KeepInTransaction(std::span<const BeaconToKeep> beacons, Kee
         Params().Ints(moved_ids).Ints(moved_times));
     if (!Step(moved, error)) return false;
   }
-  if (!WritePeriods(periods, error)) return false;
+  if (!WritePeriods(periods, stored_hours, error)) return false;
   return Step(Exec("COMMIT"), error);
 }
 
-bool PostgresStore::WritePeriods(std::map<int64_t, PeriodColumns>& periods, StepError& error) {
-  CopyRows beacon_rows;
-  CopyRows value_rows;
+bool PostgresStore::WritePeriods(std::map<int64_t, PeriodColumns>& periods, const std::set<int64_t>& stored,
+                                 StepError& error) {
+  // Hours new to the archive go straight into their tables: holding their locks, no one else can
+  // have added them. Hours kept before are replaced through the staging tables.
+  CopyRows beacon_rows[2];
+  CopyRows value_rows[2];
+  bool any[2] = {false, false};
   std::vector<int64_t> emptied;
-  bool any = false;
   for (auto& [hour, columns] : periods) {
     if (!columns.dirty) continue;
     if (columns.beacons.empty()) {
       emptied.push_back(hour);
       continue;
     }
-    any = true;
+    const size_t k = stored.count(hour);
+    any[k] = true;
     columns.Sort();
     const auto& kept = columns.beacons;
-    beacon_rows.Row(4);
-    beacon_rows.Int8(hour);
-    beacon_rows.Array<int64_t>(kept.size(), kInt8Oid, [&](size_t i) { return kept[i].id; });
-    beacon_rows.Array<int64_t>(kept.size(), kInt8Oid, [&](size_t i) { return kept[i].time; });
-    beacon_rows.Array<int16_t>(kept.size(), kInt2Oid,
-                               [&](size_t i) { return static_cast<int16_t>(kept[i].time_source); });
+    CopyRows& beacon_row = beacon_rows[k];
+    beacon_row.Row(4);
+    beacon_row.Int8(hour);
+    beacon_row.Array<int64_t>(kept.size(), kInt8Oid, [&](size_t i) { return kept[i].id; });
+    beacon_row.Array<int64_t>(kept.size(), kInt8Oid, [&](size_t i) { return kept[i].time; });
+    beacon_row.Array<int16_t>(kept.size(), kInt2Oid,
+                              [&](size_t i) { return static_cast<int16_t>(kept[i].time_source); });
     for (int c = 0; c < kChannelCount; ++c) {
       const std::vector<double>& values = columns.values[static_cast<size_t>(c)];
-      value_rows.Row(3);
-      value_rows.Int2(static_cast<int16_t>(c));
-      value_rows.Int8(hour);
-      value_rows.Array<double>(values.size(), kFloat8Oid, [&](size_t i) { return values[i]; });
+      CopyRows& value_row = value_rows[k];
+      value_row.Row(3);
+      value_row.Int2(static_cast<int16_t>(c));
+      value_row.Int8(hour);
+      value_row.Array<double>(values.size(), kFloat8Oid, [&](size_t i) { return values[i]; });
     }
   }
-  if (any) {
-    if (!PutCopy("COPY keep_hour_beacons FROM STDIN (FORMAT binary)", beacon_rows.Finish(), error) ||
-        !PutCopy("COPY keep_hour_values FROM STDIN (FORMAT binary)", value_rows.Finish(), error) ||
+  if (any[0] &&
+      (!PutCopy("COPY vorsta.hour_beacons FROM STDIN (FORMAT binary)", beacon_rows[0].Finish(), error) ||
+       !PutCopy("COPY vorsta.hour_values FROM STDIN (FORMAT binary)", value_rows[0].Finish(), error))) {
+    return false;
+  }
+  if (any[1]) {
+    if (!PutCopy("COPY keep_hour_beacons FROM STDIN (FORMAT binary)", beacon_rows[1].Finish(), error) ||
+        !PutCopy("COPY keep_hour_values FROM STDIN (FORMAT binary)", value_rows[1].Finish(), error) ||
         !Step(Exec("INSERT INTO vorsta.hour_beacons SELECT * FROM keep_hour_beacons ORDER BY hour "
                    "ON CONFLICT (hour) DO UPDATE SET id = excluded.id, time = excluded.time, "
                    "time_source = excluded.time_source"),
