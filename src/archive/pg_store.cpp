@@ -134,9 +134,18 @@ struct ResultClearer {
 
 void IgnoreNotice(void*, const char*) {}
 
-std::string Trimmed(std::string text) {
-  while (!text.empty() && (text.back() == '\n' || text.back() == ' ')) text.pop_back();
-  return text;
+// libpq's messages on one line: they end in a line break and indent their further lines.
+std::string Trimmed(const std::string& text) {
+  std::string line;
+  for (const char c : text) {
+    if (c == '\n' || c == '\t') {
+      if (!line.empty() && line.back() != ' ') line += ' ';
+    } else {
+      line += c;
+    }
+  }
+  while (!line.empty() && line.back() == ' ') line.pop_back();
+  return line;
 }
 
 uint64_t BigEndian(const char* p, int bytes) {
@@ -325,8 +334,7 @@ struct StepError {
 
 class PostgresStore : public ArchiveStore {
  public:
-  PostgresStore(std::string location, std::string shown, Conn conn)
-      : location_(std::move(location)), shown_(std::move(shown)), conn_(std::move(conn)) {}
+  PostgresStore(std::string shown, Conn conn) : shown_(std::move(shown)), conn_(std::move(conn)) {}
 
   // The connection's staging tables; again after a reconnection.
   std::string Prepare() {
@@ -660,7 +668,6 @@ class PostgresStore : public ArchiveStore {
   bool WritePeriods(std::map<int64_t, PeriodColumns>& periods, const std::set<int64_t>& stored,
                     StepError& error);
 
-  std::string location_;
   std::string shown_;
   Conn conn_;
   int reading_ = 0;
@@ -1170,7 +1177,7 @@ PostgresOpenResult OpenPostgresArchive(const std::string& location) {
   PQsetNoticeProcessor(conn.get(), IgnoreNotice, nullptr);
   result.error = SetUpSchema(conn.get(), shown);
   if (!result.error.empty()) return result;
-  auto store = std::make_unique<PostgresStore>(location, shown, std::move(conn));
+  auto store = std::make_unique<PostgresStore>(shown, std::move(conn));
   if (std::string error = store->Prepare(); !error.empty()) {
     result.error = Quoted(shown) + ": " + error;
     return result;
