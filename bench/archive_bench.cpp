@@ -4,8 +4,11 @@
 // transaction, as `vorsta-archive import` does. Prints the import rate, the size per beacon, a trend
 // of one channel over everything in 2000 buckets (warm cache), opening a pass, and listing passes.
 // `--layouts` also measures the layouts not chosen: a row of 125 numbers, and one packed row a beacon.
+// `--postgres` measures the same on a PostgreSQL server the benchmark starts on this machine (or the
+// database LOCATION names).
 //
-//   vorsta_bench_archive [--beacons N] [--folder DIR] [--layouts]
+//   vorsta_bench_archive [--beacons N] [--folder DIR] [--layouts] [--postgres [LOCATION]]
+#include <libpq-fe.h>
 #include <sqlite3.h>
 
 #include <algorithm>
@@ -15,12 +18,15 @@
 #include <cstring>
 #include <ctime>
 #include <filesystem>
+#include <functional>
+#include <memory>
 #include <random>
 #include <string>
 #include <vector>
 
 #include "archive/archive.h"
 #include "archive/archive_sink.h"
+#include "archive/local_postgres.h"
 #include "ingest/kiss_log_reader.h"
 #include "support/beacon_encoder.h"
 
@@ -143,15 +149,23 @@ std::vector<std::filesystem::path> WriteLogs(int64_t count, const std::filesyste
   return logs;
 }
 
-int RunArchive(int64_t count, const std::filesystem::path& folder) {
-  const std::filesystem::path file = folder / "bench_archive.sqlite";
-  // A stopped run's write-ahead log would be taken for the new archive's.
-  for (const char* suffix : {"", "-wal", "-shm"}) std::filesystem::remove(file.string() + suffix);
-  const std::filesystem::path log_folder = folder / "bench_archive_logs";
+// The size of a PostgreSQL archive's database.
+int64_t DatabaseSize(const std::string& location) {
+  PGconn* conn = PQconnectdb(location.c_str());
+  PGresult* result = PQexec(conn, "SELECT pg_database_size(current_database())");
+  const int64_t size = PQresultStatus(result) == PGRES_TUPLES_OK ? std::atoll(PQgetvalue(result, 0, 0)) : 0;
+  PQclear(result);
+  PQfinish(conn);
+  return size;
+}
+
+// The import reads the mission's logs, written beforehand into log_folder.
+int RunArchive(int64_t count, const std::string& location, const std::function<int64_t()>& size_of,
+               const std::filesystem::path& log_folder) {
   std::filesystem::remove_all(log_folder);
   std::filesystem::create_directories(log_folder);
   const std::vector<std::filesystem::path> logs = WriteLogs(count, log_folder);
-  vorsta::ArchiveOpenResult opened = vorsta::OpenArchive(file.string());
+  vorsta::ArchiveOpenResult opened = vorsta::OpenArchive(location);
   if (!opened.store) {
     std::fprintf(stderr, "%s\n", opened.error.c_str());
     return 1;
@@ -214,11 +228,39 @@ int RunArchive(int64_t count, const std::filesystem::path& folder) {
   }
 
   opened.store.reset();
-  const int64_t size = FolderSize(file);
+  const int64_t size = size_of();
   std::printf("size: %.1f MB, %.0f bytes a beacon\n", static_cast<double>(size) / 1e6,
               static_cast<double>(size) / static_cast<double>(count));
-  std::filesystem::remove(file);
   return 0;
+}
+
+int RunSqlite(int64_t count, const std::filesystem::path& folder) {
+  const std::filesystem::path file = folder / "bench_archive.sqlite";
+  // A stopped run's write-ahead log would be taken for the new archive's.
+  for (const char* suffix : {"", "-wal", "-shm"}) std::filesystem::remove(file.string() + suffix);
+  const int status =
+      RunArchive(count, file.string(), [&] { return FolderSize(file); }, folder / "bench_archive_logs");
+  for (const char* suffix : {"", "-wal", "-shm"}) std::filesystem::remove(file.string() + suffix);
+  return status;
+}
+
+// A server of the benchmark's own, set up as a station network's would be: durable commits, a WAL
+// large enough that a million beacons do not force a checkpoint every few seconds.
+int RunPostgres(int64_t count, std::string location) {
+  std::unique_ptr<vorsta::LocalPostgres> server;
+  if (location.empty()) {
+    std::string problem;
+    server = vorsta::LocalPostgres::Launch(problem, "-c max_wal_size=4GB -c shared_buffers=256MB");
+    if (!server) {
+      std::fprintf(stderr, "no PostgreSQL server: %s\n", problem.c_str());
+      return 1;
+    }
+    location = server->NewDatabase();
+  }
+  std::printf("PostgreSQL archive:\n");
+  return RunArchive(
+      count, location, [&] { return DatabaseSize(location); },
+      std::filesystem::temp_directory_path() / "vorsta_bench_archive_logs");
 }
 
 // The layouts not chosen, in plain SQL over the same values.
@@ -305,6 +347,8 @@ int main(int argc, char** argv) {
   int64_t count = 1000000;
   std::filesystem::path folder = std::filesystem::temp_directory_path();
   bool layouts = false;
+  bool postgres = false;
+  std::string postgres_location;
   for (int i = 1; i < argc; ++i) {
     const std::string arg = argv[i];
     if (arg == "--beacons" && i + 1 < argc) {
@@ -313,12 +357,18 @@ int main(int argc, char** argv) {
       folder = argv[++i];
     } else if (arg == "--layouts") {
       layouts = true;
+    } else if (arg == "--postgres") {
+      postgres = true;
+      if (i + 1 < argc && argv[i + 1][0] != '-') postgres_location = argv[++i];
     } else {
-      std::fprintf(stderr, "usage: vorsta_bench_archive [--beacons N] [--folder DIR] [--layouts]\n");
+      std::fprintf(
+          stderr,
+          "usage: vorsta_bench_archive [--beacons N] [--folder DIR] [--layouts] [--postgres [LOCATION]]\n");
       return 2;
     }
   }
-  const int status = RunArchive(count, folder);
+  if (postgres) return RunPostgres(count, postgres_location);
+  const int status = RunSqlite(count, folder);
   if (status == 0 && layouts) {
     RunLayout("row of 125 REAL columns", count, folder, true);
     RunLayout("125 doubles in one BLOB a beacon", count, folder, false);

@@ -1,16 +1,97 @@
 #include "archive/archive.h"
 
+#include <sqlite3.h>
+
 #include <cstdlib>
 #include <limits>
 
+#include "archive/pg_store.h"
 #include "archive/sqlite_store.h"
 #include "ingest/civil_time.h"
 
 namespace vorsta {
 
+namespace {
+
+// The SQLite back end with the frames of its beacons, read over a second, read-only connection of the
+// same file, until the back end gives them itself.
+class SqliteWithFrames : public ArchiveStore {
+ public:
+  explicit SqliteWithFrames(std::unique_ptr<ArchiveStore> store) : store_(std::move(store)) {}
+  ~SqliteWithFrames() override {
+    sqlite3_finalize(frame_);
+    sqlite3_close_v2(db_);
+  }
+  SqliteWithFrames(const SqliteWithFrames&) = delete;
+  SqliteWithFrames& operator=(const SqliteWithFrames&) = delete;
+
+  const std::string& Location() const override { return store_->Location(); }
+  KeepResult Keep(std::span<const BeaconToKeep> beacons) override { return store_->Keep(beacons); }
+  StoreStatus ForEachBeaconTime(const TimeRange& range,
+                                const std::function<bool(std::span<const int64_t>)>& block) override {
+    return store_->ForEachBeaconTime(range, block);
+  }
+  std::optional<int64_t> BeaconTimeBefore(int64_t t) override { return store_->BeaconTimeBefore(t); }
+  std::optional<int64_t> BeaconTimeFrom(int64_t t) override { return store_->BeaconTimeFrom(t); }
+  StoreStatus Stations(const TimeRange& range, std::vector<std::string>& stations) override {
+    return store_->Stations(range, stations);
+  }
+  StoreStatus ForEachBeacon(const TimeRange& range,
+                            const std::function<bool(const ArchivedBeacon&)>& beacon) override {
+    return store_->ForEachBeacon(range, beacon);
+  }
+  StoreStatus ForEachChannelValue(
+      int channel, const TimeRange& range,
+      const std::function<void(std::span<const int64_t>, std::span<const double>)>& block) override {
+    return store_->ForEachChannelValue(channel, range, block);
+  }
+  StoreStatus Receptions(int64_t beacon_id, std::vector<Reception>& receptions) override {
+    return store_->Receptions(beacon_id, receptions);
+  }
+  CheckReport Check() override { return store_->Check(); }
+
+  StoreStatus Frame(int64_t beacon_id, std::vector<uint8_t>& frame) override {
+    frame.clear();
+    if (frame_ == nullptr) {
+      if (sqlite3_open_v2(Location().c_str(), &db_, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK ||
+          sqlite3_prepare_v2(db_, "SELECT frame FROM beacon WHERE id = ?1", -1, &frame_, nullptr) !=
+              SQLITE_OK) {
+        return Failed();
+      }
+      sqlite3_busy_timeout(db_, 5000);
+    }
+    sqlite3_bind_int64(frame_, 1, beacon_id);
+    const int rc = sqlite3_step(frame_);
+    if (rc == SQLITE_ROW) {
+      const auto* bytes = static_cast<const uint8_t*>(sqlite3_column_blob(frame_, 0));
+      frame.assign(bytes, bytes + sqlite3_column_bytes(frame_, 0));
+    }
+    sqlite3_reset(frame_);
+    if (rc == SQLITE_ROW) return {};
+    if (rc == SQLITE_DONE) return {false, "'" + Location() + "': no beacon " + std::to_string(beacon_id)};
+    return Failed();
+  }
+
+ private:
+  StoreStatus Failed() const {
+    return {false, "'" + Location() + "': " + (db_ != nullptr ? sqlite3_errmsg(db_) : "out of memory")};
+  }
+
+  std::unique_ptr<ArchiveStore> store_;
+  sqlite3* db_ = nullptr;
+  sqlite3_stmt* frame_ = nullptr;
+};
+
+}  // namespace
+
 ArchiveOpenResult OpenArchive(const std::string& location) {
+  if (IsPostgresLocation(location)) {
+    PostgresOpenResult opened = OpenPostgresArchive(location);
+    return {std::move(opened.store), std::move(opened.error)};
+  }
   SqliteOpenResult opened = OpenSqliteArchive(location);
-  return {std::move(opened.store), std::move(opened.error)};
+  if (!opened.store) return {nullptr, std::move(opened.error)};
+  return {std::make_unique<SqliteWithFrames>(std::move(opened.store)), {}};
 }
 
 std::string DefaultArchiveLocation(const char* xdg_data_home, const char* home) {
@@ -154,6 +235,51 @@ TrendResult Trend(ArchiveStore& store, int channel, const TimeRange& range, int 
     }
   }
   result.ok = true;
+  return result;
+}
+
+CopyResult CopyArchive(ArchiveStore& from, ArchiveStore& to) {
+  CopyResult result;
+  // Receptions of a few thousand beacons a transaction: a copy that stops keeps whole batches.
+  constexpr size_t kBatch = 4096;
+  std::vector<BeaconToKeep> batch;
+  std::vector<Reception> receptions;
+  std::vector<uint8_t> frame;
+  std::string error;
+  const auto flush = [&]() {
+    const KeepResult kept = to.Keep(batch);
+    batch.clear();
+    if (!kept.ok) {
+      error = kept.error;
+      return false;
+    }
+    result.kept.beacons_new += kept.summary.beacons_new;
+    result.kept.receptions_added += kept.summary.receptions_added;
+    return true;
+  };
+  const StoreStatus status =
+      from.ForEachBeacon({std::numeric_limits<int64_t>::min() / 2, std::numeric_limits<int64_t>::max() / 2},
+                         [&](const ArchivedBeacon& beacon) {
+                           StoreStatus read = from.Frame(beacon.id, frame);
+                           if (read.ok) read = from.Receptions(beacon.id, receptions);
+                           if (!read.ok) {
+                             error = read.error;
+                             return false;
+                           }
+                           ++result.beacons;
+                           for (const Reception& reception : receptions) {
+                             BeaconToKeep& kept = batch.emplace_back();
+                             kept.frame = frame;
+                             kept.value = beacon.value;
+                             kept.reception = reception;
+                           }
+                           return batch.size() < kBatch || flush();
+                         });
+  if (status.ok && error.empty() && !batch.empty()) flush();
+  if (!status.ok) error = status.error;
+  result.kept.beacons_known = static_cast<int>(result.beacons) - result.kept.beacons_new;
+  result.error = error;
+  result.ok = error.empty();
   return result;
 }
 

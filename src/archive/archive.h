@@ -19,7 +19,8 @@ struct ArchiveOpenResult {
   std::string error;  // names the location; empty when store is set
 };
 
-// An archive file's path; created with its folder when missing.
+// An archive file's path (created with its folder when missing), or a PostgreSQL connection string
+// (postgresql://user@host/db, postgres://..., service=NAME or other libpq keywords; see pg_store.h).
 ArchiveOpenResult OpenArchive(const std::string& location);
 
 // $XDG_DATA_HOME/vorsta/archive.sqlite, else $HOME/.local/share/vorsta/archive.sqlite (either given
@@ -79,5 +80,17 @@ struct TrendResult {
 // The range cut into `buckets` buckets of equal length (whole seconds; the first ones a second shorter
 // when it does not divide), 1..kMaxTrendBuckets and no more than the range has seconds.
 TrendResult Trend(ArchiveStore& store, int channel, const TimeRange& range, int buckets);
+
+struct CopyResult {
+  bool ok = false;
+  std::string error;
+  int64_t beacons = 0;  // beacons read from the source
+  KeepSummary kept;     // beacons_known: beacons the target held already
+};
+
+// Keeps every beacon of `from`, with each of its receptions, in `to`, a batch a transaction: what `to`
+// holds already gains nothing, so a copy run twice adds nothing, and one that stopped is completed by
+// running it again.
+CopyResult CopyArchive(ArchiveStore& from, ArchiveStore& to);
 
 }  // namespace vorsta

@@ -108,6 +108,10 @@ class ArchiveStore {
   // The receptions of one beacon: timed ones first, earliest first.
   virtual StoreStatus Receptions(int64_t beacon_id, std::vector<Reception>& receptions) = 0;
 
+  // The frame of a kept beacon, byte for byte: what another archive keys the beacon on. A back end
+  // that cannot give it says so.
+  virtual StoreStatus Frame(int64_t beacon_id, std::vector<uint8_t>& frame);
+
   virtual CheckReport Check() = 0;
 };
 

@@ -25,8 +25,10 @@ namespace vorsta {
 namespace {
 
 constexpr std::string_view kHelp = R"(Usage: vorsta-archive [--archive LOCATION] COMMAND [OPTIONS]
-Keeps decoded VORSTA beacons in an archive (an SQLite file, by default
-$XDG_DATA_HOME/vorsta/archive.sqlite or ~/.local/share/vorsta/archive.sqlite).
+Keeps decoded VORSTA beacons in an archive: an SQLite file (by default
+$XDG_DATA_HOME/vorsta/archive.sqlite or ~/.local/share/vorsta/archive.sqlite), or a
+PostgreSQL database that many stations share (postgresql://USER@HOST/DB or service=NAME;
+the password goes in ~/.pgpass or the service file, never on the command line).
 
 Commands:
   import [--station NAME] LOG...      keep the beacons of KISS logs (.kss) and server logs; each
@@ -38,10 +40,12 @@ Commands:
                                       minimum, maximum and mean of a channel (name or number)
                                       in N buckets (100 unless given)
   check                               check the archive's consistency
+  copy FROM TO                        keep every beacon of archive FROM, with all its
+                                      receptions, in archive TO (what TO has is not added again)
 
 Times are UTC, ISO 8601: 2015-02-25, 2015-02-25T13:20 or 2015-02-25T13:20:05Z.
 Options:
-  --archive LOCATION   the archive file to use
+  --archive LOCATION   the archive to use: a file or a PostgreSQL connection string
   --decimal C          decimal separator of exported numbers (default: the locale's)
   --help, --version
 Exit status: 0 success, 1 a file or the archive could not be used, 2 a bad command line.
@@ -59,6 +63,7 @@ struct CommandLine {
   std::optional<int64_t> to;
   std::string csv = kAllChannelsCsvName;
   std::string channel;
+  std::vector<std::string> copy;  // FROM and TO
   int points = kDefaultTrendPoints;
   bool help = false;
   bool version = false;
@@ -135,6 +140,8 @@ CommandLine Parse(const std::vector<std::string>& args, const ArchiveRunSettings
       line.logs.push_back({arg, LogKindOfPath(arg)});
     } else if (line.command == "trend" && line.channel.empty()) {
       line.channel = arg;
+    } else if (line.command == "copy" && line.copy.size() < 2) {
+      line.copy.push_back(arg);
     } else {
       line.error = "unexpected argument '" + arg + "'";
     }
@@ -143,8 +150,10 @@ CommandLine Parse(const std::vector<std::string>& args, const ArchiveRunSettings
   const std::string& c = line.command;
   if (c.empty()) {
     line.error = "no command given";
-  } else if (c != "import" && c != "passes" && c != "export" && c != "trend" && c != "check") {
+  } else if (c != "import" && c != "passes" && c != "export" && c != "trend" && c != "check" && c != "copy") {
     line.error = "unknown command '" + c + "'";
+  } else if (c == "copy" && line.copy.size() != 2) {
+    line.error = "copy needs FROM and TO";
   } else if (c == "import" && line.logs.empty()) {
     line.error = "import needs at least one LOG";
   } else if ((c == "export" || c == "trend") && (!line.from || !line.to)) {
@@ -329,6 +338,36 @@ int Check(ArchiveStore& store, std::ostream& out, std::ostream& err) {
   return report.problems.empty() ? 0 : 1;
 }
 
+int Copy(const CommandLine& line, std::ostream& out, std::ostream& err) {
+  const std::string& from_location = line.copy[0];
+  const std::string& to_location = line.copy[1];
+  if (from_location == to_location || SameFile(from_location, to_location)) {
+    err << "vorsta-archive: copy needs two different archives\n";
+    return 2;
+  }
+  ArchiveOpenResult from = OpenArchive(from_location);
+  if (!from.store) {
+    err << "vorsta-archive: " << from.error << '\n';
+    return 1;
+  }
+  ArchiveOpenResult to = OpenArchive(to_location);
+  if (!to.store) {
+    err << "vorsta-archive: " << to.error << '\n';
+    return 1;
+  }
+  const CopyResult copied = CopyArchive(*from.store, *to.store);
+  const std::string counts = std::to_string(copied.beacons) + " beacons read, " +
+                             std::to_string(copied.kept.beacons_new) + " new, " +
+                             std::to_string(copied.kept.receptions_added) + " receptions added";
+  if (!copied.ok) {
+    err << "vorsta-archive: " << copied.error << "\nvorsta-archive: copy stopped after " << counts
+        << "; copying again completes it\n";
+    return 1;
+  }
+  out << from.store->Location() << " -> " << to.store->Location() << ": " << counts << '\n';
+  return 0;
+}
+
 }  // namespace
 
 std::string_view ArchiveHelpText() { return kHelp; }
@@ -348,6 +387,7 @@ int RunArchiveCommand(const std::vector<std::string>& args, const ArchiveRunSett
     err << "vorsta-archive: " << line.error << "\nTry 'vorsta-archive --help' for more information.\n";
     return 2;
   }
+  if (line.command == "copy") return Copy(line, out, err);
   ArchiveOpenResult opened = OpenArchive(line.archive);
   if (!opened.store) {
     err << "vorsta-archive: " << opened.error << '\n';

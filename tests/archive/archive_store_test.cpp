@@ -9,158 +9,17 @@
 
 #include "archive/archive.h"
 #include "archive/sqlite_store.h"
+#include "archive_fixture.h"
 #include "support/temp_folder.h"
 #include "test_beacons.h"
 
 namespace vorsta {
 namespace {
 
-class ArchiveStoreTest : public testing::Test {
+class ArchiveStoreTest : public ArchiveFixture {
  protected:
-  std::unique_ptr<ArchiveStore> Open() {
-    ArchiveOpenResult opened = OpenArchive(path_);
-    EXPECT_TRUE(opened.store) << opened.error;
-    return std::move(opened.store);
-  }
-  KeepSummary Keep(ArchiveStore& store, const std::vector<BeaconToKeep>& beacons) {
-    const KeepResult result = store.Keep(beacons);
-    EXPECT_TRUE(result.ok) << result.error;
-    return result.summary;
-  }
-  std::vector<ArchivedBeacon> All(ArchiveStore& store) {
-    std::vector<ArchivedBeacon> beacons;
-    const StoreStatus status =
-        store.ForEachBeacon({INT64_MIN / 2, INT64_MAX / 2}, [&](const ArchivedBeacon& b) {
-          beacons.push_back(b);
-          return true;
-        });
-    EXPECT_TRUE(status.ok) << status.error;
-    return beacons;
-  }
-  void ExpectSound(ArchiveStore& store) {
-    const CheckReport report = store.Check();
-    ASSERT_TRUE(report.ok) << report.error;
-    EXPECT_TRUE(report.problems.empty()) << report.problems.front();
-  }
-
-  TempFolder folder_;
-  std::string path_ = folder_.File("data/vorsta/archive.sqlite");
+  ArchiveStoreTest() { path_ = folder_.File("data/vorsta/archive.sqlite"); }
 };
-
-TEST_F(ArchiveStoreTest, EachFrameIsKeptOnceWithEachOfItsReceptions) {
-  auto store = Open();
-  std::vector<BeaconToKeep> kiss;
-  std::vector<BeaconToKeep> server;
-  for (int n = 0; n < 5; ++n) {
-    kiss.push_back(TestBeacon(n, kPassStart + 10 * n, "pass.kss"));
-    server.push_back(TestBeacon(n, kPassStart + 10 * n, "pass.log", ""));
-  }
-  kiss.push_back(kiss[2]);  // the same reception twice in one file is one reception
-
-  KeepSummary first = Keep(*store, kiss);
-  EXPECT_EQ(first.beacons_new, 5);
-  EXPECT_EQ(first.beacons_known, 1);
-  EXPECT_EQ(first.receptions_added, 5);
-
-  KeepSummary second = Keep(*store, server);
-  EXPECT_EQ(second.beacons_new, 0);
-  EXPECT_EQ(second.beacons_known, 5);
-  EXPECT_EQ(second.receptions_added, 5);
-
-  store.reset();
-  store = Open();  // what was kept survives closing
-  KeepSummary again = Keep(*store, kiss);
-  EXPECT_EQ(again.beacons_new, 0);
-  EXPECT_EQ(again.receptions_added, 0) << "importing a file again adds nothing";
-
-  const std::vector<ArchivedBeacon> beacons = All(*store);
-  ASSERT_EQ(beacons.size(), 5u);
-  for (int n = 0; n < 5; ++n) {
-    const ArchivedBeacon& beacon = beacons[static_cast<size_t>(n)];
-    EXPECT_EQ(beacon.time, kPassStart + 10 * n);
-    EXPECT_EQ(beacon.time_source, TimeSource::kReception);
-    EXPECT_EQ(beacon.value, kiss[static_cast<size_t>(n)].value);
-    std::vector<Reception> receptions;
-    ASSERT_TRUE(store->Receptions(beacon.id, receptions).ok);
-    ASSERT_EQ(receptions.size(), 2u);
-    EXPECT_EQ(receptions[0].source, "pass.kss");
-    EXPECT_EQ(receptions[0].station, "QZ9XQ");
-    EXPECT_EQ(receptions[1].source, "pass.log");
-  }
-  ExpectSound(*store);
-}
-
-TEST_F(ArchiveStoreTest, FramesDifferingInOneByteAreTwoBeacons) {
-  auto store = Open();
-  BeaconToKeep a = TestBeacon(1, kPassStart);
-  BeaconToKeep b = a;
-  b.frame.back() ^= 1;
-  BeaconToKeep shorter = a;
-  shorter.frame.pop_back();
-  BeaconToKeep empty = a;
-  empty.frame.clear();
-  EXPECT_EQ(Keep(*store, {a, b, shorter, empty, empty}).beacons_new, 4);
-  ExpectSound(*store);
-}
-
-// The time of a beacon: its earliest reception time, else its satellite clock; a later reception with
-// an earlier time moves it, across an hour if need be.
-TEST_F(ArchiveStoreTest, ABeaconTakesItsEarliestReceptionTime) {
-  auto store = Open();
-  const int64_t clock = kPassStart - 1 + 10 * 3;
-  Keep(*store, {TestBeacon(3, std::nullopt)});
-  std::vector<ArchivedBeacon> beacons = All(*store);
-  ASSERT_EQ(beacons.size(), 1u);
-  EXPECT_EQ(beacons[0].time, clock);
-  EXPECT_EQ(beacons[0].time_source, TimeSource::kSatelliteClock);
-  EXPECT_EQ(RecordOfBeacon(beacons[0]).time_text, "") << "no reception time known";
-
-  const struct {
-    int64_t time;
-    int64_t expected;
-  } receptions[] = {{clock + 7200, clock + 7200},
-                    {clock + 3, clock + 3},
-                    {clock + 50, clock + 3},
-                    {clock - 4000, clock - 4000}};
-  for (const auto& reception : receptions) {
-    Keep(*store, {TestBeacon(3, reception.time, "log " + std::to_string(reception.time))});
-    beacons = All(*store);
-    ASSERT_EQ(beacons.size(), 1u);
-    EXPECT_EQ(beacons[0].time, reception.expected);
-    EXPECT_EQ(beacons[0].time_source, TimeSource::kReception);
-    EXPECT_EQ(beacons[0].value[1], 3 + 0.25);
-    ExpectSound(*store);
-  }
-  EXPECT_EQ(RecordOfBeacon(beacons[0]).time_text, "2015-02-25 12:13:54 UTC");
-
-  BeaconToKeep no_clock = TestBeacon(4, std::nullopt);
-  no_clock.value[0] = std::numeric_limits<double>::quiet_NaN();
-  Keep(*store, {no_clock});
-  beacons = All(*store);
-  ASSERT_EQ(beacons.size(), 2u);
-  EXPECT_EQ(beacons[0].time, 0);
-  EXPECT_EQ(beacons[0].time_source, TimeSource::kNone);
-  ExpectSound(*store);
-}
-
-TEST_F(ArchiveStoreTest, TheFirstReceptionWithASatellitePositionGivesIt) {
-  auto store = Open();
-  Keep(*store, {TestBeacon(1, kPassStart, "pass.log")});
-  BeaconToKeep with_position = TestBeacon(1, kPassStart + 1, "pass.kss");
-  with_position.reception.position = {123, 45, 67};
-  BeaconToKeep other_position = TestBeacon(1, kPassStart + 2, "other.kss");
-  other_position.reception.position = {1, 2, 3};
-  Keep(*store, {with_position, other_position});
-
-  const std::vector<ArchivedBeacon> beacons = All(*store);
-  ASSERT_EQ(beacons.size(), 1u);
-  const TelemetryRecord record = RecordOfBeacon(beacons[0]);
-  EXPECT_EQ(record.sat_az, 123);
-  EXPECT_EQ(record.sat_el, 45);
-  EXPECT_EQ(record.sat_illum, 67);
-  EXPECT_EQ(record.value[kSatIllumChannel], 67);
-  EXPECT_EQ(record.time_text, "2015-02-25 13:20:05 UTC");
-}
 
 // Beacons 50 minutes apart over two days and a half, kept in batches of every order an import meets:
 // whatever the order, every beacon comes back once, in time order, with its values, from any range.

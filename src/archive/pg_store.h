@@ -1,0 +1,35 @@
+// The archive on a PostgreSQL server, through libpq, for a network of stations that keep beacons at
+// once. The location is a libpq connection string (postgresql://user@host/db, service=NAME,
+// "host=... dbname=..."); passwords and TLS come from libpq's own means (~/.pgpass, PGPASSFILE, the
+// service file, PG* variables, sslmode) and are never shown: messages name the location without them.
+// The archive lives in the schema "vorsta", created in a database that holds no other tables; a schema
+// of that name that is not ours, a newer archive, or a database of other tables is refused untouched.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "archive/archive_store.h"
+
+namespace vorsta {
+
+inline constexpr int kPostgresSchemaVersion = 1;
+
+// A location that names a PostgreSQL database rather than a file: a postgresql:// or postgres:// URI,
+// or a string of libpq keywords ("service=vorsta", "host=db dbname=vorsta").
+bool IsPostgresLocation(std::string_view location);
+
+// The location as messages show it: any password left out.
+std::string PostgresLocationText(const std::string& location);
+
+struct PostgresOpenResult {
+  std::unique_ptr<ArchiveStore> store;
+  std::string error;
+};
+
+// Connects, and creates the archive's schema when the database has none.
+PostgresOpenResult OpenPostgresArchive(const std::string& location);
+
+}  // namespace vorsta

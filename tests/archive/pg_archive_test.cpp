@@ -1,0 +1,281 @@
+// The archive on a PostgreSQL server the tests start themselves: locations and passwords, what is not
+// ours refused untouched, stations importing at once, an importer killed and a server stopped mid-file,
+// copies both ways, and the dashboard's view against the export.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <thread>
+
+#include "archive/archive.h"
+#include "archive/pg_store.h"
+#include "archive_runs.h"
+#include "export/channel_csv.h"
+#include "ingest/civil_time.h"
+#include "pg_server.h"
+#include "test_beacons.h"
+
+namespace vorsta {
+namespace {
+
+RunResult Program(const TempFolder& folder, const std::vector<std::string>& args) {
+  return Finish(folder, Start(folder, VORSTA_ARCHIVE_EXE, args, 0), 0);
+}
+
+RunResult OnArchive(const TempFolder& folder, const std::string& location, std::vector<std::string> args) {
+  args.insert(args.begin(), {"--archive", location});
+  return Program(folder, args);
+}
+
+// "N beacons, M receptions, consistent" from check.
+std::string Checked(const TempFolder& folder, const std::string& location) {
+  const RunResult check = OnArchive(folder, location, {"check"});
+  EXPECT_EQ(check.exit_status, 0) << check.out << check.err;
+  const size_t colon = check.out.rfind(": ");
+  return colon == std::string::npos ? check.out : check.out.substr(colon + 2);
+}
+
+std::string Exported(const TempFolder& folder, const std::string& location, const std::string& name) {
+  const RunResult run =
+      OnArchive(folder, location,
+                {"export", "--from", "1970-01-01", "--to", "2100-01-01", "--decimal", ".", "--csv", name});
+  EXPECT_EQ(run.exit_status, 0) << run.err;
+  return ReadWholeFile(folder.File(name));
+}
+
+TEST(PostgresLocation, IsToldFromAFileAndShownWithoutPassword) {
+  const struct {
+    const char* location;
+    bool postgres;
+    const char* shown;  // nullptr: not a database
+  } cases[] = {
+      {"postgresql://ops:s3cret@db.example:5433/vorsta?sslmode=require", true,
+       "postgresql://ops@db.example:5433/vorsta"},
+      {"postgres://ops@db.example/vorsta", true, "postgresql://ops@db.example/vorsta"},
+      {"service=vorsta", true, "service=vorsta"},
+      {"host=db.example password=s3cret dbname=vorsta", true, "dbname=vorsta host=db.example"},
+      {"archive.sqlite", false, nullptr},
+      {"/home/qz9xq/archive=old.sqlite", false, nullptr},
+      {"postgresql.sqlite", false, nullptr},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(IsPostgresLocation(c.location), c.postgres) << c.location;
+    if (c.shown != nullptr) EXPECT_EQ(PostgresLocationText(c.location), c.shown);
+  }
+}
+
+TEST(PostgresArchive, APasswordNeverShowsAndTheStationsPasswordFileIsUsed) {
+  VORSTA_NEED_POSTGRES();
+  TempFolder folder;
+  const std::string location = TestPostgres()->NewDatabase();
+  EXPECT_EQ(OnArchive(folder, location, {"check"}).exit_status, 0) << "the password comes from PGPASSFILE";
+
+  std::string wrong = location;
+  wrong.insert(wrong.find('@'), ":not-the-password");
+  const RunResult refused = OnArchive(folder, wrong, {"check"});
+  EXPECT_EQ(refused.exit_status, 1);
+  EXPECT_NE(refused.err.find("cannot connect to '" + location + "'"), std::string::npos) << refused.err;
+  EXPECT_EQ(refused.err.find("not-the-password"), std::string::npos) << refused.err;
+}
+
+// What is not ours is refused with its location and left as it was.
+TEST(PostgresArchive, WhatIsNotItsOwnIsRefusedUntouched) {
+  VORSTA_NEED_POSTGRES();
+  LocalPostgres& server = *TestPostgres();
+  const struct {
+    const char* setup;
+    const char* message;
+  } cases[] = {
+      {"CREATE TABLE public.beacon(x integer); INSERT INTO public.beacon VALUES (1)", "holds other tables"},
+      {"CREATE SCHEMA vorsta; CREATE TABLE vorsta.readings(x integer)", "not a VORSTA archive"},
+      {"CREATE SCHEMA vorsta; CREATE TABLE vorsta.meta(key text, value text); "
+       "INSERT INTO vorsta.meta VALUES ('format', 'something else')",
+       "not a VORSTA archive"},
+      {nullptr, "newer version"},
+  };
+  const std::string tables =
+      "SELECT string_agg(n.nspname || '.' || c.relname || ':' || c.reltuples, ',' ORDER BY 1) FROM pg_class "
+      "c "
+      "JOIN pg_namespace n ON n.oid = c.relnamespace WHERE n.nspname IN ('public', 'vorsta')";
+  for (const auto& c : cases) {
+    const std::string location = server.NewDatabase();
+    if (c.setup != nullptr) {
+      ASSERT_EQ(server.Run(location, c.setup), "");
+    } else {
+      ASSERT_TRUE(OpenArchive(location).store);
+      ASSERT_EQ(server.Run(location, "UPDATE vorsta.meta SET value = '2' WHERE key = 'version'"), "");
+    }
+    std::vector<std::vector<std::string>> before;
+    std::vector<std::vector<std::string>> after;
+    ASSERT_EQ(server.Run(location, tables, &before), "");
+    const ArchiveOpenResult opened = OpenArchive(location);
+    EXPECT_FALSE(opened.store) << c.message;
+    EXPECT_NE(opened.error.find("'" + location + "'"), std::string::npos) << opened.error;
+    EXPECT_NE(opened.error.find(c.message), std::string::npos) << opened.error;
+    ASSERT_EQ(server.Run(location, tables, &after), "");
+    EXPECT_EQ(before, after) << c.message;
+  }
+}
+
+// Stations import overlapping logs at once: every beacon once, every reception kept.
+TEST(PostgresArchive, FourImportersAtOnceKeepTheUnion) {
+  VORSTA_NEED_POSTGRES();
+  TempFolder folder;
+  const std::string location = TestPostgres()->NewDatabase();
+  std::vector<pid_t> importers;
+  for (int i = 0; i < 4; ++i) {
+    // Station i hears beacons 700 i .. 700 i + 1999: each overlaps its neighbours.
+    const std::string log = WriteKissLog(folder, "station" + std::to_string(i) + ".kss", 700 * i, 2000);
+    importers.push_back(
+        Start(folder, VORSTA_ARCHIVE_EXE,
+              {"--archive", location, "import", "--station", "QZ" + std::to_string(i) + "AB", log}, i + 1));
+  }
+  for (int i = 0; i < 4; ++i) {
+    const RunResult run = Finish(folder, importers[static_cast<size_t>(i)], i + 1);
+    EXPECT_EQ(run.exit_status, 0) << run.err;
+    EXPECT_NE(run.out.find("2000 receptions added"), std::string::npos) << run.out;
+  }
+  EXPECT_EQ(Checked(folder, location), "4100 beacons, 8000 receptions, consistent\n");
+  const RunResult passes = OnArchive(folder, location, {"passes"});
+  EXPECT_NE(passes.out.find("4100     QZ0AB,QZ1AB,QZ2AB,QZ3AB"), std::string::npos) << passes.out;
+}
+
+// An importer killed at any moment keeps whole files or nothing of them; importing again completes.
+TEST(PostgresArchive, AnImporterKilledMidFileLosesNothingAndDuplicatesNothing) {
+  VORSTA_NEED_POSTGRES();
+  TempFolder folder;
+  const std::string location = TestPostgres()->NewDatabase();
+  const std::string first = WriteKissLog(folder, "first.kss", 0, 5000);
+  const std::string second = WriteKissLog(folder, "second.kss", 5000, 5000);
+  ASSERT_EQ(OnArchive(folder, location, {"check"}).exit_status, 0);
+  for (const int delay_ms : {100, 400, 900}) {
+    const pid_t pid = Start(folder, VORSTA_ARCHIVE_EXE, {"--archive", location, "import", first, second}, 1);
+    std::this_thread::sleep_for(std::chrono::milliseconds(delay_ms));
+    kill(pid, SIGKILL);
+    const RunResult killed = Finish(folder, pid, 1);
+    const std::string state = Checked(folder, location);
+    if (killed.out.find("second.kss") != std::string::npos) {
+      EXPECT_EQ(state, "10000 beacons, 10000 receptions, consistent\n") << delay_ms;
+    } else if (killed.out.find("first.kss") != std::string::npos) {
+      EXPECT_EQ(state.find("0 beacons"), std::string::npos) << delay_ms << ": " << state;
+    }
+  }
+  ASSERT_EQ(OnArchive(folder, location, {"import", first, second}).exit_status, 0);
+  EXPECT_EQ(Checked(folder, location), "10000 beacons, 10000 receptions, consistent\n");
+}
+
+// The server going away mid-import: a clear message, exit status 1, and only what was reported kept.
+TEST(PostgresArchive, AServerStoppedDuringAnImportIsReportedAndNothingUnreportedIsKept) {
+  VORSTA_NEED_POSTGRES();
+  LocalPostgres& server = *TestPostgres();
+  TempFolder folder;
+  const std::string location = server.NewDatabase();
+  std::vector<std::string> args = {"--archive", location, "import"};
+  for (int i = 0; i < 12; ++i)
+    args.push_back(WriteKissLog(folder, "pass" + std::to_string(i) + ".kss", 1000 * i, 1000));
+  ASSERT_EQ(OnArchive(folder, location, {"check"}).exit_status, 0);
+  const pid_t pid = Start(folder, VORSTA_ARCHIVE_EXE, args, 1);
+  // Stopped once the first file is kept, while the others are still to come.
+  std::vector<std::vector<std::string>> count;
+  for (int wait = 0; wait < 2000; ++wait) {
+    count.clear();
+    server.Run(location, "SELECT count(*) FROM vorsta.beacon", &count);
+    if (!count.empty() && count[0][0] != "0") break;
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  }
+  ASSERT_TRUE(server.Stop());
+  const RunResult stopped = Finish(folder, pid, 1);
+  ASSERT_TRUE(server.Start());
+
+  EXPECT_EQ(stopped.exit_status, 1) << stopped.out << stopped.err;
+  EXPECT_NE(stopped.err.find("cannot keep beacons in '" + location + "'"), std::string::npos) << stopped.err;
+  EXPECT_NE(stopped.err.find("import stopped"), std::string::npos) << stopped.err;
+  size_t reported = 0;
+  for (size_t at = 0; (at = stopped.out.find("1000 beacons new", at)) != std::string::npos; ++at) ++reported;
+  EXPECT_LT(reported, 12u);
+  const std::string kept = std::to_string(1000 * reported);
+  EXPECT_EQ(Checked(folder, location), kept + " beacons, " + kept + " receptions, consistent\n");
+}
+
+// The sample pass from two sources: SQLite to PostgreSQL and back gives the same export, and a copy
+// run again adds nothing.
+TEST(PostgresArchive, CopyBothWaysGivesTheSameExport) {
+  VORSTA_NEED_POSTGRES();
+  TempFolder folder;
+  const std::string network = TestPostgres()->NewDatabase();
+  const std::string station = folder.File("station.sqlite");
+  ASSERT_EQ(OnArchive(folder, station,
+                      {"import", "--station", "QZ9XQ", Sample("pass.kss"), Sample("pass_71146.log")})
+                .exit_status,
+            0);
+  BeaconToKeep untimed = TestBeacon(7, std::nullopt, "untimed.kss");
+  {
+    auto store = OpenArchive(station).store;
+    ASSERT_TRUE(store);
+    ASSERT_TRUE(store->Keep(std::vector<BeaconToKeep>{untimed}).ok);
+  }
+  const std::string expected = Exported(folder, station, "station.csv");
+  ASSERT_EQ(CrLfLines(expected).size(), 62u);
+
+  const RunResult there = Program(folder, {"copy", station, network});
+  ASSERT_EQ(there.exit_status, 0) << there.err;
+  EXPECT_NE(there.out.find("61 beacons read, 61 new, 121 receptions added"), std::string::npos) << there.out;
+  EXPECT_NE(
+      Program(folder, {"copy", station, network}).out.find("61 beacons read, 0 new, 0 receptions added"),
+      std::string::npos);
+  EXPECT_EQ(Exported(folder, network, "network.csv"), expected);
+  EXPECT_EQ(Checked(folder, network), "61 beacons, 121 receptions, consistent\n");
+
+  const std::string back = folder.File("back.sqlite");
+  ASSERT_EQ(Program(folder, {"copy", network, back}).exit_status, 0);
+  EXPECT_EQ(Exported(folder, back, "back.csv"), expected);
+  EXPECT_EQ(Checked(folder, back), "61 beacons, 121 receptions, consistent\n");
+  EXPECT_EQ(Program(folder, {"copy", network, network}).exit_status, 2);
+}
+
+// A dashboard reads the view with plain SQL: the same times and numbers as vorsta-archive export.
+TEST(PostgresArchive, TheDashboardViewGivesTheNumbersOfTheExport) {
+  VORSTA_NEED_POSTGRES();
+  TempFolder folder;
+  const std::string location = TestPostgres()->NewDatabase();
+  ASSERT_EQ(OnArchive(folder, location, {"import", "--station", "QZ9XQ", Sample("pass.kss")}).exit_status, 0);
+  ASSERT_EQ(
+      OnArchive(folder, location, {"import", "--station", "QZ4LMN", Sample("pass_71146.log")}).exit_status,
+      0);
+  const std::vector<std::string> expected = CrLfLines(Exported(folder, location, "all.csv"));
+
+  std::string columns;
+  for (const ChannelInfo& channel : kChannelCatalogue) {
+    columns += ", \"";
+    columns += channel.name;
+    columns += '"';
+  }
+  std::vector<std::vector<std::string>> rows;
+  ASSERT_EQ(
+      TestPostgres()->Run(
+          location,
+          "SET TIME ZONE 'UTC'; SELECT extract(epoch FROM utc)::bigint, time_from, pass, "
+          "stations" +
+              columns +
+              " FROM vorsta.beacons WHERE utc >= '2015-02-25' AND utc < '2015-02-26' ORDER BY utc, beacon",
+          &rows),
+      "");
+  ASSERT_EQ(rows.size() + 1, expected.size());
+  for (size_t i = 0; i < rows.size(); ++i) {
+    const auto& row = rows[i];
+    ASSERT_EQ(row.size(), 4u + kChannelCount);
+    EXPECT_EQ(row[1], "reception");
+    EXPECT_EQ(row[2], "2015-02-25 13:20:05+00");
+    EXPECT_EQ(row[3], "QZ4LMN,QZ9XQ");
+    TelemetryRecord record;
+    record.time_text = UtcFrameTimeText(std::strtoll(row[0].c_str(), nullptr, 10));
+    for (int c = 0; c < kChannelCount; ++c)
+      record.value[static_cast<size_t>(c)] = std::strtod(row[4 + static_cast<size_t>(c)].c_str(), nullptr);
+    std::string line;
+    AppendAllChannelsCsvRow(line, record, '.');
+    EXPECT_EQ(line, expected[i + 1] + "\r\n") << i;
+  }
+}
+
+}  // namespace
+}  // namespace vorsta

@@ -1,0 +1,54 @@
+#include "pg_server.h"
+
+#include <cstdlib>
+#include <memory>
+
+#include "archive_location.h"
+
+namespace vorsta {
+
+namespace {
+
+std::unique_ptr<LocalPostgres>& Server() {
+  static std::unique_ptr<LocalPostgres> server;
+  return server;
+}
+
+std::string& Problem() {
+  static std::string problem;
+  return problem;
+}
+
+class ServerEnvironment : public testing::Environment {
+ public:
+  void TearDown() override { Server().reset(); }
+};
+const testing::Environment* const kEnvironment = testing::AddGlobalTestEnvironment(new ServerEnvironment);
+
+}  // namespace
+
+LocalPostgres* TestPostgres() {
+  static bool launched = false;
+  if (!launched) {
+    launched = true;
+    // fsync off: the tests stop the server cleanly, and a machine crash ends the test run anyway.
+    Server() = LocalPostgres::Launch(Problem(), "-c fsync=off");
+    if (!Server()) Problem() = "no PostgreSQL server to test against: " + Problem();
+  }
+  return Server().get();
+}
+
+const std::string& TestPostgresProblem() { return Problem(); }
+
+bool TestPostgresRequired() {
+  const char* required = std::getenv("VORSTA_REQUIRE_POSTGRES");
+  return required != nullptr && std::string(required) == "1";
+}
+
+std::string NewArchiveLocation(const TempFolder&) {
+  LocalPostgres* server = TestPostgres();
+  if (server == nullptr && TestPostgresRequired()) ADD_FAILURE() << TestPostgresProblem();
+  return server != nullptr ? server->NewDatabase() : std::string();
+}
+
+}  // namespace vorsta
