@@ -238,8 +238,8 @@ int RunSqlite(int64_t count, const std::filesystem::path& folder) {
   const std::filesystem::path file = folder / "bench_archive.sqlite";
   // A stopped run's write-ahead log would be taken for the new archive's.
   for (const char* suffix : {"", "-wal", "-shm"}) std::filesystem::remove(file.string() + suffix);
-  const int status =
-      RunArchive(count, file.string(), [&] { return FolderSize(file); }, folder / "bench_archive_logs");
+  const int status = RunArchive(
+      count, file.string(), [&] { return FolderSize(file); }, folder / "bench_archive_logs");
   for (const char* suffix : {"", "-wal", "-shm"}) std::filesystem::remove(file.string() + suffix);
   return status;
 }

@@ -9,9 +9,9 @@
 #include <fstream>
 #include <string>
 
+#include "chart/rf_chart_data.h"
 #include "decode/record_store.h"
 #include "export/continuum_csv.h"
-#include "chart/rf_chart_data.h"
 #include "ingest/continuum_store.h"
 
 namespace vorsta {

@@ -11,9 +11,9 @@
 
 #include "decode/beacon_format.h"
 #include "decode/log_load.h"
-#include "support/beacon_encoder.h"
 #include "ingest/kiss_log_reader.h"
 #include "ingest/server_log_reader.h"
+#include "support/beacon_encoder.h"
 
 namespace vorsta {
 namespace {

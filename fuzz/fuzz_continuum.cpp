@@ -8,8 +8,8 @@
 #include <cstdlib>
 #include <string_view>
 
-#include "decode/record_store.h"
 #include "chart/rf_chart_data.h"
+#include "decode/record_store.h"
 #include "ingest/continuum_store.h"
 
 namespace {

@@ -37,7 +37,8 @@ class FrameLog : public vorsta::FrameSink {
   vorsta::FrameVerdict OnFrame(const vorsta::ReceivedFrame& frame) override {
     Check(frame.bytes.size() < vorsta::FrameBuffer::kSize);
     Check(frame.time_text.empty() == !frame.unix_time.has_value());
-    frames.push_back({{frame.bytes.begin(), frame.bytes.end()}, std::string(frame.time_text), frame.position});
+    frames.push_back(
+        {{frame.bytes.begin(), frame.bytes.end()}, std::string(frame.time_text), frame.position});
     return frames.size() % 3 == 0 ? vorsta::FrameVerdict::kNotBeacon : vorsta::FrameVerdict::kKept;
   }
   bool Takes(const vorsta::ReceivedFrame&) const override { return true; }

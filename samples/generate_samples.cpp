@@ -8,10 +8,10 @@
 #include <string>
 #include <vector>
 
-#include "support/beacon_encoder.h"
 #include "ingest/civil_time.h"
 #include "ingest/output_file.h"
 #include "pass_model.h"
+#include "support/beacon_encoder.h"
 
 namespace vorsta::samples {
 

@@ -68,9 +68,8 @@ std::vector<LogFile> RecognizedLogs(const CliOptions& options, std::ostream& err
       logs.push_back(std::move(log));
     } else {
       err << "vorsta-decode: " << log.path
-          << (seen.kind == InputKind::kContinuum
-                  ? " holds RF levels, not frames: give it with --continuum\n"
-                  : " is neither a KISS log nor a server log: not read\n");
+          << (seen.kind == InputKind::kContinuum ? " holds RF levels, not frames: give it with --continuum\n"
+                                                 : " is neither a KISS log nor a server log: not read\n");
       ok = false;
     }
   }
@@ -79,8 +78,8 @@ std::vector<LogFile> RecognizedLogs(const CliOptions& options, std::ostream& err
 
 }  // namespace
 
-int RunDecode(const CliOptions& options, char decimal_separator, const volatile std::sig_atomic_t& stop_requested,
-              std::ostream& out, std::ostream& err) {
+int RunDecode(const CliOptions& options, char decimal_separator,
+              const volatile std::sig_atomic_t& stop_requested, std::ostream& out, std::ostream& err) {
   if (options.logs.empty()) {
     if (options.continuum_files.empty()) {
       err << "vorsta-decode: no LOG given\n";
@@ -100,7 +99,8 @@ int RunDecode(const CliOptions& options, char decimal_separator, const volatile 
       if (file.opened && !archive->Keep(file.path)) ok = false;
     });
   }
-  const LoadSummary load = LoadLogs(*store, logs, &report, archive ? archive->Tap() : BeaconSink::BeaconTap{});
+  const LoadSummary load =
+      LoadLogs(*store, logs, &report, archive ? archive->Tap() : BeaconSink::BeaconTap{});
 
   err << std::to_string(load.record_count) << (load.record_count == 1 ? " record" : " records")
       << " decoded from " << std::to_string(options.logs.size())

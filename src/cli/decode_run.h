@@ -11,7 +11,7 @@ namespace vorsta {
 
 // stop_requested is set by SIGINT or SIGTERM: the load ends with its summary, and no export is
 // written from the part that was read.
-int RunDecode(const CliOptions& options, char decimal_separator, const volatile std::sig_atomic_t& stop_requested,
-              std::ostream& out, std::ostream& err);
+int RunDecode(const CliOptions& options, char decimal_separator,
+              const volatile std::sig_atomic_t& stop_requested, std::ostream& out, std::ostream& err);
 
 }  // namespace vorsta

@@ -71,8 +71,7 @@ int RunLiveDecode(const CliOptions& options, char decimal_separator,
   const std::string endpoint = HostPortText(*options.kiss_tcp);
   auto store = std::make_unique<RecordStore>();
   LiveReport report(*store, ValueTextStyle{decimal_separator}, out, err);
-  LiveDecoder decoder(*store, recorder ? &*recorder : nullptr, &report, std::move(clock),
-                      endpoint);
+  LiveDecoder decoder(*store, recorder ? &*recorder : nullptr, &report, std::move(clock), endpoint);
   KissTcpClientOptions client_options;
   client_options.endpoint = *options.kiss_tcp;
   client_options.retry = options.retry;

@@ -24,7 +24,8 @@ std::string KissCounts(const FileReadSummary& s) {
   text += Count(s.time_stamps, "time stamp", "time stamps") + ", ";
   text += Count(s.bytes_skipped, "byte", "bytes") + " skipped, ";
   text += Count(s.frames_too_long, "frame", "frames") + " too long";
-  if (s.frames_cut > 0) text += ", " + Count(s.frames_cut, "frame", "frames") + " cut by a dropped connection";
+  if (s.frames_cut > 0)
+    text += ", " + Count(s.frames_cut, "frame", "frames") + " cut by a dropped connection";
   return text;
 }
 

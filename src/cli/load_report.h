@@ -28,7 +28,9 @@ class LoadReport : public ReadObserver {
   bool StopRequested() const override { return stop_ != nullptr && *stop_ != 0; }
 
   // Called after each file's summary: the archive keeps the file's beacons then.
-  void SetAfterFile(std::function<void(const FileReadSummary&)> after_file) { after_file_ = std::move(after_file); }
+  void SetAfterFile(std::function<void(const FileReadSummary&)> after_file) {
+    after_file_ = std::move(after_file);
+  }
 
   // A log that could not be read, in full or in part.
   bool HadReadError() const { return read_error_; }

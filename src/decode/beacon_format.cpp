@@ -25,7 +25,8 @@ constexpr uint8_t kBeaconMark = 3;
 // nothing to trim, and SSID 0 adds no suffix.
 bool IsAddressedToVorsta(const FrameBuffer& frame) {
   for (size_t i = 0; i < kBeaconCall.size(); ++i) {
-    const uint8_t character = ShiftRightBits(frame.At(static_cast<int>(i) + FrameBuffer::kFirstFrameIndex), 1);
+    const uint8_t character =
+        ShiftRightBits(frame.At(static_cast<int>(i) + FrameBuffer::kFirstFrameIndex), 1);
     if (character != static_cast<uint8_t>(kBeaconCall[i])) return false;
   }
   return Ssid(frame.At(8)) == 0;

@@ -32,7 +32,8 @@ void AppendAllChannelsCsvRow(std::string& out, const TelemetryRecord& record, ch
 std::string BuildAllChannelsCsv(const RecordStore& store, char decimal_separator) {
   std::string text;
   AppendAllChannelsCsvHeader(text);
-  for (int n = 1; n <= store.RecordCount(); ++n) AppendAllChannelsCsvRow(text, store.Record(n), decimal_separator);
+  for (int n = 1; n <= store.RecordCount(); ++n)
+    AppendAllChannelsCsvRow(text, store.Record(n), decimal_separator);
   return text;
 }
 

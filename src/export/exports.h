@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "decode/record_store.h"
-#include "ingest/continuum_store.h"
 #include "export/value_text.h"
+#include "ingest/continuum_store.h"
 #include "ingest/output_file.h"
 
 namespace vorsta {

@@ -10,7 +10,6 @@
 #include <span>
 #include <utility>
 
-
 namespace vorsta {
 
 inline constexpr uint8_t kFend = 0xC0;

@@ -18,19 +18,19 @@ struct LogFile {
 struct FileReadSummary {
   std::string path;
   bool opened = false;
-  std::string error;                 // why the file could not be opened or read; empty when it was read
-  int64_t bytes = 0;                 // bytes of the file
-  int64_t frames = 0;                // KISS frames (empty ones not counted) or server-log lines
-  int64_t beacons = 0;               // frames that passed the beacon test
-  int64_t info_frames = 0;           // KISS info frames (satellite position)
-  int64_t time_stamps = 0;           // KISS reception time stamps
-  int64_t frames_too_long = 0;       // KISS frames of more than 512 bytes, dropped
-  int64_t bytes_skipped = 0;         // KISS bytes outside any frame
-  int64_t frames_cut = 0;            // KISS frames cut off by a dropped connection, not read
-  int64_t lines_too_long = 0;        // server-log lines longer than any real one, skipped
-  int64_t times_not_valid = 0;       // server-log lines whose time is no UTC date and time
-  int64_t records_dropped = 0;       // beacons the full record store could not take
-  bool stopped = false;              // the user stopped the reading before the end of the file
+  std::string error;            // why the file could not be opened or read; empty when it was read
+  int64_t bytes = 0;            // bytes of the file
+  int64_t frames = 0;           // KISS frames (empty ones not counted) or server-log lines
+  int64_t beacons = 0;          // frames that passed the beacon test
+  int64_t info_frames = 0;      // KISS info frames (satellite position)
+  int64_t time_stamps = 0;      // KISS reception time stamps
+  int64_t frames_too_long = 0;  // KISS frames of more than 512 bytes, dropped
+  int64_t bytes_skipped = 0;    // KISS bytes outside any frame
+  int64_t frames_cut = 0;       // KISS frames cut off by a dropped connection, not read
+  int64_t lines_too_long = 0;   // server-log lines longer than any real one, skipped
+  int64_t times_not_valid = 0;  // server-log lines whose time is no UTC date and time
+  int64_t records_dropped = 0;  // beacons the full record store could not take
+  bool stopped = false;         // the user stopped the reading before the end of the file
 };
 
 class ReadObserver {

@@ -41,8 +41,8 @@ class ServerLogStreamReader {
   FrameSink& sink_;
   std::string source_;
   FileReadSummary summary_;
-  std::string partial_;     // the start of a line whose end has not been fed yet
-  bool too_long_ = false;   // the line being fed has passed kMaxLineLength
+  std::string partial_;    // the start of a line whose end has not been fed yet
+  bool too_long_ = false;  // the line being fed has passed kMaxLineLength
   bool after_cr_ = false;
   std::string time_text_;
   std::array<uint8_t, 511> frame_{};  // the AX.25 bytes of the line: positions 2..512

@@ -63,8 +63,8 @@ class LiveDecoder {
   KissStreamReader reader_;
   int64_t bytes_received_ = 0;
   bool finished_ = false;
-  std::span<const uint8_t> block_;             // the block being decoded
-  size_t block_recorded_ = 0;                  // bytes of it handed to the recorder
+  std::span<const uint8_t> block_;      // the block being decoded
+  size_t block_recorded_ = 0;           // bytes of it handed to the recorder
   std::optional<int64_t> frame_clock_;  // the clock time the frame just ended took
 };
 

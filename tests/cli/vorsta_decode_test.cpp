@@ -99,9 +99,10 @@ TEST(VorstaDecode, AnOutputThatCannotBeWrittenIsNeverAnnouncedAsWritten) {
   EXPECT_NE(run.err.find("vorsta-decode: no TLM report: record 61 does not exist, the load holds 60"),
             std::string::npos)
       << run.err;
-  EXPECT_EQ(run.out,
-            "pass_mag.csv has been written\npass_mag_xm.csv has been written\npass_mag_xp.csv has been written\n"
-            "pass_mag_ym.csv has been written\npass_mag_yp.csv has been written\n")
+  EXPECT_EQ(
+      run.out,
+      "pass_mag.csv has been written\npass_mag_xm.csv has been written\npass_mag_xp.csv has been written\n"
+      "pass_mag_ym.csv has been written\npass_mag_yp.csv has been written\n")
       << "the other exports are still written, each named";
 }
 
@@ -186,11 +187,13 @@ TEST(VorstaDecode, AnExportNeverOverwritesAnInput) {
 TEST(VorstaDecode, KeepsEveryBeaconInTheArchiveOnce) {
   TempFolder folder;
   CopySamples(folder);
-  const RunResult first = RunDecoder(folder, "--archive a.sqlite --station DL0TEST --csv pass.kss pass_71146.log");
+  const RunResult first =
+      RunDecoder(folder, "--archive a.sqlite --station DL0TEST --csv pass.kss pass_71146.log");
   EXPECT_EQ(first.exit_status, 0) << first.err;
   EXPECT_NE(first.err.find("pass.kss: 60 new beacons kept, 0 already in the archive"), std::string::npos)
       << first.err;
-  EXPECT_NE(first.err.find("pass_71146.log: 0 new beacons kept, 60 already in the archive"), std::string::npos)
+  EXPECT_NE(first.err.find("pass_71146.log: 0 new beacons kept, 60 already in the archive"),
+            std::string::npos)
       << first.err;
   const RunResult again = RunDecoder(folder, "--archive a.sqlite pass.kss");
   EXPECT_NE(again.err.find("pass.kss: 0 new beacons kept, 60 already in the archive"), std::string::npos)
@@ -216,9 +219,9 @@ TEST(VorstaDecode, SigintEndsAnEndlessLoadWithItsSummary) {
   TempFolder folder;
   folder.Write("all_vorsta.csv", "a good table\r\n");
   for (const char* kind : {"--kiss", "--serverlog"}) {
-    const std::string command = "cd '" + folder.Path().string() + "' && ('" + VORSTA_DECODE_EXE +
-                                "' --csv " + kind +
-                                " /dev/zero >stdout.txt 2>stderr.txt & pid=$!; sleep 0.5; kill -INT $pid; wait $pid)";
+    const std::string command =
+        "cd '" + folder.Path().string() + "' && ('" + VORSTA_DECODE_EXE + "' --csv " + kind +
+        " /dev/zero >stdout.txt 2>stderr.txt & pid=$!; sleep 0.5; kill -INT $pid; wait $pid)";
     const int status = std::system(command.c_str());
     RunResult run;
     if (status != -1 && WIFEXITED(status)) run.exit_status = WEXITSTATUS(status);

@@ -147,7 +147,8 @@ TEST(DecodeBeacon, ChannelsBeyondTheReceivedFrameAreMissing) {
 // give the same value for every channel the cut frame still holds.
 TEST(DecodeBeacon, WholeAndCutBeaconsAgreeOnTheirCommonChannels) {
   BeaconRawValues raw{};
-  for (size_t ch = 0; ch < raw.size(); ++ch) raw[ch] = static_cast<int64_t>(0x9E3779B97F4A7C15ull * (ch + 1) >> 20);
+  for (size_t ch = 0; ch < raw.size(); ++ch)
+    raw[ch] = static_cast<int64_t>(0x9E3779B97F4A7C15ull * (ch + 1) >> 20);
   const std::vector<uint8_t> whole = EncodeBeaconFrame(raw);
   const std::vector<uint8_t> cut(whole.begin(), whole.end() - 1);
   TelemetryRecord from_whole;
@@ -209,7 +210,8 @@ TEST(DecodeBeacon, FullStoreDropsAndCounts) {
   RecordStore store;
   BeaconSink sink(store);
   const std::vector<uint8_t> bytes = EncodeBeaconFrame(BeaconRawValues{});
-  for (int i = 0; i < RecordStore::kCapacity; ++i) ASSERT_EQ(sink.OnFrame(FrameOf(bytes)), FrameVerdict::kKept);
+  for (int i = 0; i < RecordStore::kCapacity; ++i)
+    ASSERT_EQ(sink.OnFrame(FrameOf(bytes)), FrameVerdict::kKept);
   EXPECT_EQ(sink.OnFrame(FrameOf(bytes)), FrameVerdict::kDropped);
   EXPECT_EQ(sink.OnFrame(FrameOf(bytes)), FrameVerdict::kDropped);
   EXPECT_EQ(store.RecordCount(), RecordStore::kCapacity);

@@ -72,7 +72,8 @@ TEST(LogLoadTest, InputsAreRecognisedByTheirContent) {
   TempFolder folder;
   const std::string jpeg("\xFF\xD8\xFF\xE0\x00\x10JFIF\x00\x01\x01", 16);
   const std::string csv_header = "UTC;Rtc;Volt;\r\n2015-02-25 13:25:10 UTC;1,00;2,00;\r\n";
-  const std::string kiss_bytes(reinterpret_cast<const char*>(KissBeacons(1, 1).data()), KissBeacons(1, 1).size());
+  const std::string kiss_bytes(reinterpret_cast<const char*>(KissBeacons(1, 1).data()),
+                               KissBeacons(1, 1).size());
   const struct {
     const char* name;
     std::string content;
@@ -85,7 +86,8 @@ TEST(LogLoadTest, InputsAreRecognisedByTheirContent) {
       {"pass.txt", ServerLog(1, 3, "\r\n"), InputKind::kServerLog},
       {"mislabelled.kss", ServerLog(1, 3, "\r"), InputKind::kServerLog},
       {"pass.csv", "2015-02-25 13:25:10,-85.5\r\n2015-02-25 13:25:11;-80\r\n", InputKind::kContinuum},
-      {"header.csv", "time;F lev\n2015-02-25 13:25:10;-85.5\n2015-02-25 13:25:11;-80\n", InputKind::kContinuum},
+      {"header.csv", "time;F lev\n2015-02-25 13:25:10;-85.5\n2015-02-25 13:25:11;-80\n",
+       InputKind::kContinuum},
       {"photo.jpg", jpeg, InputKind::kNone},
       {"notes.txt", "shopping list\nmilk\n", InputKind::kNone},
       {"all_vorsta.csv", csv_header, InputKind::kNone},

@@ -196,7 +196,8 @@ TEST(KissDeframerTest, EveryChunkingGivesTheSameFrames) {
 
 TEST(KissDeframerTest, ResetStartsOutsideAFrameWithoutEscape) {
   std::vector<Bytes> frames;
-  KissDeframer deframer([&](const KissFrame& frame) { frames.emplace_back(frame.bytes.begin(), frame.bytes.end()); });
+  KissDeframer deframer(
+      [&](const KissFrame& frame) { frames.emplace_back(frame.bytes.begin(), frame.bytes.end()); });
   deframer.Feed(Bytes{0xC0, 0x00, 0x41, 0xDB});
   deframer.Reset();
   // Without the reset, DC would be taken as an escaped FEND and 41 42 as part of the old frame.

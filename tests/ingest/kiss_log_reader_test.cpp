@@ -140,8 +140,7 @@ TEST(KissLogReaderTest, TimeStampsWithinTheirRange) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.ms);
     DecodingSink sink;
-    const FileReadSummary summary =
-        ReadKissBytes(Concat({EncodeKissTimeStamp(c.ms), KissBeacon(1)}), sink);
+    const FileReadSummary summary = ReadKissBytes(Concat({EncodeKissTimeStamp(c.ms), KissBeacon(1)}), sink);
     EXPECT_EQ(summary.time_stamps, c.time_text != nullptr ? 1 : 0);
     EXPECT_EQ(summary.info_frames, c.time_text != nullptr ? 0 : 1);
     ASSERT_EQ(sink.store.RecordCount(), 1);
@@ -255,9 +254,9 @@ TEST(KissLogReaderTest, FileReadInBlocksGivesTheSameRecordsAsTheBytes) {
 // of the file before it.
 TEST(KissLogReaderTest, EachFileStartsOutsideAFrameWithoutTimeOrPosition) {
   TempFolder folder;
-  const std::string first =
-      folder.Write("a.kss", Concat({EncodeKissTimeStamp(1700000000000), EncodeKissInfoFrame("st;1;2;3"),
-                                    {0xC0, 0x00, 0x41, 0xDB}}));
+  const std::string first = folder.Write("a.kss", Concat({EncodeKissTimeStamp(1700000000000),
+                                                          EncodeKissInfoFrame("st;1;2;3"),
+                                                          {0xC0, 0x00, 0x41, 0xDB}}));
   const std::string second = folder.Write("b.kss", KissBeacon(5));
   DecodingSink sink;
   ReadKissLog(first, sink);

@@ -96,8 +96,9 @@ TEST(ServerLogReaderTest, BeaconWithoutValidTimeIsKeptWithoutTime) {
 // A line longer than any real one is skipped and counted, in one block or split across many, and
 // the memory it takes does not grow with it.
 TEST(ServerLogReaderTest, OverlongLineIsSkippedAndCounted) {
-  const std::string text = BeaconLine(1) + "\n" + std::string(ServerLogStreamReader::kMaxLineLength + 1, 'A') +
-                           "\n" + BeaconLine(2) + "\n" + std::string(100000, 'B');
+  const std::string text = BeaconLine(1) + "\n" +
+                           std::string(ServerLogStreamReader::kMaxLineLength + 1, 'A') + "\n" +
+                           BeaconLine(2) + "\n" + std::string(100000, 'B');
   for (const size_t piece : {text.size(), size_t{4096}, size_t{1}}) {
     SCOPED_TRACE(piece);
     DecodingSink sink;

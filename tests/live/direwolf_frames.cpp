@@ -10,8 +10,8 @@
 #include <string>
 #include <vector>
 
-#include "support/beacon_encoder.h"
 #include "decode/beacon_layout.h"
+#include "support/beacon_encoder.h"
 
 namespace {
 

@@ -12,9 +12,9 @@
 #include <string>
 #include <vector>
 
-#include "support/beacon_encoder.h"
 #include "decode/record_store.h"
 #include "ingest/kiss_deframer.h"
+#include "support/beacon_encoder.h"
 
 namespace vorsta {
 
@@ -127,7 +127,8 @@ inline Bytes ExpectedLiveLog(const std::vector<StreamPiece>& pieces, size_t drop
       start = end;
       continue;
     }
-    if (piece.kind == PieceKind::kBeacon && !stamp_pending) Append(log, EncodeKissTimeStamp(clock_ms(readings++)));
+    if (piece.kind == PieceKind::kBeacon && !stamp_pending)
+      Append(log, EncodeKissTimeStamp(clock_ms(readings++)));
     if (at_drop != nullptr && start < drop && drop <= end) *at_drop = log.size() + (drop - start);
     Append(log, piece.bytes);
     if (piece.kind == PieceKind::kTimeStamp) stamp_pending = true;

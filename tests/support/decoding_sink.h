@@ -25,7 +25,7 @@ class DecodingSink : public FrameSink {
   RecordStore store;
   std::vector<int> frame_ends;
   std::vector<std::vector<uint8_t>> frames;  // every frame handed over, beacon or not
-  std::vector<std::string> time_texts;        // the time text of each of them
+  std::vector<std::string> time_texts;       // the time text of each of them
 
  private:
   BeaconSink sink_{store};
