@@ -63,8 +63,5 @@ std::string BuildTlmReport(const TelemetryRecord& record, const ValueTextStyle& 
   return BuildTlmReport(TlmReportInputOf(record, style));
 }
 
-WriteResult WriteTlmReport(const TlmReportInput& input, const std::string& path) {
-  return WriteFileAtomically(path, BuildTlmReport(input));
-}
 
 }  // namespace vorsta

@@ -29,6 +29,5 @@ std::string PadRight(const std::string& text, int width);
 std::string BuildTlmReport(const TlmReportInput& input);
 // The report of a record, its texts as the window shows them in the given style.
 std::string BuildTlmReport(const TelemetryRecord& record, const ValueTextStyle& style);
-WriteResult WriteTlmReport(const TlmReportInput& input, const std::string& path);
 
 }  // namespace vorsta

@@ -72,25 +72,5 @@ std::span<const uint8_t> BlockFile::NextBlock() {
   return {block_.data(), static_cast<size_t>(n)};
 }
 
-FileContent ReadEntireFile(const std::string& path) {
-  FileContent content;
-  BlockFile file(path);
-  content.opened = file.IsOpen();
-  if (file.IsOpen()) {
-    try {
-      if (file.Size() > 0) content.bytes.reserve(static_cast<size_t>(file.Size()));
-      for (auto block = file.NextBlock(); !block.empty(); block = file.NextBlock()) {
-        content.bytes.append(reinterpret_cast<const char*>(block.data()), block.size());
-      }
-    } catch (const std::bad_alloc&) {
-      content.error = FileErrorMessage("cannot read", path, ENOMEM);
-    } catch (const std::length_error&) {
-      content.error = FileErrorMessage("cannot read", path, EFBIG);
-    }
-  }
-  if (content.error.empty()) content.error = file.Error();
-  if (!content.error.empty()) content.bytes = std::string();
-  return content;
-}
 
 }  // namespace vorsta

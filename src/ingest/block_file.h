@@ -46,14 +46,5 @@ class BlockFile {
   int64_t bytes_read_ = 0;
 };
 
-struct FileContent {
-  bool opened = false;
-  std::string bytes;
-  std::string error;  // empty when the whole file was read
-};
-
-// The whole file; a file that cannot be opened or read to its end, or that does not fit in memory,
-// gives an error and no bytes.
-FileContent ReadEntireFile(const std::string& path);
 
 }  // namespace vorsta

@@ -96,10 +96,6 @@ ContinuumMergeOutcome ContinuumStore::Merge(std::string_view key, std::string_vi
   return ContinuumMergeOutcome::kAdded;
 }
 
-void ContinuumStore::Reserve(size_t rows) {
-  rows_.reserve(rows);
-  first_row_by_key_.reserve(rows);
-}
 
 void ContinuumStore::Clear() {
   rows_.clear();

@@ -38,8 +38,6 @@ class ContinuumStore {
   // A level text without a number, or with one too large for a double, changes nothing (kNoLevel).
   ContinuumMergeOutcome Merge(std::string_view key, std::string_view level_text);
 
-  // Room for this many rows in all, so a long file does not regrow the rows and the key index.
-  void Reserve(size_t rows);
 
   // Empties the store ("Clear RF data"); a mark is dropped with the rows.
   void Clear();

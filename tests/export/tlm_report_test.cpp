@@ -4,6 +4,7 @@
 
 #include <limits>
 
+#include "export/exports.h"
 #include "support/temp_folder.h"
 
 namespace vorsta {
@@ -69,13 +70,19 @@ TEST(TlmReport, ASatelliteTimeThatCannotBeFormedLeavesTheLabelAlone) {
   EXPECT_EQ(lines[2], "Satellite Time: ");
 }
 
-TEST(TlmReport, WritesTheFile) {
+// Through the export path: the report of the record asked for, beside the log, named after it.
+TEST(TlmReport, TheExportPathWritesTheReportOfTheRecord) {
   TempFolder folder;
-  const TlmReportInput input = TlmReportInputOf(SampleRecord(), ValueTextStyle{});
-  const std::string path = folder.File("pass.tlm");
-  const WriteResult result = WriteTlmReport(input, path);
-  EXPECT_TRUE(result.ok) << result.error;
-  EXPECT_EQ(ReadWholeFile(path), BuildTlmReport(input));
+  RecordStore store;
+  *store.Append() = SampleRecord();
+  ExportRequest request;
+  request.tlm_record = 1;
+  request.log_path = folder.File("pass.kss");
+  const std::vector<WriteResult> results = WriteExports(store, request);
+  ASSERT_EQ(results.size(), 1u);
+  EXPECT_TRUE(results[0].ok) << results[0].error;
+  EXPECT_EQ(results[0].path, folder.File("pass.tlm"));
+  EXPECT_EQ(ReadWholeFile(folder.File("pass.tlm")), BuildTlmReport(SampleRecord(), ValueTextStyle{}));
 }
 
 }  // namespace
