@@ -11,14 +11,19 @@
 #include <QMimeData>
 #include <QScreen>
 #include <QScrollArea>
+#include <QSettings>
+#include <QSignalBlocker>
+#include <QStandardPaths>
 #include <QVBoxLayout>
 #include <QWindow>
 #include <algorithm>
 #include <limits>
 
+#include "archive/utc_time.h"
 #include "chart/chart_data.h"
 #include "export/continuum_csv.h"
 #include "export/export_status.h"
+#include "ui/archive_keeper.h"
 #include "ui/bottom_bar.h"
 #include "ui/channel_panel.h"
 #include "ui/group_chart.h"
@@ -27,6 +32,7 @@
 #include "ui/local_path.h"
 #include "ui/rf_tab.h"
 #include "ui/tnc_session.h"
+#include "ui/trend_tab.h"
 #include "ui/twips.h"
 #include "ui/window_screenshot.h"
 #include "ui/window_style.h"
@@ -52,6 +58,28 @@ constexpr qint64 kProgressDelayMs = 500;
 // How often a load lets the window repaint and answer.
 constexpr qint64 kEventIntervalMs = 40;
 constexpr int kProgressSteps = 1000;
+
+// A live session is kept in the archive a transaction a second.
+constexpr int kLiveKeepIntervalMs = 1000;
+
+const char kKeepSetting[] = "Archive/Keep";
+const char kLocationSetting[] = "Archive/Location";
+
+// Every time an archive can hold.
+constexpr TimeRange kAllTime{std::numeric_limits<int64_t>::min(), std::numeric_limits<int64_t>::max()};
+
+// "pass_YYYYMMDD_hhmm" of the pass's UTC start, in the documents folder (else the current folder):
+// the exports of an opened pass are named after it.
+std::string PassLogPath(const Pass& pass) {
+  const std::string iso = IsoUtcText(pass.start);  // YYYY-MM-DDThh:mm:ssZ
+  const std::string name = iso.size() >= 16
+                               ? "pass_" + iso.substr(0, 4) + iso.substr(5, 2) + iso.substr(8, 2) + "_" +
+                                     iso.substr(11, 2) + iso.substr(14, 2)
+                               : std::string("pass");
+  QString folder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+  if (folder.isEmpty() || !QDir(folder).exists()) folder = QDir::currentPath();
+  return LocalPath(QDir(folder).filePath(QString::fromStdString(name)));
+}
 
 QString DisplayPath(const std::string& path) { return QDir::toNativeSeparators(FromLocal(path)); }
 
@@ -127,6 +155,8 @@ class MainWindow::LoadProgress : public ReadObserver {
   }
 
   void OnFileFinished(const FileReadSummary& /*summary*/) override {
+    // Each log in a transaction of its own, once it has been read.
+    if (window_.load_keeper_ != nullptr) window_.load_keeper_->Keep();
     window_.RefreshAfterLoad();
     LetWindowAnswer();
   }
@@ -146,7 +176,9 @@ MainWindow::MainWindow(Session& session, QWidget* parent)
     : QMainWindow(parent),
       session_(session),
       style_{RegionalDecimalSeparator(), &date_formatter_},
-      file_chooser_(FileDialogChooser(this)) {
+      file_chooser_(FileDialogChooser(this)),
+      location_chooser_(ArchiveLocationDialogChooser(this)),
+      pass_chooser_(PassDialogChooser(this)) {
   setObjectName(QStringLiteral("Form1"));
   setWindowTitle(QString::fromLatin1(kTitle));
   setFont(SansSerifFont(8.25));
@@ -164,12 +196,18 @@ MainWindow::MainWindow(Session& session, QWidget* parent)
     return ok ? std::optional<int>(n) : std::nullopt;
   };
   setAcceptDrops(true);
+  ReadArchiveSettings();
+  live_keep_timer_.setInterval(kLiveKeepIntervalMs);
   ConnectParts();
   // Record keys work wherever the focus is in this window, before the focused control sees them.
   qApp->installEventFilter(this);
 }
 
-MainWindow::~MainWindow() { qApp->removeEventFilter(this); }
+MainWindow::~MainWindow() {
+  qApp->removeEventFilter(this);
+  // The last second of a session still running.
+  if (live_keeper_ != nullptr) live_keeper_->Keep();
+}
 
 QSize MainWindow::DesignedClientSize() { return {TwipsToPixels(kClientWidth), TwipsToPixels(kClientHeight)}; }
 
@@ -181,6 +219,14 @@ QWidget* MainWindow::BuildClientArea() {
   group_ = new GroupChart(session_.store, style_, channels_->MagnetometerLayer());
   rf_ = new RfTab(session_.continuum, session_.store, style_);
   channels_->addTab(rf_, QStringLiteral("field strength"));
+  trend_ = new TrendTab(
+      [this](QString& error) {
+        ArchiveStore* store = Archive();
+        if (store == nullptr) error = archive_error_;
+        return store;
+      },
+      style_);
+  channels_->addTab(trend_, QStringLiteral("Trend"));
   history_ = new HistoryPanel(session_.store, style_);
   bottom_ = new BottomBar(channels_->PositionText(), channels_->Navigator(), tnc_->StateLine());
 
@@ -235,6 +281,10 @@ void MainWindow::ConnectParts() {
   connect(menus_.write_tlm_file, &QAction::triggered, this, &MainWindow::WriteTlmFile);
   connect(menus_.write_mag_file, &QAction::triggered, this, &MainWindow::WriteMagFile);
   connect(menus_.info, &QAction::triggered, this, &MainWindow::AboutRequested);
+  connect(menus_.archive_passes, &QAction::triggered, this, &MainWindow::OpenPass);
+  connect(menus_.keep_in_archive, &QAction::toggled, this, &MainWindow::SetKeepInArchive);
+  connect(menus_.archive_location, &QAction::triggered, this, &MainWindow::ChooseArchiveLocation);
+  connect(&live_keep_timer_, &QTimer::timeout, this, &MainWindow::KeepLiveSession);
   connect(tnc_, &TncSession::RunningChanged, this, &MainWindow::OnTncRunningChanged);
   connect(tnc_, &TncSession::LoadStarted, this, &MainWindow::OnTncLoadStarted);
   connect(tnc_, &TncSession::RecordsAdded, this, &MainWindow::OnTncRecordsAdded);
@@ -249,6 +299,7 @@ void MainWindow::SelectChannel(int channel) {
   selected_channel_ = channel;
   channels_->MarkSelected(channel);
   history_->Plot(channel);
+  trend_->SetChannel(channel);
   if (const auto group = GroupOfChannel(channel)) group_->Plot(*group);
 }
 
@@ -286,12 +337,17 @@ bool MainWindow::RefuseWhileLoading() {
 
 void MainWindow::RunLoad(const std::vector<LogFile>& files) {
   loading_ = true;
+  load_keeper_ = StartKeeping();
   LoadProgress progress(*this);
-  const LoadSummary summary = LoadLogs(session_.store, files, &progress);
+  const LoadSummary summary = LoadLogs(session_.store, files, &progress,
+                                       load_keeper_ ? load_keeper_->Tap() : BeaconSink::BeaconTap{});
   loading_ = false;
   bottom_->Progress()->hide();
   const QString problem = LoadProblemText(summary);
   if (!problem.isEmpty()) SetStatus(problem);
+  AppendStatus(KeepingText(load_keeper_.get()));
+  if (load_keeper_ != nullptr) trend_->ArchiveChanged();
+  load_keeper_.reset();
 }
 
 void MainWindow::OpenKissFile() {
@@ -484,14 +540,167 @@ bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
 
 void MainWindow::ConnectToTnc() {
   if (RefuseWhileLoading()) return;
+  // The connection of the last session is gone by now: its keeper may go too.
+  live_keeper_ = StartKeeping();
+  if (keep_in_archive_ && live_keeper_ == nullptr) SetStatus(KeepingText(nullptr));
+  tnc_->SetBeaconTap(live_keeper_ ? live_keeper_->Tap() : BeaconSink::BeaconTap{});
   tnc_->Connect();
 }
 
-void MainWindow::DisconnectTnc() { tnc_->Disconnect(); }
+void MainWindow::DisconnectTnc() {
+  const bool running = tnc_->IsRunning();
+  tnc_->Disconnect();
+  if (running && live_keeper_ != nullptr) {
+    AppendStatus(KeepingText(live_keeper_.get()));
+    trend_->ArchiveChanged();
+  }
+}
 
 void MainWindow::OnTncRunningChanged(bool running) {
   menus_.connect_tnc->setEnabled(!running);
   menus_.disconnect_tnc->setEnabled(running);
+  if (running) {
+    live_keep_timer_.start();
+  } else {
+    live_keep_timer_.stop();
+    KeepLiveSession();
+  }
+}
+
+void MainWindow::KeepLiveSession() {
+  if (live_keeper_ == nullptr || live_keeper_->Failed()) return;
+  // A failure is told once; the session goes on without the archive.
+  if (!live_keeper_->Keep()) SetStatus(KeepingText(live_keeper_.get()));
+}
+
+// ---- The archive ----
+
+std::unique_ptr<QSettings> MainWindow::Settings() const {
+  if (settings_file_.isEmpty())
+    return std::make_unique<QSettings>(QStringLiteral("vorsta"), QStringLiteral("vorsta"));
+  return std::make_unique<QSettings>(settings_file_, QSettings::IniFormat);
+}
+
+void MainWindow::UseSettingsFile(const QString& path) {
+  settings_file_ = path;
+  ReadArchiveSettings();
+}
+
+void MainWindow::ReadArchiveSettings() {
+  const std::unique_ptr<QSettings> settings = Settings();
+  keep_in_archive_ = settings->value(QString::fromLatin1(kKeepSetting), true).toBool();
+  archive_location_ = settings->value(QString::fromLatin1(kLocationSetting)).toString();
+  const QSignalBlocker quiet(menus_.keep_in_archive);
+  menus_.keep_in_archive->setChecked(keep_in_archive_);
+}
+
+void MainWindow::SetKeepInArchive(bool keep) {
+  keep_in_archive_ = keep;
+  Settings()->setValue(QString::fromLatin1(kKeepSetting), keep);
+  const QSignalBlocker quiet(menus_.keep_in_archive);
+  menus_.keep_in_archive->setChecked(keep);
+}
+
+QString MainWindow::ArchiveLocation() const {
+  return archive_location_.isEmpty() ? FromLocal(DefaultArchiveLocation()) : archive_location_;
+}
+
+void MainWindow::ChooseArchiveLocation() {
+  if (RefuseWhileLoading()) return;
+  const std::optional<QString> chosen = location_chooser_(ArchiveLocation());
+  if (!chosen || chosen->isEmpty()) return;
+  archive_location_ = *chosen;
+  Settings()->setValue(QString::fromLatin1(kLocationSetting), archive_location_);
+  archive_.reset();
+  trend_->ArchiveChanged();
+  // Opened now, so that a location that is no archive of ours is told at once.
+  SetStatus(Archive() != nullptr ? QStringLiteral("archive ") + QDir::toNativeSeparators(ArchiveLocation())
+                                 : archive_error_);
+}
+
+ArchiveStore* MainWindow::Archive() {
+  const QString location = ArchiveLocation();
+  if (archive_ != nullptr && archive_opened_at_ == location) return archive_.get();
+  archive_.reset();
+  ArchiveOpenResult opened = OpenArchive(LocalPath(location));
+  if (opened.store == nullptr) {
+    archive_error_ = FromLocal(opened.error);
+    return nullptr;
+  }
+  archive_error_.clear();
+  archive_ = std::move(opened.store);
+  archive_opened_at_ = location;
+  return archive_.get();
+}
+
+std::unique_ptr<ArchiveKeeper> MainWindow::StartKeeping() {
+  if (!keep_in_archive_) return nullptr;
+  ArchiveStore* store = Archive();
+  if (store == nullptr) return nullptr;
+  return std::make_unique<ArchiveKeeper>(*store);
+}
+
+QString MainWindow::KeepingText(const ArchiveKeeper* keeper) const {
+  if (!keep_in_archive_ && keeper == nullptr) return {};
+  if (keeper == nullptr) return archive_error_ + QStringLiteral(" - nothing kept in the archive");
+  const QString kept = QString::fromStdString(KeptText(keeper->Kept()));
+  if (!keeper->Failed()) return kept;
+  QString error = FromLocal(keeper->Error());
+  const QString location = QDir::toNativeSeparators(archive_opened_at_);
+  if (!error.contains(location)) error = location + QStringLiteral(": ") + error;
+  return error + QStringLiteral(" - the rest not kept in the archive; ") + kept;
+}
+
+void MainWindow::AppendStatus(const QString& text) {
+  if (text.isEmpty()) return;
+  const QString now = bottom_->Status();
+  SetStatus(now.isEmpty() ? text : now + QStringLiteral("; ") + text);
+}
+
+void MainWindow::OpenPass() {
+  if (RefuseWhileLoading()) return;
+  ArchiveStore* store = Archive();
+  if (store == nullptr) {
+    SetStatus(archive_error_);
+    return;
+  }
+  const QString location = QDir::toNativeSeparators(archive_opened_at_);
+  PassesResult listed = ListPasses(*store, kAllTime);
+  if (!listed.ok) {
+    SetStatus(location + QStringLiteral(": ") + FromLocal(listed.error));
+    return;
+  }
+  if (listed.passes.empty()) {
+    SetStatus(location + QStringLiteral(": no pass in the archive"));
+    return;
+  }
+  std::reverse(listed.passes.begin(), listed.passes.end());
+  const std::optional<size_t> chosen = pass_chooser_(listed.passes);
+  if (!chosen || *chosen >= listed.passes.size()) return;
+  const Pass& pass = listed.passes[*chosen];
+  std::vector<TelemetryRecord> records;
+  const StoreStatus read = LoadPass(*store, pass, records);
+  if (!read.ok) {
+    SetStatus(location + QStringLiteral(": ") + FromLocal(read.error));
+    return;
+  }
+  session_.store.Reset();
+  for (const TelemetryRecord& record : records) {
+    TelemetryRecord* slot = session_.store.Append();
+    if (slot == nullptr) break;
+    *slot = record;
+  }
+  current_log_path_ = PassLogPath(pass);
+  kiss_log_paths_.clear();
+  server_log_paths_.clear();
+  UpdateTitle();
+  channels_->ClearValueBoxes(0, kChannelCount - 1);
+  RefreshAfterLoad();
+  QString status = QStringLiteral("pass ") + PassText(pass);
+  if (records.size() > static_cast<size_t>(RecordStore::kCapacity)) {
+    status += QStringLiteral("; the window holds the first %1 records").arg(RecordStore::kCapacity);
+  }
+  SetStatus(status);
 }
 
 void MainWindow::OnTncLoadStarted() {

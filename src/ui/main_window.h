@@ -9,27 +9,35 @@
 #include <QMargins>
 #include <QRect>
 #include <QString>
+#include <QTimer>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "archive/archive.h"
 #include "decode/log_load.h"
 #include "decode/session.h"
 #include "export/exports.h"
+#include "ui/archive_choosers.h"
 #include "ui/file_chooser.h"
 #include "ui/output_folder.h"
 #include "ui/regional_text.h"
 #include "ui/window_menus.h"
 
+class QSettings;
+
 namespace vorsta {
 
+class ArchiveKeeper;
 class BottomBar;
 class ChannelPanel;
 class GroupChart;
 class HistoryPanel;
 class RfTab;
 class TncSession;
+class TrendTab;
 
 // Where the window opens on a screen: at its designed size when that fits the screen's available area
 // (the screen less task bars and docks), else at the largest size that fits; centred in that area,
@@ -80,6 +88,11 @@ class MainWindow : public QMainWindow {
   void ConnectToTnc();
   void DisconnectTnc();
   void Exit();
+  // Archive menu: a pass of the archive opened as a load (its exports named pass_YYYYMMDD_hhmm);
+  // where the archive is; whether loads and live sessions are kept in it.
+  void OpenPass();
+  void ChooseArchiveLocation();
+  void SetKeepInArchive(bool keep);
 
   // Start-up settings.
   void SetScreenshotButtonVisible(bool visible);
@@ -91,6 +104,18 @@ class MainWindow : public QMainWindow {
   void SetOutputFolders(OutputFolders folders) { output_folders_ = std::move(folders); }
   // The image converter started on each picture; "nconvert" found on the search path by default.
   void SetConverterProgram(const QString& program) { converter_program_ = program; }
+  void SetArchiveLocationChooser(ArchiveLocationChooser chooser) { location_chooser_ = std::move(chooser); }
+  void SetPassChooser(PassChooser chooser) { pass_chooser_ = std::move(chooser); }
+  // The archive settings ("Keep in archive", the location) read from and written to this INI file
+  // instead of the user's settings; read at once.
+  void UseSettingsFile(const QString& path);
+
+  bool KeepsInArchive() const { return keep_in_archive_; }
+  // The archive in use: the location setting, else the default location.
+  QString ArchiveLocation() const;
+  // The open archive, opened on first use; null when it cannot be opened (ArchiveError() says why).
+  ArchiveStore* Archive();
+  const QString& ArchiveError() const { return archive_error_; }
 
   int SelectedChannel() const { return selected_channel_; }
   // The last beacon log opened (or recorded by a TNC session): the exports and the picture are named
@@ -111,6 +136,7 @@ class MainWindow : public QMainWindow {
   RfTab& Rf() const { return *rf_; }
   BottomBar& Bottom() const { return *bottom_; }
   TncSession& Tnc() const { return *tnc_; }
+  TrendTab& TrendView() const { return *trend_; }
   const WindowMenus& Menus() const { return menus_; }
 
  signals:
@@ -145,6 +171,14 @@ class MainWindow : public QMainWindow {
   void OnTncLoadStarted();
   void OnTncRecordsAdded();
   void RedrawLiveCharts();
+  std::unique_ptr<QSettings> Settings() const;
+  void ReadArchiveSettings();
+  // A keeper for a new load or live session; null when keeping is off or the archive cannot be opened.
+  std::unique_ptr<ArchiveKeeper> StartKeeping();
+  // What a load or session kept, or why it kept nothing, for the status line; empty when keeping is off.
+  QString KeepingText(const ArchiveKeeper* keeper) const;
+  void AppendStatus(const QString& text);
+  void KeepLiveSession();
 
   Session& session_;
   RegionalDateFormatter date_formatter_;
@@ -169,6 +203,19 @@ class MainWindow : public QMainWindow {
   OutputFolders output_folders_ = DefaultOutputFolders();
   QString converter_program_ = QStringLiteral("nconvert");
   int live_shown_count_ = 0;  // RecordCount when the navigator was last brought up to date
+
+  ArchiveLocationChooser location_chooser_;
+  PassChooser pass_chooser_;
+  QString settings_file_;  // empty: the user's settings
+  bool keep_in_archive_ = true;
+  QString archive_location_;  // empty: the default location
+  TrendTab* trend_ = nullptr;
+  std::unique_ptr<ArchiveStore> archive_;
+  QString archive_opened_at_;
+  QString archive_error_;
+  std::unique_ptr<ArchiveKeeper> load_keeper_;  // while logs are read
+  std::unique_ptr<ArchiveKeeper> live_keeper_;  // of the running or last TNC session
+  QTimer live_keep_timer_;
 };
 
 }  // namespace vorsta

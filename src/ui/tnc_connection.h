@@ -33,6 +33,9 @@ class TncConnection : public QObject, private LiveObserver {
   const std::string& LogError() const { return recorder_.Error(); }
   const std::string& LogPath() const { return recorder_.Path(); }
 
+  // Hears of every beacon decoded (the archive of the session); set before Start().
+  void SetBeaconTap(BeaconSink::BeaconTap tap) { decoder_.SetBeaconTap(std::move(tap)); }
+
   void Start();
   // Closes the connection and ends the log; false when the log could not be written in full.
   bool Stop();

@@ -49,6 +49,7 @@ void TncSession::Connect() {
     delete connection;
     return;
   }
+  connection->SetBeaconTap(beacon_tap_);
   connection_ = connection;
   log_path_ = connection->LogPath();
   connect(connection_, &TncConnection::FirstConnected, this, &TncSession::LoadStarted);

@@ -10,6 +10,7 @@
 #include <QTimer>
 #include <string>
 
+#include "decode/beacon_sink.h"
 #include "decode/session.h"
 #include "live/retry_delay.h"
 #include "ui/tnc_connect_dialog.h"
@@ -28,6 +29,8 @@ class TncSession : public QObject {
   void SetConnectChooser(TncConnectChooser chooser) { connect_chooser_ = std::move(chooser); }
   // The waits before a lost TNC is tried again, for the sessions started from now on.
   void SetRetryDelays(const RetryDelays& delays) { retry_delays_ = delays; }
+  // Hears of every beacon of the sessions connected from now on (the archive); empty for none.
+  void SetBeaconTap(BeaconSink::BeaconTap tap) { beacon_tap_ = std::move(tap); }
 
   // Asks for the TNC and connects; nothing happens while a session runs or when the user cancels.
   void Connect();
@@ -62,6 +65,7 @@ class TncSession : public QObject {
   Session& session_;
   TncConnectChooser connect_chooser_;
   RetryDelays retry_delays_;
+  BeaconSink::BeaconTap beacon_tap_;
   TncConnection* connection_ = nullptr;  // a child of this while a session runs
   std::string log_path_;
   QLabel* state_line_ = nullptr;

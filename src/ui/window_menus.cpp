@@ -38,6 +38,13 @@ WindowMenus BuildWindowMenus(QMainWindow& window) {
   menus.write_csv_file = Item(tlm, "WriteCSVFile", "Write &CSV File");
   menus.write_tlm_file = Item(tlm, "WriteTLMFile", "Write &TLM File");
   menus.write_mag_file = Item(tlm, "MnuWriteMagFile", "Write &Mag File");
+  QMenu* archive = bar->addMenu(QStringLiteral("&Archive"));
+  archive->setObjectName(QStringLiteral("MnuArchive"));
+  menus.archive_passes = Item(archive, "MnuArchivePasses", "&Passes...");
+  archive->addSeparator();
+  menus.keep_in_archive = Item(archive, "MnuKeepInArchive", "&Keep in archive");
+  menus.keep_in_archive->setCheckable(true);
+  menus.archive_location = Item(archive, "MnuArchiveLocation", "Archive &location...");
   menus.info = bar->addAction(QStringLiteral("&Info"));
   menus.info->setObjectName(QStringLiteral("MnuInfo"));
   return menus;

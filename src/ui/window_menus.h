@@ -1,4 +1,4 @@
-// The window's menu bar: File, TLM File and Info, each item with its window name as object name, a
+// The window's menu bar: File, TLM File, Archive and Info, each item with its window name as object name, a
 // mnemonic, and the usual shortcuts (Ctrl+O KISS logs, Ctrl+Shift+O server logs, Ctrl+G go to a
 // record, Ctrl+Q exit).
 #pragma once
@@ -20,6 +20,9 @@ struct WindowMenus {
   QAction* write_csv_file = nullptr;       // WriteCSVFile
   QAction* write_tlm_file = nullptr;       // WriteTLMFile
   QAction* write_mag_file = nullptr;       // MnuWriteMagFile
+  QAction* archive_passes = nullptr;       // MnuArchivePasses
+  QAction* keep_in_archive = nullptr;      // MnuKeepInArchive, checkable
+  QAction* archive_location = nullptr;     // MnuArchiveLocation
   QAction* info = nullptr;                 // MnuInfo
 };
 

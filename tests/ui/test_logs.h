@@ -17,13 +17,15 @@ namespace vorsta::test {
 // 2015-02-25 13:25:10 UTC
 inline constexpr int64_t kFirstBeaconMs = 1424870710000;
 
-inline std::vector<uint8_t> KissLogBytes(int beacons, int first_number = 1) {
+// first_ms: the first beacon's reception time, milliseconds since 1970-01-01 UTC.
+inline std::vector<uint8_t> KissLogBytes(int beacons, int first_number = 1,
+                                         int64_t first_ms = kFirstBeaconMs) {
   std::vector<uint8_t> bytes;
   for (int i = 0; i < beacons; ++i) {
-    const auto stamp = EncodeKissTimeStamp(kFirstBeaconMs + int64_t{1000} * i);
+    const auto stamp = EncodeKissTimeStamp(first_ms + int64_t{1000} * i);
     bytes.insert(bytes.end(), stamp.begin(), stamp.end());
     BeaconRawValues raw{};
-    raw[0] = kFirstBeaconMs / 1000 + i;
+    raw[0] = first_ms / 1000 + i;
     raw[1] = first_number + i;
     const auto frame = EncodeKissFrame(EncodeBeaconFrame(raw));
     bytes.insert(bytes.end(), frame.begin(), frame.end());
@@ -38,8 +40,9 @@ inline std::string WriteFile(const QString& path, const std::vector<uint8_t>& by
   return local;
 }
 
-inline std::string WriteKissLog(const QString& path, int beacons, int first_number = 1) {
-  return WriteFile(path, KissLogBytes(beacons, first_number));
+inline std::string WriteKissLog(const QString& path, int beacons, int first_number = 1,
+                                int64_t first_ms = kFirstBeaconMs) {
+  return WriteFile(path, KissLogBytes(beacons, first_number, first_ms));
 }
 
 // Records straight into the store, as a load would leave them: value = f(record, channel).

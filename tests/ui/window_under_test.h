@@ -6,6 +6,7 @@
 #include <QLineEdit>
 #include <QRadioButton>
 #include <QScrollBar>
+#include <QTemporaryDir>
 
 #include "decode/session.h"
 #include "ui/bottom_bar.h"
@@ -19,11 +20,18 @@
 
 namespace vorsta::test {
 
+// The window's settings live in a folder of the test's own, "Keep in archive" off unless a test turns
+// it on, so that no test writes to the user's settings or archive.
 struct WindowUnderTest {
+  QTemporaryDir settings_folder;
   Session session;
   MainWindow window{session};
 
-  WindowUnderTest() { window.InitChannelCatalogue(); }
+  WindowUnderTest() {
+    window.UseSettingsFile(settings_folder.filePath(QStringLiteral("vorsta.ini")));
+    window.SetKeepInArchive(false);
+    window.InitChannelCatalogue();
+  }
 
   ChannelPanel& Channels() const { return window.Channels(); }
   const WindowMenus& Menus() const { return window.Menus(); }

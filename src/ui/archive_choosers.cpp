@@ -1,0 +1,65 @@
+#include "ui/archive_choosers.h"
+
+#include <QFileDialog>
+#include <QInputDialog>
+#include <QStringList>
+
+#include "archive/utc_time.h"
+
+namespace vorsta {
+
+namespace {
+
+// "YYYY-MM-DD hh:mm:ss" of an ISO UTC time.
+QString UtcDateTimeText(int64_t unix_seconds) {
+  QString text = QString::fromStdString(IsoUtcText(unix_seconds));
+  text.replace(QLatin1Char('T'), QLatin1Char(' '));
+  if (text.endsWith(QLatin1Char('Z'))) text.chop(1);
+  return text;
+}
+
+}  // namespace
+
+QString PassText(const Pass& pass) {
+  const QString start = UtcDateTimeText(pass.start);
+  const QString end = UtcDateTimeText(pass.end);
+  // The end's date only when the pass runs past midnight.
+  const QString end_shown = end.left(10) == start.left(10) ? end.mid(11) : end;
+  QString text = start + QStringLiteral(" to ") + end_shown + QStringLiteral(" UTC, ") +
+                 QString::number(pass.beacons) +
+                 (pass.beacons == 1 ? QStringLiteral(" beacon") : QStringLiteral(" beacons"));
+  if (!pass.stations.empty()) {
+    QStringList stations;
+    for (const std::string& station : pass.stations) stations.append(QString::fromStdString(station));
+    text += (stations.size() == 1 ? QStringLiteral(", station ") : QStringLiteral(", stations ")) +
+            stations.join(QStringLiteral(", "));
+  }
+  return text;
+}
+
+ArchiveLocationChooser ArchiveLocationDialogChooser(QWidget* parent) {
+  return [parent](const QString& current) -> std::optional<QString> {
+    const QString chosen = QFileDialog::getSaveFileName(parent, QStringLiteral("Archive location"), current,
+                                                        QStringLiteral("Archives (*.sqlite);;All Files (*)"),
+                                                        nullptr, QFileDialog::DontConfirmOverwrite);
+    if (chosen.isEmpty()) return std::nullopt;
+    return chosen;
+  };
+}
+
+PassChooser PassDialogChooser(QWidget* parent) {
+  return [parent](const std::vector<Pass>& passes) -> std::optional<size_t> {
+    QStringList items;
+    for (const Pass& pass : passes) items.append(PassText(pass));
+    bool ok = false;
+    const QString chosen =
+        QInputDialog::getItem(parent, QStringLiteral("Passes"),
+                              QStringLiteral("Pass to open (newest first):"), items, 0, false, &ok);
+    if (!ok) return std::nullopt;
+    const qsizetype index = items.indexOf(chosen);
+    if (index < 0) return std::nullopt;
+    return static_cast<size_t>(index);
+  };
+}
+
+}  // namespace vorsta

@@ -1,0 +1,30 @@
+// How the Archive menu asks the user: where the archive is ("Archive location...") and which pass to
+// open ("Passes..."); the window's own dialogs, or a test's stand-in. None: the user cancelled.
+#pragma once
+
+#include <QString>
+#include <cstddef>
+#include <functional>
+#include <optional>
+#include <vector>
+
+#include "archive/archive.h"
+
+class QWidget;
+
+namespace vorsta {
+
+// current: the archive file in use.
+using ArchiveLocationChooser = std::function<std::optional<QString>(const QString& current)>;
+// passes newest first; the index of the one to open.
+using PassChooser = std::function<std::optional<size_t>(const std::vector<Pass>& passes)>;
+
+// One line of the pass list: "2015-02-25 13:25:10 to 13:26:09 UTC, 60 beacons, stations A, B".
+QString PassText(const Pass& pass);
+
+// A save dialog that accepts an existing file or a new name (an archive is made there).
+ArchiveLocationChooser ArchiveLocationDialogChooser(QWidget* parent);
+// A list of the passes to pick one from.
+PassChooser PassDialogChooser(QWidget* parent);
+
+}  // namespace vorsta

@@ -1,0 +1,207 @@
+// The archive on the window: a load kept with "Keep in archive", the settings remembered across a
+// restart, a pass opened from "Passes..." giving the same records as the load; a location that is no
+// archive of ours named in the status line, never changed, the load unharmed.
+#include <QFile>
+#include <QTemporaryDir>
+#include <QtTest>
+#include <array>
+#include <cmath>
+#include <memory>
+#include <vector>
+
+#include "chart/trend_rows.h"
+#include "test_logs.h"
+#include "ui/trend_tab.h"
+#include "window_under_test.h"
+
+namespace vorsta {
+
+namespace {
+
+using ChannelValues = std::array<double, kChannelCount>;
+
+std::vector<ChannelValues> RecordValues(const Session& session) {
+  std::vector<ChannelValues> values;
+  for (int n = 1; n <= session.store.RecordCount(); ++n) values.push_back(session.store.Record(n).value);
+  return values;
+}
+
+bool SameValues(const ChannelValues& a, const ChannelValues& b) {
+  for (size_t i = 0; i < a.size(); ++i) {
+    if (std::isnan(a[i]) != std::isnan(b[i])) return false;
+    if (!std::isnan(a[i]) && a[i] != b[i]) return false;
+  }
+  return true;
+}
+
+QByteArray ReadBytes(const QString& path) {
+  QFile file(path);
+  return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+}  // namespace
+
+class ArchiveCommandsTest : public QObject {
+  Q_OBJECT
+
+ private:
+  std::unique_ptr<QTemporaryDir> dir_;  // a fresh one for each test: its settings too
+
+  QString PathIn(const char* name) const { return dir_->filePath(QString::fromLatin1(name)); }
+  QString SettingsFile() const { return PathIn("vorsta.ini"); }
+
+  // A window on the settings shared by the windows of one test (a restart keeps them).
+  std::unique_ptr<test::WindowUnderTest> Window() const {
+    auto ui = std::make_unique<test::WindowUnderTest>();
+    ui->window.UseSettingsFile(SettingsFile());
+    return ui;
+  }
+
+  static void ChooseLocation(MainWindow& window, const QString& location) {
+    window.SetArchiveLocationChooser([location](const QString&) { return std::optional<QString>(location); });
+    window.ChooseArchiveLocation();
+  }
+
+ private slots:
+  void init() {
+    dir_ = std::make_unique<QTemporaryDir>();
+    QVERIFY(dir_->isValid());
+  }
+
+  void KeptLoadOpensAsAPassAfterARestart() {
+    const QString log = PathIn("pass.kss");
+    test::WriteKissLog(log, 5);
+    const QString archive = PathIn("archive.sqlite");
+    std::vector<ChannelValues> loaded;
+    {
+      auto first = Window();
+      QVERIFY(first->window.KeepsInArchive());  // on by default
+      QVERIFY(first->Menus().keep_in_archive->isChecked());
+      ChooseLocation(first->window, archive);
+      first->window.OpenLogs({log});
+      QCOMPARE(first->Status(), log + QStringLiteral("; 5 new beacons kept, 0 already in the archive"));
+      loaded = RecordValues(first->session);
+      QCOMPARE(loaded.size(), size_t{5});
+      first->window.OpenLogs({log});
+      QCOMPARE(first->Status(), log + QStringLiteral("; 0 new beacons kept, 5 already in the archive"));
+    }
+
+    auto second = Window();
+    QCOMPARE(second->window.ArchiveLocation(), archive);
+    std::vector<Pass> offered;
+    second->window.SetPassChooser([&offered](const std::vector<Pass>& passes) {
+      offered = passes;
+      return std::optional<size_t>(0);
+    });
+    second->Menus().archive_passes->trigger();
+    QCOMPARE(offered.size(), size_t{1});
+    QCOMPARE(offered[0].beacons, int64_t{5});
+    QCOMPARE(offered[0].start, test::kFirstBeaconMs / 1000);
+    const std::vector<ChannelValues> reopened = RecordValues(second->session);
+    QCOMPARE(reopened.size(), loaded.size());
+    for (size_t i = 0; i < loaded.size(); ++i)
+      QVERIFY2(SameValues(reopened[i], loaded[i]), qPrintable(QString::number(i)));
+    QVERIFY2(QString::fromStdString(second->window.CurrentLogPath())
+                 .endsWith(QStringLiteral("/pass_20150225_1325")),
+             second->window.CurrentLogPath().c_str());
+    QCOMPARE(second->ValueText(1), QStringLiteral("1"));
+  }
+
+  void KeepOffLeavesTheArchiveAlone() {
+    const QString log = PathIn("pass.kss");
+    test::WriteKissLog(log, 3);
+    auto ui = Window();
+    ChooseLocation(ui->window, PathIn("archive.sqlite"));
+    QFile::remove(PathIn("archive.sqlite"));
+    ui->Menus().keep_in_archive->trigger();
+    QVERIFY(!ui->window.KeepsInArchive());
+    ui->window.OpenLogs({log});
+    QCOMPARE(ui->Status(), log);
+    QVERIFY(!QFile::exists(PathIn("archive.sqlite")));
+    // Remembered for the next window.
+    QVERIFY(!Window()->window.KeepsInArchive());
+  }
+
+  void TrendShowsTwoPassesADayApartWithAGapBetween() {
+    constexpr int64_t kDayMs = int64_t{86400} * 1000;
+    const QString first_log = PathIn("day1.kss");
+    const QString second_log = PathIn("day2.kss");
+    test::WriteKissLog(first_log, 6, 10);
+    test::WriteKissLog(second_log, 4, 20, test::kFirstBeaconMs + kDayMs);
+    auto ui = Window();
+    ChooseLocation(ui->window, PathIn("archive.sqlite"));
+    ui->window.OpenLogs({first_log});
+    ui->window.OpenLogs({second_log});
+    QVERIFY2(ui->Status().endsWith(QStringLiteral("; 4 new beacons kept, 0 already in the archive")),
+             qPrintable(ui->Status()));
+
+    ui->window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&ui->window));
+    TrendTab& trend = ui->window.TrendView();
+    ui->Channels().setCurrentWidget(&trend);
+    ui->window.SelectChannel(1);  // NumResets: the beacon's number
+    QCOMPARE(trend.Channel(), 1);
+    const TrendRows& rows = trend.Rows();
+    const double first_day = static_cast<double>(test::kFirstBeaconMs / 1000);
+    const double second_day = first_day + 86400;
+    // Points of the first pass, one gap, points of the second pass, in that order.
+    int gaps = 0;
+    int first_points = 0;
+    int second_points = 0;
+    for (size_t i = 0; i < rows.Size(); ++i) {
+      if (rows.IsGap(i)) {
+        QVERIFY(std::isnan(rows.mean[i]) && std::isnan(rows.min[i]) && std::isnan(rows.max[i]));
+        QVERIFY(rows.time[i] > first_day + 5 && rows.time[i] < second_day);
+        ++gaps;
+      } else if (gaps == 0) {
+        QVERIFY2(rows.mean[i] >= 10 && rows.mean[i] <= 15, qPrintable(QString::number(rows.mean[i])));
+        QVERIFY(std::abs(rows.time[i] - first_day) < 3600);
+        ++first_points;
+      } else {
+        QVERIFY2(rows.mean[i] >= 20 && rows.mean[i] <= 23, qPrintable(QString::number(rows.mean[i])));
+        QVERIFY(std::abs(rows.time[i] - second_day) < 3600);
+        ++second_points;
+      }
+    }
+    QCOMPARE(gaps, 1);
+    QVERIFY(first_points > 0);
+    QVERIFY(second_points > 0);
+    // The mean line draws the gap as the chart's own NaN.
+    QCOMPARE(trend.Chart()->graph(2)->dataCount(), static_cast<int>(rows.Size()));
+    QVERIFY2(trend.ToolTipAt(first_day).startsWith(QStringLiteral("2015-02-25 13:2")),
+             qPrintable(trend.ToolTipAt(first_day)));
+
+    // Zoomed onto the second pass: read again, finer, without the first.
+    trend.Chart()->xAxis->setRange(second_day - 10, second_day + 10);
+    trend.Refetch();
+    QVERIFY(trend.Rows().Size() >= 4);
+    for (size_t i = 0; i < trend.Rows().Size(); ++i) QVERIFY(!trend.Rows().IsGap(i));
+    QCOMPARE(trend.Rows().envelope, false);
+  }
+
+  void NoArchiveAtTheLocationIsNamedAndTheLoadWorks() {
+    const QString log = PathIn("pass.kss");
+    test::WriteKissLog(log, 4);
+    const QString notes = PathIn("notes.txt");
+    {
+      QFile file(notes);
+      QVERIFY(file.open(QIODevice::WriteOnly));
+      file.write("shopping list\nnot an archive\n");
+    }
+    const QByteArray before = ReadBytes(notes);
+    auto ui = Window();
+    ChooseLocation(ui->window, notes);
+    QVERIFY2(ui->Status().contains(notes), qPrintable(ui->Status()));
+    ui->window.OpenLogs({log});
+    QVERIFY2(ui->Status().startsWith(log + QStringLiteral("; ")), qPrintable(ui->Status()));
+    QVERIFY2(ui->Status().contains(notes), qPrintable(ui->Status()));
+    QCOMPARE(ui->session.store.RecordCount(), 4);
+    QCOMPARE(ui->ValueText(1), QStringLiteral("1"));
+    QCOMPARE(ReadBytes(notes), before);
+  }
+};
+
+}  // namespace vorsta
+
+QTEST_MAIN(vorsta::ArchiveCommandsTest)
+#include "archive_commands_test.moc"
