@@ -9,8 +9,7 @@
 #include <string>
 
 #include "archive/archive.h"
-#include "archive/archive_sink.h"
-#include "decode/beacon_sink.h"
+#include "archive/archive_keeper.h"
 
 namespace vorsta {
 
@@ -18,12 +17,11 @@ class ArchiveKeeping {
  public:
   // location "" is the default archive. A location that cannot be opened is reported on err; then
   // Open() is false and the rest does nothing.
-  ArchiveKeeping(const std::string& location, std::string station, std::ostream& err);
+  ArchiveKeeping(const std::string& location, const std::string& station, std::ostream& err);
 
-  bool Open() const { return store_ != nullptr; }
-  // Collects every beacon a BeaconSink decodes, its file's path made absolute so that the same log
-  // read from another folder is the same source.
-  BeaconSink::BeaconTap Tap();
+  bool Open() const { return keeper_ != nullptr; }
+  // Collects every beacon a BeaconSink decodes (see ArchiveKeeper::Tap).
+  BeaconSink::BeaconTap Tap() { return Open() ? keeper_->Tap() : BeaconSink::BeaconTap{}; }
   // Keeps what was collected in one transaction and tells how it went; false when it failed.
   bool Keep(const std::string& what);
   // Keeps at most once a second: a live session.
@@ -31,12 +29,9 @@ class ArchiveKeeping {
 
  private:
   std::unique_ptr<ArchiveStore> store_;
-  ArchiveSink sink_;
+  std::unique_ptr<ArchiveKeeper> keeper_;
   std::ostream& err_;
-  std::string last_source_;
-  std::string last_absolute_;
   std::optional<std::chrono::steady_clock::time_point> last_keep_;
-  bool failed_ = false;
 };
 
 }  // namespace vorsta

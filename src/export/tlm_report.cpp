@@ -63,5 +63,4 @@ std::string BuildTlmReport(const TelemetryRecord& record, const ValueTextStyle& 
   return BuildTlmReport(TlmReportInputOf(record, style));
 }
 
-
 }  // namespace vorsta

@@ -72,5 +72,4 @@ std::span<const uint8_t> BlockFile::NextBlock() {
   return {block_.data(), static_cast<size_t>(n)};
 }
 
-
 }  // namespace vorsta

@@ -46,5 +46,4 @@ class BlockFile {
   int64_t bytes_read_ = 0;
 };
 
-
 }  // namespace vorsta

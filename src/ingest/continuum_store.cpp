@@ -96,7 +96,6 @@ ContinuumMergeOutcome ContinuumStore::Merge(std::string_view key, std::string_vi
   return ContinuumMergeOutcome::kAdded;
 }
 
-
 void ContinuumStore::Clear() {
   rows_.clear();
   rows_.shrink_to_fit();

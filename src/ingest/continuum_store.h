@@ -38,7 +38,6 @@ class ContinuumStore {
   // A level text without a number, or with one too large for a double, changes nothing (kNoLevel).
   ContinuumMergeOutcome Merge(std::string_view key, std::string_view level_text);
 
-
   // Empties the store ("Clear RF data"); a mark is dropped with the rows.
   void Clear();
 

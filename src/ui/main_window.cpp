@@ -19,11 +19,11 @@
 #include <algorithm>
 #include <limits>
 
+#include "archive/archive_keeper.h"
 #include "archive/utc_time.h"
 #include "chart/chart_data.h"
 #include "export/continuum_csv.h"
 #include "export/export_status.h"
-#include "ui/archive_keeper.h"
 #include "ui/bottom_bar.h"
 #include "ui/channel_panel.h"
 #include "ui/group_chart.h"

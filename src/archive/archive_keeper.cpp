@@ -1,4 +1,4 @@
-#include "ui/archive_keeper.h"
+#include "archive/archive_keeper.h"
 
 #include <filesystem>
 #include <system_error>
