@@ -131,7 +131,8 @@ TEST(VorstaDecode, MergesContinuumFilesInOrderIntoContCsv) {
 TEST(VorstaDecode, InputsThatAreNoLogsChangeNothing) {
   TempFolder folder;
   CopySamples(folder);
-  const std::string jpeg("\xFF\xD8\xFF\xE0\x00\x10JFIF\x00\x01\x01\n\n", 18);
+  static constexpr char kJpegStart[] = "\xFF\xD8\xFF\xE0\x00\x10JFIF\x00\x01\x01\n\n";
+  const std::string jpeg(kJpegStart, sizeof kJpegStart - 1);
   folder.Write("photo.jpg", jpeg);
   folder.Write("notes.txt", "milk\nbread\n");
   folder.Write("all_vorsta.csv", "a good table\r\n");

@@ -70,10 +70,11 @@ TEST(LogLoadTest, LogKindOfPath) {
 // What a dropped or named file holds decides how it is read; the name only for an empty file.
 TEST(LogLoadTest, InputsAreRecognisedByTheirContent) {
   TempFolder folder;
-  const std::string jpeg("\xFF\xD8\xFF\xE0\x00\x10JFIF\x00\x01\x01", 16);
+  static constexpr char kJpegStart[] = "\xFF\xD8\xFF\xE0\x00\x10JFIF\x00\x01\x01";
+  const std::string jpeg(kJpegStart, sizeof kJpegStart - 1);
   const std::string csv_header = "UTC;Rtc;Volt;\r\n2015-02-25 13:25:10 UTC;1,00;2,00;\r\n";
-  const std::string kiss_bytes(reinterpret_cast<const char*>(KissBeacons(1, 1).data()),
-                               KissBeacons(1, 1).size());
+  const Bytes kiss_beacon = KissBeacons(1, 1);
+  const std::string kiss_bytes(reinterpret_cast<const char*>(kiss_beacon.data()), kiss_beacon.size());
   const struct {
     const char* name;
     std::string content;
