@@ -1,8 +1,6 @@
 // vorsta-decode: the batch decoder over the same core as the window.
-#include <clocale>
 #include <csignal>
 #include <cstdio>
-#include <cstring>
 #include <exception>
 #include <iostream>
 #include <new>
@@ -13,6 +11,7 @@
 #include "cli/decode_run.h"
 #include "cli/help_text.h"
 #include "cli/live_run.h"
+#include "cli/locale_decimal.h"
 #include "ingest/output_file.h"
 #include "vorsta_version.h"
 
@@ -41,18 +40,6 @@ void CatchStopSignals() {
   sigaction(SIGTERM, &action, nullptr);
 }
 
-// The user's decimal separator; the core takes it as a parameter and never reads the locale.
-char LocaleDecimalSeparator() {
-  char separator = '.';
-  if (std::setlocale(LC_NUMERIC, "") != nullptr) {
-    const char* point = std::localeconv()->decimal_point;
-    // A separator of more than one byte (UTF-8 locales of some languages) cannot be written as one.
-    if (point != nullptr && std::strlen(point) == 1) separator = point[0];
-  }
-  std::setlocale(LC_NUMERIC, "C");
-  return separator;
-}
-
 }  // namespace
 
 int main(int argc, char** argv) try {
@@ -74,7 +61,7 @@ int main(int argc, char** argv) try {
     return 0;
   }
   const char decimal_separator =
-      parsed.options.decimal_separator ? *parsed.options.decimal_separator : LocaleDecimalSeparator();
+      parsed.options.decimal_separator ? *parsed.options.decimal_separator : vorsta::LocaleDecimalSeparator();
   CatchStopSignals();
   if (parsed.options.kiss_tcp) {
     return vorsta::RunLiveDecode(parsed.options, decimal_separator, stop_requested, std::cout, std::cerr);
