@@ -60,7 +60,9 @@ TEST(PostgresLocation, IsToldFromAFileAndShownWithoutPassword) {
   };
   for (const auto& c : cases) {
     EXPECT_EQ(IsPostgresLocation(c.location), c.postgres) << c.location;
-    if (c.shown != nullptr) EXPECT_EQ(PostgresLocationText(c.location), c.shown);
+    if (c.shown != nullptr) {
+      EXPECT_EQ(PostgresLocationText(c.location), c.shown);
+    }
   }
 }
 

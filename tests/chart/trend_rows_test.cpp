@@ -57,7 +57,9 @@ TEST(TrendRows, GapsOnlyWhereNothingWasKeptForLongerThanThePassGap) {
       EXPECT_EQ(std::isnan(rows.mean[i]), rows.IsGap(i)) << c.what;
       EXPECT_EQ(std::isnan(rows.min[i]), rows.IsGap(i)) << c.what;
       EXPECT_EQ(std::isnan(rows.max[i]), rows.IsGap(i)) << c.what;
-      if (i > 0) EXPECT_LT(rows.time[i - 1], rows.time[i]) << c.what;
+      if (i > 0) {
+        EXPECT_LT(rows.time[i - 1], rows.time[i]) << c.what;
+      }
     }
   }
 }

@@ -30,7 +30,7 @@ class Events : public LiveObserver {
 
   std::vector<int64_t> byte_totals;
   std::vector<int> decoded;
-  std::vector<int> dropped;
+  std::vector<int64_t> dropped;
   std::vector<std::string> recording_errors;
 };
 
@@ -97,7 +97,7 @@ TEST(LiveDecoderTest, FullStoreDropsTheBeaconAndSaysSo) {
 
   EXPECT_EQ(session.RecordCount(), RecordStore::kCapacity);
   EXPECT_TRUE(events.decoded.empty());
-  EXPECT_EQ(events.dropped, (std::vector<int>{1}));
+  EXPECT_EQ(events.dropped, (std::vector<int64_t>{1}));
   EXPECT_EQ(decoder.Summary().records_dropped, 1);
 }
 
