@@ -1,5 +1,7 @@
 #include "archive/archive.h"
 
+#include <filesystem>
+
 #include <sqlite3.h>
 
 #include <cstdlib>
@@ -84,10 +86,15 @@ class SqliteWithFrames : public ArchiveStore {
 
 }  // namespace
 
-ArchiveOpenResult OpenArchive(const std::string& location) {
+ArchiveOpenResult OpenArchive(const std::string& location, const ArchiveOpenOptions& options) {
   if (IsPostgresLocation(location)) {
-    PostgresOpenResult opened = OpenPostgresArchive(location);
+    PostgresOpenResult opened =
+        OpenPostgresArchive(location, {options.connect_timeout_seconds, options.statement_timeout_ms});
     return {std::move(opened.store), std::move(opened.error)};
+  }
+  if (options.access != ArchiveAccess::kCreate) {
+    std::error_code ec;
+    if (!std::filesystem::exists(location, ec)) return {nullptr, "there is no archive '" + location + "'"};
   }
   SqliteOpenResult opened = OpenSqliteArchive(location);
   if (!opened.store) return {nullptr, std::move(opened.error)};

@@ -1162,11 +1162,14 @@ std::string PostgresLocationText(const std::string& location) {
   return text;
 }
 
-PostgresOpenResult OpenPostgresArchive(const std::string& location) {
+PostgresOpenResult OpenPostgresArchive(const std::string& location, const PostgresTimeouts& timeouts) {
   PostgresOpenResult result;
   const std::string shown = PostgresLocationText(location);
-  const char* keys[] = {"dbname", "fallback_application_name", nullptr};
-  const char* values[] = {location.c_str(), "vorsta", nullptr};
+  // Keywords after the location override its own; a timeout of 0 leaves the location's.
+  const std::string connect_timeout = std::to_string(timeouts.connect_seconds);
+  const char* keys[] = {"dbname", "fallback_application_name", "connect_timeout", nullptr};
+  const char* values[] = {location.c_str(), "vorsta", connect_timeout.c_str(), nullptr};
+  if (timeouts.connect_seconds <= 0) keys[2] = nullptr;
   Conn conn(PQconnectdbParams(keys, values, 1));
   if (!conn || PQstatus(conn.get()) != CONNECTION_OK) {
     result.error = "cannot connect to " + Quoted(shown) + ": " +
@@ -1175,6 +1178,14 @@ PostgresOpenResult OpenPostgresArchive(const std::string& location) {
   }
   // The core never prints: the server's notices are not for the user.
   PQsetNoticeProcessor(conn.get(), IgnoreNotice, nullptr);
+  if (timeouts.statement_ms > 0) {
+    const std::string set = "SET statement_timeout = " + std::to_string(timeouts.statement_ms);
+    const Result done(PQexec(conn.get(), set.c_str()));
+    if (!done.Ok()) {
+      result.error = Quoted(shown) + ": " + done.Error(conn.get());
+      return result;
+    }
+  }
   result.error = SetUpSchema(conn.get(), shown);
   if (!result.error.empty()) return result;
   auto store = std::make_unique<PostgresStore>(shown, std::move(conn));
