@@ -13,6 +13,8 @@
 #include "app/app_icon.h"
 #include "app/info_box.h"
 #include "app/startup.h"
+#include "ui/archive_controller.h"
+#include "ui/load_controller.h"
 #include "ui/main_window.h"
 #include "vorsta_version.h"
 
@@ -85,14 +87,21 @@ int main(int argc, char** argv) try {
   const QStringList logs = parser.positionalArguments();
   const QString screenshot_path = parser.value(screenshot);
   int exit_code = 0;
-  QTimer::singleShot(0, &window, [&] {
-    if (!logs.isEmpty()) window.OpenLogs(logs);
-    if (screenshot_path.isEmpty()) return;
+  // The picture is taken once the logs are read and the archive has kept them.
+  QTimer settled;
+  settled.setInterval(50);
+  QObject::connect(&settled, &QTimer::timeout, &window, [&] {
+    if (window.Loads().IsRunning() || !window.Archive().IsIdle()) return;
+    settled.stop();
     if (!window.grab().save(screenshot_path, "PNG")) {
       std::fprintf(stderr, "vorsta: could not save the screenshot %s\n", qPrintable(screenshot_path));
       exit_code = 1;
     }
     QApplication::quit();
+  });
+  QTimer::singleShot(0, &window, [&] {
+    if (!logs.isEmpty()) window.OpenLogs(logs);
+    if (!screenshot_path.isEmpty()) settled.start();
   });
   const int loop_result = QApplication::exec();
   return exit_code != 0 ? exit_code : loop_result;
