@@ -1,13 +1,16 @@
 // The open commands on the window, with the file dialog replaced by a stand-in: what a load shows,
 // that a cancelled dialog changes nothing, the KISS order, logs from the command line and from a
 // drop recognised by their content, files of other kinds refused and never changed, each file
-// starting without the time or position of the one before, and no load inside another.
+// starting without the time or position of the one before, no load inside another, and a cancelled
+// load (one that would never end: /dev/zero read as a KISS log) leaving the records shown before it.
 #include <QFile>
 #include <QMimeData>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QtTest>
+#include <filesystem>
 #include <memory>
+#include <system_error>
 
 #include "export/value_text.h"
 #include "test_logs.h"
@@ -251,6 +254,55 @@ class OpenCommandsTest : public QObject {
     QVERIFY(refusal.contains(QStringLiteral("still being read")));
     QCOMPARE(ui_->session.store.RecordCount(), 40);
     QVERIFY(!ui_->window.IsLoading());
+  }
+
+  // Escape, or the Cancel button beside the progress bar, stops a load that reads /dev/zero for ever;
+  // the records shown before the load are shown again, also when a first log of it was shown already.
+  void ACancelledLoadLeavesTheRecordsShownBefore_data() {
+    QTest::addColumn<bool>("after_a_first_log");
+    QTest::addColumn<bool>("by_escape");
+    QTest::newRow("Escape while /dev/zero is read") << false << true;
+    QTest::newRow("Cancel button after a first log was shown") << true << false;
+  }
+  void ACancelledLoadLeavesTheRecordsShownBefore() {
+    QFETCH(bool, after_a_first_log);
+    QFETCH(bool, by_escape);
+    ui_->window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&ui_->window));
+    test::WriteKissLog(PathIn("before.kss"), 6);
+    ui_->window.OpenLogs({PathIn("before.kss")});
+    QVERIFY(ui_->WaitIdle());
+    ui_->Navigator()->setValue(3);
+    const QString title = ui_->window.windowTitle();
+
+    // KISS logs are read in name order: a.kss, then z.kss, which never ends.
+    QFile::remove(PathIn("z.kss"));
+    std::error_code linked;
+    std::filesystem::create_symlink("/dev/zero", PathIn("z.kss").toStdString(), linked);
+    QVERIFY2(!linked, linked.message().c_str());
+    test::WriteKissLog(PathIn("a.kss"), 4, 100);
+    Choose(after_a_first_log ? QStringList{PathIn("z.kss"), PathIn("a.kss")} : QStringList{PathIn("z.kss")});
+    ui_->Menus().open_kiss_file->trigger();
+    QVERIFY(ui_->window.IsLoading());
+    if (after_a_first_log) QTRY_COMPARE(ui_->PositionText(), QStringLiteral("#1 / 4"));
+    QTRY_VERIFY(ui_->window.Bottom().CancelButton()->isVisible());
+    QVERIFY(ui_->window.Bottom().Progress()->isVisible());
+    if (by_escape) {
+      QTest::keyClick(ui_->Selector(26), Qt::Key_Escape);
+    } else {
+      QTest::mouseClick(ui_->window.Bottom().CancelButton(), Qt::LeftButton);
+    }
+    QTRY_VERIFY(!ui_->window.IsLoading());
+
+    QCOMPARE(ui_->session.store.RecordCount(), 6);
+    QCOMPARE(ui_->session.store.Record(3).value[1], 3.0);
+    QCOMPARE(ui_->PositionText(), after_a_first_log ? QStringLiteral("#1 / 6") : QStringLiteral("#3 / 6"));
+    QCOMPARE(ui_->ValueText(1), after_a_first_log ? QStringLiteral("1") : QStringLiteral("3"));
+    QCOMPARE(QString::fromStdString(ui_->window.Loads().CurrentLogPath()), PathIn("before.kss"));
+    QCOMPARE(ui_->window.windowTitle(), title);
+    QVERIFY2(ui_->Status().startsWith(QStringLiteral("load cancelled")), qPrintable(ui_->Status()));
+    QVERIFY(!ui_->window.Bottom().Progress()->isVisible());
+    QVERIFY(!ui_->window.Bottom().CancelButton()->isVisible());
   }
 
   void ValueBoxesOfAChosenServerLogStartEmpty() {
