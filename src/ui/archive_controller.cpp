@@ -60,7 +60,6 @@ struct ArchiveController::Link {
 
 ArchiveController::ArchiveController(QWidget* dialog_parent)
     : QObject(dialog_parent),
-      dialog_parent_(dialog_parent),
       location_chooser_(ArchiveLocationDialogChooser(dialog_parent)),
       pass_chooser_(PassDialogChooser(dialog_parent)),
       link_(std::make_shared<Link>()) {
@@ -278,7 +277,7 @@ void ArchiveController::ReadPass(const Pass& pass, QObject* context, std::functi
         std::string error;
         ArchiveStore* store = worker.ToRead(error);
         if (store == nullptr) {
-          answer.error = Located(shown, error.empty() ? "no archive" : error);
+          answer.error = error.empty() ? shown + tr(": no archive") : Located(shown, error);
           return answer;
         }
         const StoreStatus read = LoadPass(*store, pass, answer.records);

@@ -147,7 +147,6 @@ class ArchiveController : public QObject {
   void UpdateState();
   void EndLiveTransaction();
 
-  QWidget* dialog_parent_;
   QAction* passes_action_ = nullptr;
   QAction* keep_action_ = nullptr;
   QAction* location_action_ = nullptr;

@@ -21,16 +21,19 @@ namespace vorsta {
 
 namespace {
 
-const char kKissFilter[] = "Log Files (*.kss);;Text Files (*.txt);;All Files (*)";
-const char kServerLogFilter[] = "Log Files (*71146*.log);;Server logs (*.log);;All Files (*)";
-const char kContinuumFilter[] = "CSV Files (*.csv);;All Files (*)";
+const char kKissFilter[] =
+    QT_TRANSLATE_NOOP("vorsta::LoadController", "Log Files (*.kss);;Text Files (*.txt);;All Files (*)");
+const char kServerLogFilter[] = QT_TRANSLATE_NOOP(
+    "vorsta::LoadController", "Log Files (*71146*.log);;Server logs (*.log);;All Files (*)");
+const char kContinuumFilter[] =
+    QT_TRANSLATE_NOOP("vorsta::LoadController", "CSV Files (*.csv);;All Files (*)");
 
 // The progress bar appears only for loads long enough to be waited for.
 constexpr int kProgressDelayMs = 500;
 // How often a load's thread says how far it is.
 constexpr qint64 kProgressIntervalMs = 40;
 
-QString Tr(const char* text) { return QCoreApplication::translate("vorsta::LoadController", text); }
+QString Tr(const char* text) { return LoadController::tr(text); }
 
 QString DisplayPath(const std::string& path) { return QDir::toNativeSeparators(FromLocal(path)); }
 
@@ -297,7 +300,7 @@ void LoadController::StartThread(Request request) {
 
 void LoadController::OpenKissFile() {
   if (RefuseWhileBusy()) return;
-  const QStringList chosen = file_chooser_(tr("Open Kiss File"), QString::fromLatin1(kKissFilter));
+  const QStringList chosen = file_chooser_(tr("Open Kiss File"), tr(kKissFilter));
   if (chosen.isEmpty()) return;
   std::vector<std::string> paths;
   for (const QString& path : chosen) paths.push_back(LocalPath(path));
@@ -311,7 +314,7 @@ void LoadController::OpenKissFile() {
 
 void LoadController::OpenServerLog() {
   if (RefuseWhileBusy()) return;
-  const QStringList chosen = file_chooser_(tr("Open Serverlog"), QString::fromLatin1(kServerLogFilter));
+  const QStringList chosen = file_chooser_(tr("Open Serverlog"), tr(kServerLogFilter));
   if (chosen.isEmpty()) return;
   Request request;
   std::vector<std::string> paths;
@@ -335,7 +338,7 @@ void LoadController::OpenLogs(const QStringList& paths) {
 
 void LoadController::OpenContinuumFile() {
   if (RefuseWhileBusy()) return;
-  const QStringList chosen = file_chooser_(tr("Open Continuum File"), QString::fromLatin1(kContinuumFilter));
+  const QStringList chosen = file_chooser_(tr("Open Continuum File"), tr(kContinuumFilter));
   // One continuum file at a time, as the command names it; cancelled, nothing changes.
   if (chosen.isEmpty()) return;
   Request request;

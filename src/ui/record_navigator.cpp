@@ -65,8 +65,9 @@ RecordNavigator::RecordNavigator(const RecordStore& store, QWidget* parent) : QW
 RecordNavigator::~RecordNavigator() { qApp->removeEventFilter(this); }
 
 void RecordNavigator::UpdatePositionText() {
-  const std::string text = "#" + FormatWhole(shown_) + " / " + FormatWhole(store_.RecordCount());
-  position_text_->setText(QString::fromStdString(text));
+  position_text_->setText(tr("#%1 / %2")
+                              .arg(QString::fromStdString(FormatWhole(shown_)),
+                                   QString::fromStdString(FormatWhole(store_.RecordCount()))));
   position_text_->setCursorPosition(0);
 }
 

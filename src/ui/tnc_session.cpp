@@ -86,7 +86,7 @@ void TncSession::Disconnect() {
     emit ChartsDue();
   }
   const bool began = connection_->EverConnected();
-  const QString last_state = FromLocal(TncStatusText(connection_->Status()));
+  const QString last_state = TncStatusText(connection_->Status());
   End();
   if (!began) RemoveUnusedLog();
   emit Message(last_state);
@@ -109,7 +109,7 @@ void TncSession::End() {
 }
 
 void TncSession::ShowState() {
-  if (IsRunning()) emit StateChanged(FromLocal(TncStatusText(connection_->Status())));
+  if (IsRunning()) emit StateChanged(TncStatusText(connection_->Status()));
 }
 
 }  // namespace vorsta

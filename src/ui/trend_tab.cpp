@@ -30,7 +30,7 @@ QString UtcText(int64_t unix_seconds) {
   QString text = QString::fromStdString(IsoUtcText(unix_seconds));
   text.replace(QLatin1Char('T'), QLatin1Char(' '));
   if (text.endsWith(QLatin1Char('Z'))) text.chop(1);
-  return text + QStringLiteral(" UTC");
+  return TrendTab::tr("%1 UTC").arg(text);
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 #include "ui/window_menus.h"
 
+#include <QCoreApplication>
 #include <QMenuBar>
 
 #include "ui/archive_controller.h"
@@ -11,6 +12,10 @@
 namespace vorsta {
 
 namespace {
+
+struct Texts {
+  Q_DECLARE_TR_FUNCTIONS(vorsta::WindowMenus)
+};
 
 QMenu* Menu(QMenuBar* bar, const char* name, const QString& caption) {
   QMenu* menu = bar->addMenu(caption);
@@ -37,7 +42,7 @@ WindowMenus BuildWindowMenus(QMainWindow& window, const MenuOwners& owners) {
   menus.archive_location = owners.archive.LocationAction();
 
   QMenuBar* bar = window.menuBar();
-  QMenu* file = Menu(bar, "MnuFile", QMainWindow::tr("&File"));
+  QMenu* file = Menu(bar, "MnuFile", Texts::tr("&File"));
   file->addActions(
       {menus.open_kiss_file, menus.open_server_log, menus.open_continuum_file, menus.clear_rf_data});
   file->addSeparator();
@@ -45,16 +50,16 @@ WindowMenus BuildWindowMenus(QMainWindow& window, const MenuOwners& owners) {
   file->addSeparator();
   file->addActions({menus.connect_tnc, menus.disconnect_tnc});
   file->addSeparator();
-  menus.exit = file->addAction(QMainWindow::tr("E&xit"));
+  menus.exit = file->addAction(Texts::tr("E&xit"));
   menus.exit->setObjectName(QStringLiteral("MenuFileExit"));
   menus.exit->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Q));
-  QMenu* tlm = Menu(bar, "MnuSettings", QMainWindow::tr("&TLM File"));
+  QMenu* tlm = Menu(bar, "MnuSettings", Texts::tr("&TLM File"));
   tlm->addActions({menus.write_csv_file, menus.write_tlm_file, menus.write_mag_file});
-  QMenu* archive = Menu(bar, "MnuArchive", QMainWindow::tr("&Archive"));
+  QMenu* archive = Menu(bar, "MnuArchive", Texts::tr("&Archive"));
   archive->addAction(menus.archive_passes);
   archive->addSeparator();
   archive->addActions({menus.keep_in_archive, menus.archive_location});
-  menus.info = bar->addAction(QMainWindow::tr("&Info"));
+  menus.info = bar->addAction(Texts::tr("&Info"));
   menus.info->setObjectName(QStringLiteral("MnuInfo"));
   return menus;
 }
