@@ -36,27 +36,27 @@ MemoryShareQueue::Entry* MemoryShareQueue::Waiting(int64_t id, QueueStatus& stat
     return nullptr;
   }
   Entry& entry = entries_[static_cast<size_t>(id - 1)];
-  if (entry.state != State::kWaiting) {
+  if (entry.state != ShareState::kWaiting) {
     status = {false, "entry " + std::to_string(id) + " of the share queue no longer waits"};
     return nullptr;
   }
   return &entry;
 }
 
-void MemoryShareQueue::Settle(Entry& entry, State state) {
+void MemoryShareQueue::Settle(Entry& entry, ShareState state) {
   entry.state = state;
   waiting_[entry.queued.server].erase({entry.queued.frame.received_ms, entry.queued.id});
   ShareCounts& counts = counts_[entry.queued.server];
   --counts.waiting;
-  if (state == State::kSent) ++counts.sent;
-  if (state == State::kRefused) ++counts.refused;
-  if (state == State::kGivenUp) ++counts.given_up;
+  if (state == ShareState::kSent) ++counts.sent;
+  if (state == ShareState::kRefused) ++counts.refused;
+  if (state == ShareState::kGivenUp) ++counts.given_up;
 }
 
 QueueStatus MemoryShareQueue::MarkSent(int64_t id, int64_t /*sent_ms*/, const ServerAnswer& /*answer*/) {
   const std::lock_guard lock(mutex_);
   QueueStatus status;
-  if (Entry* entry = Waiting(id, status)) Settle(*entry, State::kSent);
+  if (Entry* entry = Waiting(id, status)) Settle(*entry, ShareState::kSent);
   return status;
 }
 
@@ -64,7 +64,7 @@ QueueStatus MemoryShareQueue::MarkRefused(int64_t id, int64_t refused_ms, const 
   const std::lock_guard lock(mutex_);
   QueueStatus status;
   if (Entry* entry = Waiting(id, status)) {
-    Settle(*entry, State::kRefused);
+    Settle(*entry, ShareState::kRefused);
     counts_[entry->queued.server].last_refusal = Refusal{refused_ms, entry->queued.frame.received_ms, answer};
   }
   return status;
@@ -86,10 +86,32 @@ QueueStatus MemoryShareQueue::GiveUpReceivedBefore(const std::string& server, in
   given_up = 0;
   WaitingOrder& order = waiting_[server];
   while (!order.empty() && order.begin()->first < cutoff_ms) {
-    Settle(entries_[static_cast<size_t>(order.begin()->second - 1)], State::kGivenUp);
+    Settle(entries_[static_cast<size_t>(order.begin()->second - 1)], ShareState::kGivenUp);
     ++given_up;
   }
   return {};
+}
+
+QueueStatus MemoryShareQueue::ForEachWaiting(const std::string& server,
+                                             const std::function<bool(const QueuedFrame&)>& frame) {
+  std::vector<QueuedFrame> waiting;
+  {
+    const std::lock_guard lock(mutex_);
+    for (const auto& [received_ms, id] : waiting_[server])
+      waiting.push_back(entries_[static_cast<size_t>(id - 1)].queued);
+  }
+  for (const QueuedFrame& queued : waiting) {
+    if (!frame(queued)) break;
+  }
+  return {};
+}
+
+StateResult MemoryShareQueue::StateOf(std::span<const uint8_t> bytes, const std::string& server) {
+  const std::lock_guard lock(mutex_);
+  StateResult result;
+  const auto found = ids_.find({server, std::vector<uint8_t>(bytes.begin(), bytes.end())});
+  if (found != ids_.end()) result.state = entries_[static_cast<size_t>(found->second - 1)].state;
+  return result;
 }
 
 CountsResult MemoryShareQueue::Counts(const std::string& server) {

@@ -19,14 +19,16 @@ class MemoryShareQueue : public ShareQueue {
   QueueStatus MarkRefused(int64_t id, int64_t refused_ms, const ServerAnswer& answer) override;
   QueueStatus MarkRetry(int64_t id, int64_t retry_ms, int attempts) override;
   QueueStatus GiveUpReceivedBefore(const std::string& server, int64_t cutoff_ms, int64_t& given_up) override;
+  QueueStatus ForEachWaiting(const std::string& server,
+                             const std::function<bool(const QueuedFrame&)>& frame) override;
+  StateResult StateOf(std::span<const uint8_t> bytes, const std::string& server) override;
   CountsResult Counts(const std::string& server) override;
   QueueStatus Servers(std::vector<std::string>& servers) override;
 
  private:
-  enum class State { kWaiting, kSent, kRefused, kGivenUp };
   struct Entry {
     QueuedFrame queued;
-    State state = State::kWaiting;
+    ShareState state = ShareState::kWaiting;
   };
   // Waiting entries of one server in the order they are sent: reception time, then entry id.
   using WaitingOrder = std::set<std::pair<int64_t, int64_t>>;
@@ -34,7 +36,7 @@ class MemoryShareQueue : public ShareQueue {
   // The waiting entry of that id, or an error.
   Entry* Waiting(int64_t id, QueueStatus& status);
   // Ends the entry's wait in the given state.
-  void Settle(Entry& entry, State state);
+  void Settle(Entry& entry, ShareState state);
 
   std::mutex mutex_;
   std::vector<Entry> entries_;  // entry id = index + 1

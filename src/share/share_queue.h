@@ -8,6 +8,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <span>
 #include <string>
@@ -17,6 +18,8 @@
 #include "share/sids_form.h"
 
 namespace vorsta {
+
+enum class ShareState { kWaiting, kSent, kRefused, kGivenUp };
 
 // A frame waiting for one server.
 struct QueuedFrame {
@@ -65,6 +68,12 @@ struct NextFrame {
   std::optional<QueuedFrame> frame;  // none when nothing waits for the server
 };
 
+struct StateResult {
+  bool ok = true;
+  std::string error;
+  std::optional<ShareState> state;  // none when the server has no entry for the frame
+};
+
 struct CountsResult {
   bool ok = true;
   std::string error;
@@ -92,6 +101,13 @@ class ShareQueue {
   // Gives up the server's waiting entries received before cutoff_ms; given_up tells how many.
   virtual QueueStatus GiveUpReceivedBefore(const std::string& server, int64_t cutoff_ms,
                                            int64_t& given_up) = 0;
+
+  // The server's waiting entries in the order NextWaiting takes them; the callback returns false to
+  // stop early. What a dry run would send.
+  virtual QueueStatus ForEachWaiting(const std::string& server,
+                                     const std::function<bool(const QueuedFrame&)>& frame) = 0;
+  // The state of the frame's entry for the server: whether enqueueing it would add anything.
+  virtual StateResult StateOf(std::span<const uint8_t> bytes, const std::string& server) = 0;
 
   // The server's entries by state and its latest refusal.
   virtual CountsResult Counts(const std::string& server) = 0;

@@ -36,6 +36,7 @@ ShareSender::ShareSender(ShareQueue& queue, ShareSettings settings, ShareClock& 
       clock_(clock),
       observer_(observer),
       options_(std::move(options)) {
+  problem_ = ShareSettingsProblem(settings_);
   if (options_.version.empty()) options_.version = std::string(kVersion);
   if (options_.transfer.user_agent.empty()) options_.transfer.user_agent = "vorsta/" + options_.version;
   // libcurl counts its initializations, so every sender may take and release one.
@@ -61,7 +62,7 @@ ShareSender::~ShareSender() {
 
 std::string ShareSender::Start() {
   if (started_) return "sharing has been started already";
-  if (std::string problem = ShareSettingsProblem(settings_); !problem.empty()) return problem;
+  if (!problem_.empty()) return problem_;
   if (multi_ == nullptr) return "libcurl could not be started";
   try {
     running_ = true;
@@ -72,6 +73,15 @@ std::string ShareSender::Start() {
   }
   started_ = true;
   return {};
+}
+
+EnqueueResult ShareSender::Share(const FrameToShare& frame) {
+  if (!problem_.empty()) return {false, problem_, 0};
+  std::vector<std::string> servers;
+  for (const auto& lane : lanes_) servers.push_back(lane->server);
+  EnqueueResult result = queue_.Enqueue(frame, servers);
+  if (result.added > 0) Wake();
+  return result;
 }
 
 void ShareSender::Wake() {
@@ -92,7 +102,7 @@ void ShareSender::Run() {
 
 std::string ShareSender::SendWaiting() {
   if (started_) return "sharing has been started already";
-  if (std::string problem = ShareSettingsProblem(settings_); !problem.empty()) return problem;
+  if (!problem_.empty()) return problem_;
   if (multi_ == nullptr) return "libcurl could not be started";
   started_ = true;
   running_ = true;

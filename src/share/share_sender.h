@@ -65,6 +65,9 @@ class ShareSender {
   // frames waiting for a retry (or on Stop() from another thread); the reason when it cannot start.
   // Start() or this, once.
   std::string SendWaiting();
+  // Enqueues the frame for each server of the settings and wakes the sender: a live session's
+  // beacons. Nothing is enqueued when the settings do not allow sharing. Any thread.
+  EnqueueResult Share(const FrameToShare& frame);
   // Frames were enqueued: look at the queue now. Any thread.
   void Wake();
   // Ends sending: a request in flight is aborted and its frame waits; an answer that came is kept.
@@ -98,6 +101,7 @@ class ShareSender {
 
   ShareQueue& queue_;
   ShareSettings settings_;
+  std::string problem_;  // why the settings do not allow sharing
   ShareClock& clock_;
   ShareObserver* observer_;
   ShareSenderOptions options_;

@@ -59,6 +59,21 @@ TEST(MemoryShareQueue, RetryRefusalAndGivingUp) {
   EXPECT_EQ(given_up, 1) << "frame 2; frame 1 is refused already";
   EXPECT_EQ(queue.NextWaiting(server).frame->frame.bytes[0], 3);
 
+  std::vector<uint8_t> waiting;
+  ASSERT_TRUE(queue
+                  .ForEachWaiting(server,
+                                  [&](const QueuedFrame& f) {
+                                    waiting.push_back(f.frame.bytes[0]);
+                                    return true;
+                                  })
+                  .ok);
+  EXPECT_EQ(waiting, (std::vector<uint8_t>{3, 4}));
+  const uint8_t first[] = {1, 0x03};
+  const uint8_t unknown[] = {9, 0x03};
+  EXPECT_EQ(queue.StateOf(first, server).state, ShareState::kRefused);
+  EXPECT_EQ(queue.StateOf(first, kServers[1]).state, std::nullopt);
+  EXPECT_EQ(queue.StateOf(unknown, server).state, std::nullopt);
+
   const ShareCounts counts = queue.Counts(server).counts;
   EXPECT_EQ(counts.waiting, 2);
   EXPECT_EQ(counts.refused, 1);

@@ -188,8 +188,7 @@ TEST_F(ShareSenderTest, ServerDownForAWhileThenUp) {
   for (int i = 0; i < 10; ++i) {
     if (i == 6) server_.ComeUp();
     frames.push_back(Beacon(i, clock.NowMs()));
-    Enqueue(frames.back());
-    sender.Wake();
+    ASSERT_EQ(sender.Share(frames.back()).added, 1);
     std::this_thread::sleep_for(milliseconds(60));
   }
   ASSERT_TRUE(AwaitCounts(queue_, server_.Url(), [](const ShareCounts& c) { return c.sent == 10; }));
@@ -334,9 +333,10 @@ TEST_F(ShareSenderTest, NothingSentWithoutSettings) {
   ShareSender sender(queue_, settings, clock_, &observer_, Options());
   EXPECT_EQ(sender.Start(), "no satellite number (NORAD ID) is set");
   EXPECT_FALSE(sender.Running());
+  EXPECT_FALSE(sender.Share(Beacon(2, kTestStartMs)).ok);
   ShareSender off(queue_, ShareSettings{}, clock_, &observer_, Options());
   EXPECT_EQ(off.SendWaiting(), "sharing is switched off");
-  EXPECT_EQ(Counts().waiting, 1);
+  EXPECT_EQ(Counts().waiting, 1) << "nothing enqueued while sharing cannot be done";
   EXPECT_TRUE(server_.Requests().empty());
 }
 
