@@ -60,18 +60,23 @@ ShareSender::~ShareSender() {
   if (curl_ready_) curl_global_cleanup();
 }
 
-std::string ShareSender::Start() {
+std::string ShareSender::Begin() {
   if (started_) return "sharing has been started already";
   if (!problem_.empty()) return problem_;
   if (multi_ == nullptr) return "libcurl could not be started";
+  started_ = true;
+  running_ = true;
+  return {};
+}
+
+std::string ShareSender::Start() {
+  if (std::string refused = Begin(); !refused.empty()) return refused;
   try {
-    running_ = true;
     thread_ = std::thread(&ShareSender::Run, this);
   } catch (const std::system_error& error) {
     running_ = false;
     return std::string("cannot start the sending thread: ") + error.what();
   }
-  started_ = true;
   return {};
 }
 
@@ -101,11 +106,7 @@ void ShareSender::Run() {
 }
 
 std::string ShareSender::SendWaiting() {
-  if (started_) return "sharing has been started already";
-  if (!problem_.empty()) return problem_;
-  if (multi_ == nullptr) return "libcurl could not be started";
-  started_ = true;
-  running_ = true;
+  if (std::string refused = Begin(); !refused.empty()) return refused;
   Loop(true);
   running_ = false;
   return {};
@@ -220,27 +221,18 @@ void ShareSender::CollectAnswers() {
 
 void ShareSender::Record(Lane& lane, const QueuedFrame& frame, const TransferResult& result) {
   const int64_t now = clock_.NowMs();
-  switch (result.verdict) {
-    case AnswerVerdict::kAcknowledged: {
-      lane.failures = 0;
-      const int64_t id = frame.id;
-      const ServerAnswer answer = result.answer;
-      Mark(
-          lane, [this, id, now, answer] { return queue_.MarkSent(id, now, answer); }, now);
-      if (observer_ != nullptr) observer_->OnSent(frame, result.answer);
-      return;
-    }
-    case AnswerVerdict::kRefused: {
-      lane.failures = 0;
-      const int64_t id = frame.id;
-      const ServerAnswer answer = result.answer;
-      Mark(
-          lane, [this, id, now, answer] { return queue_.MarkRefused(id, now, answer); }, now);
-      if (observer_ != nullptr) observer_->OnRefused(frame, result.answer);
-      return;
-    }
-    case AnswerVerdict::kRetry:
-      break;
+  if (result.verdict != AnswerVerdict::kRetry) {
+    lane.failures = 0;
+    const bool sent = result.verdict == AnswerVerdict::kAcknowledged;
+    const int64_t id = frame.id;
+    const ServerAnswer& answer = result.answer;
+    std::function<QueueStatus()> mark = [this, sent, id, now, answer] {
+      return sent ? queue_.MarkSent(id, now, answer) : queue_.MarkRefused(id, now, answer);
+    };
+    Mark(lane, std::move(mark), now);
+    if (observer_ != nullptr && sent) observer_->OnSent(frame, answer);
+    if (observer_ != nullptr && !sent) observer_->OnRefused(frame, answer);
+    return;
   }
   // The server's failures in a row, those of an earlier run kept with the frame included.
   lane.failures = std::max(lane.failures, frame.attempts) + 1;

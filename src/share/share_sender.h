@@ -83,6 +83,8 @@ class ShareSender {
     bool backing_off = false;
   };
 
+  // Why sending cannot start; else marks it started.
+  std::string Begin();
   void Run();
   // Sends until stopped, or until every server waits out a back-off (or has nothing) when asked to.
   void Loop(bool until_backoff);

@@ -325,6 +325,35 @@ TEST_F(ShareSenderTest, StopMidRequestAndRestart) {
   EXPECT_EQ(Counts().sent, 3);
 }
 
+// A queue that cannot take the first acknowledgement, as an archive that is busy.
+class BusyQueue : public MemoryShareQueue {
+ public:
+  QueueStatus MarkSent(int64_t id, int64_t sent_ms, const ServerAnswer& answer) override {
+    if (refusals_left_-- > 0) return {false, "database is locked"};
+    return MemoryShareQueue::MarkSent(id, sent_ms, answer);
+  }
+
+ private:
+  int refusals_left_ = 1;
+};
+
+// An acknowledgement the queue could not keep is held and kept later: the frame is not sent again,
+// and the frames after it wait until it is kept.
+TEST_F(ShareSenderTest, AcknowledgementHeldWhileTheQueueFails) {
+  BusyQueue queue;
+  const std::vector<std::string> servers = {server_.Url()};
+  const FrameToShare first = Beacon(1, kTestStartMs - 2000);
+  const FrameToShare second = Beacon(2, kTestStartMs - 1000);
+  ASSERT_TRUE(queue.Enqueue(first, servers).ok);
+  ASSERT_TRUE(queue.Enqueue(second, servers).ok);
+  ShareSender sender(queue, Settings(), clock_, nullptr, Options());
+  ASSERT_EQ(sender.Start(), "");
+  ASSERT_TRUE(AwaitCounts(queue, server_.Url(), [](const ShareCounts& c) { return c.sent == 2; }));
+  sender.Stop();
+  EXPECT_EQ(server_.FramesReceived(), HexOf({first, second}));
+  EXPECT_EQ(server_.Requests()[1].at_ms - kTestStartMs, 1000) << "after the queue's back-off";
+}
+
 // Nothing leaves without the station's settings: no default satellite number, call sign or position.
 TEST_F(ShareSenderTest, NothingSentWithoutSettings) {
   Enqueue(Beacon(1, kTestStartMs));
