@@ -122,7 +122,8 @@ class LimitsParser {
   bool ParseSet(const YAML::Node& channels, LimitSet& set) {
     if (channels.IsNull()) return true;
     if (!channels.IsMap()) {
-      return Fail(LineOf(channels), "set " + Quoted(set.name) + " must map channel names to their limits");
+      return Fail(LineOf(channels), "set " + Quoted(set.name) + " must map channel names to their limits" +
+                                        CommentHint(channels.IsScalar() ? channels.Scalar() : std::string()));
     }
     std::array<int, kChannelCount> lines{};
     for (const auto& entry : channels) {
@@ -182,6 +183,7 @@ class LimitsParser {
                     who + "unknown key " + Quoted(key) +
                         " (the keys are red_low, yellow_low, yellow_high, red_high, persistence, note)");
       }
+      if (value.IsNull()) return Fail(line, who + key + " has no value");
       const std::optional<double> number = value.IsScalar() ? ParseNumber(text) : std::nullopt;
       if (!number) {
         return Fail(line, who + key +
@@ -235,8 +237,17 @@ class LimitsParser {
     for (const ChannelInfo& info : kChannelCatalogue) {
       if (EqualIgnoringCase(info.name, name)) return " (did you mean " + Quoted(info.name) + "?)";
     }
-    // A # after a blank begins a YAML comment: "Lithium #RX" must be quoted.
-    if (name == "Lithium") return " (a name with \"#\" must be quoted: \"Lithium #RX\")";
+    return {};
+  }
+
+  // A "#" after a blank begins a YAML comment, so an unquoted "Lithium #RX" reads as "Lithium".
+  static std::string CommentHint(const std::string& text) {
+    for (const ChannelInfo& info : kChannelCatalogue) {
+      const size_t comment = info.name.find(" #");
+      if (comment != std::string_view::npos && info.name.substr(0, comment) == text) {
+        return " (a name with \"#\" must be quoted: " + Quoted(info.name) + ")";
+      }
+    }
     return {};
   }
 
