@@ -18,7 +18,11 @@ bool IsAlarm(LimitState state) { return state == LimitState::kYellow || state ==
 
 }  // namespace
 
-LoadLimitStates::LoadLimitStates(LimitSet set) : set_(std::move(set)), watch_(set_) {}
+LoadLimitStates::LoadLimitStates(LimitSet set) : set_(std::move(set)), watch_(set_) {
+  for (int channel = 0; channel < kChannelCount; ++channel) {
+    if (set_.Limits(channel) != nullptr) limited_channels_.push_back(static_cast<size_t>(channel));
+  }
+}
 
 void LoadLimitStates::Reset() {
   watch_.Reset();
@@ -39,7 +43,7 @@ void LoadLimitStates::Update(const RecordStore& records) {
     const std::span<LimitState, kChannelCount> row(
         states_.data() + static_cast<size_t>(n - 1) * kChannelCount, kChannelCount);
     watch_.Push(records.Record(n).value, row);
-    for (size_t channel = 0; channel < kChannelCount; ++channel) {
+    for (const size_t channel : limited_channels_) {
       yellow_records_[channel] += row[channel] == LimitState::kYellow ? 1 : 0;
       red_records_[channel] += row[channel] == LimitState::kRed ? 1 : 0;
     }
@@ -100,6 +104,13 @@ Alarm LoadLimitStates::AlarmAt(const RecordStore& records, int record, int chann
 
 std::vector<Alarm> LoadLimitStates::Alarms(const RecordStore& records, int from_record) const {
   std::vector<Alarm> alarms;
+  if (from_record <= 1) {
+    size_t total = 0;
+    for (size_t channel = 0; channel < kChannelCount; ++channel) {
+      total += static_cast<size_t>(yellow_records_[channel] + red_records_[channel]);
+    }
+    alarms.reserve(total);
+  }
   for (int n = std::max(from_record, 1); n <= record_count_; ++n) {
     const std::span<const LimitState, kChannelCount> row = RecordStates(n);
     for (int channel = 0; channel < kChannelCount; ++channel) {

@@ -72,6 +72,7 @@ class LoadLimitStates {
 
   LimitSet set_;
   SetWatch watch_;
+  std::vector<size_t> limited_channels_;
   std::vector<LimitState> states_;  // kChannelCount per record
   int record_count_ = 0;
   std::array<int, kChannelCount> yellow_records_{};
