@@ -116,6 +116,9 @@ set(CPACK_DEBIAN_PACKAGE_MAINTAINER "${VORSTA_MAINTAINER}")
 set(CPACK_DEBIAN_PACKAGE_SECTION hamradio)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_HOMEPAGE "${VORSTA_HOMEPAGE}")
+# dpkg-shlibdeps names the libraries the programs link: Qt, QCustomPlot, SQLite, libpq and yaml-cpp
+# (libyaml-cpp0.7 on Debian 12, for the limits file), each with the version the build saw;
+# scripts/package-check checks that the limits' reader is among them.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
 include(CPack)
