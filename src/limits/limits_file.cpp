@@ -111,6 +111,9 @@ class LimitsParser {
                               std::to_string(seen->second) + ")");
       }
       lines.emplace(name, line);
+      if (lines.size() > kMaxLimitSets) {
+        return Fail(line, "more than " + std::to_string(kMaxLimitSets) + " sets: not a limits file");
+      }
       LimitSet set;
       set.name = name;
       if (!ParseSet(entry.second, set)) return false;

@@ -20,6 +20,8 @@ namespace vorsta {
 
 // Larger files are refused unread: 125 channels in a dozen sets take some 100 KiB.
 inline constexpr size_t kMaxLimitsFileSize = 1024 * 1024;
+// Each set holds a place for every channel: a file of thousands of empty sets would take gigabytes.
+inline constexpr size_t kMaxLimitSets = 100;
 
 struct LimitsRead {
   std::optional<LimitSets> limits;  // none when the file was refused

@@ -106,6 +106,9 @@ TEST(LimitsFile, AFaultRefusesTheWholeFileWithItsLineAndReason) {
       {"- a\n- b\n", "f.yaml:1: not a limits file"},
       {"sets:\n  nominal: &a\n    \"Battery Volt\": *b\n", "f.yaml:3: malformed YAML: "},
   };
+  std::string many_sets = "sets:\n";
+  for (int n = 0; n <= 100; ++n) many_sets += "  s" + std::to_string(n) + ": {}\n";
+  EXPECT_EQ(ParseLimits(many_sets, "f.yaml").error, "f.yaml:102: more than 100 sets: not a limits file");
   for (const auto& c : cases) {
     const LimitsRead read = ParseLimits(c.yaml, "f.yaml");
     EXPECT_FALSE(read.limits) << c.yaml;
