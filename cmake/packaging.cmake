@@ -1,5 +1,5 @@
-# The Debian package, made by `cpack -G DEB` from a Release build: the programs and their desktop entry and
-# icon (their own install rules), plus what a Debian user expects besides: manual pages built from
+# The Debian package, made by `cpack -G DEB` from a Release build: the programs, their desktop entry and
+# icon, and the default limits in /usr/share/vorsta (their own install rules), plus what a Debian user expects besides: manual pages built from
 # docs/man/*.scd, AppStream metainfo, the copyright file, the changelog and the sample pass as examples.
 # Included only with VORSTA_PACKAGE=ON, so that a normal build needs neither scdoc nor dpkg-dev.
 
