@@ -61,15 +61,12 @@ LimitsCheck CheckLimits(const CliOptions& options, const RecordStore& records, c
   int red_channels = 0;
   for (const ChannelViolations& v : violations) red_channels += v.red_records > 0 ? 1 : 0;
 
-  err << "limits \"" << states.Set().name << "\" (" << read.path << "): ";
-  if (violations.empty()) {
-    err << "no channel out of limits in " << Records(records.RecordCount()) << '\n';
-  } else {
-    err << std::to_string(violations.size()) << (violations.size() == 1 ? " channel" : " channels")
-        << " out of limits in " << Records(records.RecordCount()) << ", " << std::to_string(red_channels)
-        << " red\n";
-    for (const ChannelViolations& v : violations) err << ViolationLine(v, decimal_separator) << '\n';
-  }
+  err << "limits \"" << states.Set().name << "\" (" << read.path
+      << "): " << ChannelsOutOfLimitsText(states.ChannelsOutOfLimits()) << " in "
+      << Records(records.RecordCount());
+  if (!violations.empty()) err << ", " << std::to_string(red_channels) << " red";
+  err << '\n';
+  for (const ChannelViolations& v : violations) err << ViolationLine(v, decimal_separator) << '\n';
   check.red = red_channels > 0;
 
   if (!options.alarms_path.empty()) {

@@ -18,6 +18,11 @@ bool IsAlarm(LimitState state) { return state == LimitState::kYellow || state ==
 
 }  // namespace
 
+std::string ChannelsOutOfLimitsText(int channels) {
+  if (channels <= 0) return "no channel out of limits";
+  return std::to_string(channels) + (channels == 1 ? " channel" : " channels") + " out of limits";
+}
+
 LoadLimitStates::LoadLimitStates(LimitSet set) : set_(std::move(set)), watch_(set_) {
   for (int channel = 0; channel < kChannelCount; ++channel) {
     if (set_.Limits(channel) != nullptr) limited_channels_.push_back(static_cast<size_t>(channel));

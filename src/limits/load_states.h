@@ -35,6 +35,10 @@ struct ChannelViolations {
   Alarm worst;
 };
 
+// "no channel out of limits", "1 channel out of limits", "N channels out of limits": the status
+// line after a load and the summary of vorsta-decode.
+std::string ChannelsOutOfLimitsText(int channels);
+
 class LoadLimitStates {
  public:
   // Without limits: every state is "no limit".

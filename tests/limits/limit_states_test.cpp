@@ -166,8 +166,8 @@ TEST(LoadLimitStates, TwoSetsGiveTheirOwnStates) {
   EXPECT_EQ(nominal_states, "nyyyrm");
   EXPECT_FALSE(safe.AnyRed());
   EXPECT_TRUE(nominal.AnyRed());
-  EXPECT_EQ(nominal.ChannelsOutOfLimits(), 2);
-  EXPECT_EQ(safe.ChannelsOutOfLimits(), 1);
+  EXPECT_EQ(ChannelsOutOfLimitsText(nominal.ChannelsOutOfLimits()), "2 channels out of limits");
+  EXPECT_EQ(ChannelsOutOfLimitsText(safe.ChannelsOutOfLimits()), "1 channel out of limits");
   EXPECT_EQ(nominal.State(4, kBatteryVolt), LimitState::kNoLimit) << "beyond the load";
 }
 
