@@ -166,6 +166,12 @@ CommandLine Parse(const std::vector<std::string>& args, const ArchiveRunSettings
   return line;
 }
 
+ArchiveOpenOptions OpenOptions(ArchiveAccess access) {
+  ArchiveOpenOptions options;
+  options.access = access;
+  return options;
+}
+
 int ChannelOf(const std::string& text) {
   if (const auto number = ParseCount(text)) return IsChannel(*number) ? *number : -1;
   return ChannelByName(text);
@@ -345,12 +351,12 @@ int Copy(const CommandLine& line, std::ostream& out, std::ostream& err) {
     err << "vorsta-archive: copy needs two different archives\n";
     return 2;
   }
-  ArchiveOpenResult from = OpenArchive(from_location);
+  ArchiveOpenResult from = OpenArchive(from_location, OpenOptions(ArchiveAccess::kRead));
   if (!from.store) {
     err << "vorsta-archive: " << from.error << '\n';
     return 1;
   }
-  ArchiveOpenResult to = OpenArchive(to_location);
+  ArchiveOpenResult to = OpenArchive(to_location, OpenOptions(ArchiveAccess::kCreate));
   if (!to.store) {
     err << "vorsta-archive: " << to.error << '\n';
     return 1;
@@ -388,7 +394,9 @@ int RunArchiveCommand(const std::vector<std::string>& args, const ArchiveRunSett
     return 2;
   }
   if (line.command == "copy") return Copy(line, out, err);
-  ArchiveOpenResult opened = OpenArchive(line.archive);
+  // Only an import may create the archive: every other command names a location that is not there.
+  ArchiveOpenResult opened = OpenArchive(
+      line.archive, OpenOptions(line.command == "import" ? ArchiveAccess::kCreate : ArchiveAccess::kRead));
   if (!opened.store) {
     err << "vorsta-archive: " << opened.error << '\n';
     return 1;

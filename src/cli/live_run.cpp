@@ -8,6 +8,7 @@
 #include "cli/archive_keeping.h"
 #include "cli/beacon_line.h"
 #include "cli/export_report.h"
+#include "cli/limits_check.h"
 #include "cli/load_report.h"
 #include "export/output_naming.h"
 #include "live/kiss_log_recorder.h"
@@ -79,7 +80,7 @@ int RunLiveDecode(const CliOptions& options, char decimal_separator,
 
   std::optional<ArchiveKeeping> archive;
   if (options.archive) {
-    archive.emplace(*options.archive, options.station, err);
+    archive.emplace(*options.archive, options.station, err, true);
     decoder.SetBeaconTap(archive->Tap());
   }
   bool ok = !archive || archive->Open();
@@ -87,7 +88,8 @@ int RunLiveDecode(const CliOptions& options, char decimal_separator,
   client.Start();
   while (client.State() != LiveState::kEnded && stop_requested == 0) {
     client.WaitAndPoll(kWaitStep);
-    if (archive) ok = archive->KeepEverySecond(endpoint) && ok;
+    // A keep that fails leaves its beacons waiting for the next one: only the end decides.
+    if (archive) archive->KeepEverySecond(endpoint);
   }
   const bool stopped = client.State() != LiveState::kEnded;
   client.Stop();
@@ -104,7 +106,7 @@ int RunLiveDecode(const CliOptions& options, char decimal_separator,
   err << endpoint << " (KISS TCP): " << KissCountsText(summary) << '\n';
   err << std::to_string(records) << (records == 1 ? " record" : " records") << " decoded\n";
 
-  if (archive) ok = archive->Keep(endpoint) && ok;
+  if (archive) ok = archive->KeepTheRest(endpoint) && ok;
   if (recorder) {
     const int64_t written = recorder->BytesWritten();
     if (recorder->Close()) {
@@ -117,7 +119,7 @@ int RunLiveDecode(const CliOptions& options, char decimal_separator,
   }
   const std::string log_name = options.record_path.empty() ? std::string(kLiveBaseName) : options.record_path;
   ok = WriteRequestedExports(options, *store, decimal_separator, log_name, "session", err, err) && ok;
-  return ok ? 0 : 1;
+  return ExitStatus(ok, CheckLimits(options, *store, decimal_separator, err, err));
 }
 
 }  // namespace vorsta
