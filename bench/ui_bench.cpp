@@ -9,7 +9,6 @@
 #include <QScrollBar>
 #include <QTabWidget>
 #include <QTemporaryDir>
-#include <QTimer>
 #include <algorithm>
 #include <cstdio>
 #include <fstream>
@@ -18,6 +17,7 @@
 #include <optional>
 #include <vector>
 
+#include "stall_probe.h"
 #include "support/beacon_encoder.h"
 #include "ui/archive_controller.h"
 #include "ui/channel_panel.h"
@@ -69,47 +69,16 @@ void Print(const char* what, const Figures& figures, double aim_ms) {
               aim_ms);
 }
 
-// The longest gap between the ticks of a timer that wants to tick every millisecond.
-class StallProbe {
- public:
-  StallProbe() {
-    timer_.setInterval(1);
-    QObject::connect(&timer_, &QTimer::timeout, [this] { Tick(); });
-  }
-  void Start() {
-    longest_ns_ = 0;
-    clock_.start();
-    last_ns_ = 0;
-    timer_.start();
-  }
-  double StopMs() {
-    Tick();
-    timer_.stop();
-    return static_cast<double>(longest_ns_) / 1e6;
-  }
-
- private:
-  void Tick() {
-    const qint64 now = clock_.nsecsElapsed();
-    longest_ns_ = std::max(longest_ns_, now - last_ns_);
-    last_ns_ = now;
-  }
-  QTimer timer_;
-  QElapsedTimer clock_;
-  qint64 last_ns_ = 0;
-  qint64 longest_ns_ = 0;
-};
-
 // Loads the log until the window shows it and the archive has kept it; the longest stall of each load.
 void MeasureLoads(vorsta::MainWindow& window, const QString& log, const char* what) {
-  StallProbe probe;
+  vorsta::test::StallProbe probe(1);
   std::vector<double> stalls;
   const Figures load = Measure(5, [&](int) {
     probe.Start();
     window.OpenLogs({log});
     while (window.Loads().IsRunning() || !window.Archive().IsIdle())
       QApplication::processEvents(QEventLoop::WaitForMoreEvents, 5);
-    stalls.push_back(probe.StopMs());
+    stalls.push_back(probe.LongestMs());
   });
   Print(what, load, 300);
   std::sort(stalls.begin(), stalls.end());

@@ -1,12 +1,10 @@
 #include "ui/load_controller.h"
 
-#include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QStandardPaths>
 #include <QThread>
 #include <QWidget>
-#include <algorithm>
 #include <utility>
 
 #include "archive/utc_time.h"
@@ -33,8 +31,6 @@ constexpr int kProgressDelayMs = 500;
 // How often a load's thread says how far it is.
 constexpr qint64 kProgressIntervalMs = 40;
 
-QString Tr(const char* text) { return LoadController::tr(text); }
-
 QString DisplayPath(const std::string& path) { return QDir::toNativeSeparators(FromLocal(path)); }
 
 // What went wrong in a load, for the status line; empty when every file was read in full.
@@ -43,7 +39,7 @@ QString LoadProblemText(const LoadSummary& summary) {
     if (!file.error.empty()) return DisplayPath(file.path) + QStringLiteral(": ") + FromLocal(file.error);
   }
   if (summary.records_dropped > 0) {
-    return Tr("%1 beacons were dropped: the window holds at most %2 records")
+    return LoadController::tr("%1 beacons were dropped: the window holds at most %2 records")
         .arg(QString::fromStdString(FormatWhole(static_cast<double>(summary.records_dropped))),
              QString::fromStdString(FormatWhole(RecordStore::kCapacity)));
   }
@@ -54,8 +50,8 @@ QString LoadProblemText(const LoadSummary& summary) {
 QString SkippedLinesText(const ContinuumMergeSummary& summary) {
   const int64_t skipped = summary.LinesSkipped();
   if (skipped == 0) return {};
-  return (skipped == 1 ? Tr("; %1 line without a level skipped, the first at line %2")
-                       : Tr("; %1 lines without a level skipped, the first at line %2"))
+  return (skipped == 1 ? LoadController::tr("; %1 line without a level skipped, the first at line %2")
+                       : LoadController::tr("; %1 lines without a level skipped, the first at line %2"))
       .arg(QString::fromStdString(FormatWhole(static_cast<double>(skipped))),
            QString::fromStdString(FormatWhole(static_cast<double>(summary.first_skipped_line))));
 }

@@ -162,6 +162,7 @@ void TrendTab::Refetch() {
           values.push_back({bucket.from, bucket.to, bucket.count, bucket.min, bucket.max, bucket.mean});
         }
         rows_ = BuildTrendRows(values, kPassGapSeconds);
+        stations_.clear();
         int64_t beacons = 0;
         for (const int64_t count : rows_.count) beacons += count;
         message_->setText(

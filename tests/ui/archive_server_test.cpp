@@ -6,9 +6,7 @@
 #include <signal.h>
 #include <sys/types.h>
 
-#include <QElapsedTimer>
 #include <QTemporaryDir>
-#include <QTimer>
 #include <QtTest>
 #include <chrono>
 #include <cstdio>
@@ -21,6 +19,7 @@
 
 #include "local_postgres.h"
 #include "replay_server.h"
+#include "stall_probe.h"
 #include "test_logs.h"
 #include "window_under_test.h"
 
@@ -29,7 +28,9 @@ namespace vorsta {
 namespace {
 
 constexpr auto kPause = std::chrono::seconds(5);
-constexpr qint64 kLongestStallMs = 1000;
+constexpr double kLongestStallMs = 1000;
+// The probe's timer wants to tick every 10 ms.
+constexpr int kTickMs = 10;
 constexpr int kLoadBeacons = 10000;
 constexpr int kLiveBeacons = 60;
 
@@ -82,32 +83,6 @@ class ServerPause {
   }
   std::vector<pid_t> processes_;
   std::thread continuer_;
-};
-
-// The longest gap between the ticks of a timer of the window's event loop that wants to tick every 10 ms.
-class StallProbe {
- public:
-  StallProbe() {
-    timer_.setInterval(10);
-    QObject::connect(&timer_, &QTimer::timeout, [this] { Tick(); });
-    clock_.start();
-    timer_.start();
-  }
-  qint64 LongestMs() {
-    Tick();
-    return longest_ms_;
-  }
-
- private:
-  void Tick() {
-    const qint64 now = clock_.elapsed();
-    longest_ms_ = std::max(longest_ms_, now - last_ms_);
-    last_ms_ = now;
-  }
-  QTimer timer_;
-  QElapsedTimer clock_;
-  qint64 last_ms_ = 0;
-  qint64 longest_ms_ = 0;
 };
 
 }  // namespace
@@ -164,15 +139,17 @@ class ArchiveServerTest : public QObject {
     test::WriteKissLog(log, kLoadBeacons);
 
     {
-      StallProbe probe;
-      const ServerPause pause(ServerProcesses(*server_, url));
+      test::StallProbe probe(kTickMs);
+      probe.Start();
+      const std::vector<pid_t> processes = ServerProcesses(*server_, url);
+      QVERIFY(processes.size() > 1);  // the postmaster and the processes it started
+      const ServerPause pause(processes);
       ui->window.OpenLogs({log});
       QTRY_VERIFY_WITH_TIMEOUT(!ui->window.IsLoading(), 30000);
       QCOMPARE(ui->PositionText(), QStringLiteral("#1 / 10000"));
       QVERIFY(ui->WaitIdle(60000));
-      const qint64 stall = probe.LongestMs();
-      std::printf("longest event-loop stall, 10000-beacon load, server stopped 5 s: %lld ms\n",
-                  static_cast<long long>(stall));
+      const double stall = probe.LongestMs();
+      std::printf("longest event-loop stall, 10000-beacon load, server stopped 5 s: %.0f ms\n", stall);
       QVERIFY2(stall < kLongestStallMs, qPrintable(QString::number(stall)));
     }
     QVERIFY2(SaidNotAnswering(states), qPrintable(states.join(QLatin1Char('\n'))));
@@ -182,13 +159,15 @@ class ArchiveServerTest : public QObject {
     states.clear();
     ui->window.Archive().SetPassChooser([](const std::vector<Pass>&) { return std::optional<size_t>(0); });
     {
-      StallProbe probe;
-      const ServerPause pause(ServerProcesses(*server_, url));
+      test::StallProbe probe(kTickMs);
+      probe.Start();
+      const std::vector<pid_t> processes = ServerProcesses(*server_, url);
+      QVERIFY(processes.size() > 1);  // the postmaster and the processes it started
+      const ServerPause pause(processes);
       ui->Menus().archive_passes->trigger();
       QVERIFY(ui->WaitIdle(60000));
-      const qint64 stall = probe.LongestMs();
-      std::printf("longest event-loop stall, pass opening, server stopped 5 s: %lld ms\n",
-                  static_cast<long long>(stall));
+      const double stall = probe.LongestMs();
+      std::printf("longest event-loop stall, pass opening, server stopped 5 s: %.0f ms\n", stall);
       QVERIFY2(stall < kLongestStallMs, qPrintable(QString::number(stall)));
     }
     QVERIFY2(SaidNotAnswering(states), qPrintable(states.join(QLatin1Char('\n'))));
@@ -212,15 +191,17 @@ class ArchiveServerTest : public QObject {
           TncConnectSettings{HostPort{"127.0.0.1", tnc.Port()}, dir_.path()});
     });
     {
-      StallProbe probe;
-      const ServerPause pause(ServerProcesses(*server_, url));
+      test::StallProbe probe(kTickMs);
+      probe.Start();
+      const std::vector<pid_t> processes = ServerProcesses(*server_, url);
+      QVERIFY(processes.size() > 1);  // the postmaster and the processes it started
+      const ServerPause pause(processes);
       ui->Menus().connect_tnc->trigger();
       QTRY_COMPARE_WITH_TIMEOUT(ui->session.store.RecordCount(), kLiveBeacons, 30000);
       QTRY_VERIFY_WITH_TIMEOUT(SaidNotAnswering(states), 30000);
       QTRY_VERIFY_WITH_TIMEOUT(ui->window.Bottom().ArchiveState()->isHidden(), 60000);
-      const qint64 stall = probe.LongestMs();
-      std::printf("longest event-loop stall, live session, server stopped 5 s: %lld ms\n",
-                  static_cast<long long>(stall));
+      const double stall = probe.LongestMs();
+      std::printf("longest event-loop stall, live session, server stopped 5 s: %.0f ms\n", stall);
       QVERIFY2(stall < kLongestStallMs, qPrintable(QString::number(stall)));
     }
     ui->Menus().disconnect_tnc->trigger();
