@@ -64,8 +64,7 @@ ParsedCommandLine ParseCommandLine(const std::vector<std::string>& args) {
   while (!cursor.Done()) {
     const std::string& arg = cursor.Take();
     if (only_logs || arg.empty() || arg[0] != '-' || arg == "-") {
-      options.logs.push_back({arg, LogKindOfPath(arg)});
-      options.log_kind_given.push_back(false);
+      options.logs.push_back({arg, LogKindOfPath(arg), true});
       continue;
     }
     if (arg == "--") {
@@ -116,7 +115,6 @@ ParsedCommandLine ParseCommandLine(const std::vector<std::string>& args) {
       const std::optional<std::string> path = cursor.TakeValue(inline_value, has_inline);
       if (!path || path->empty()) return fail(name + " needs a FILE");
       options.logs.push_back({*path, name == "--kiss" ? LogKind::kKiss : LogKind::kServerLog});
-      options.log_kind_given.push_back(true);
     } else if (name == "--continuum") {
       const std::optional<std::string> path = cursor.TakeValue(inline_value, has_inline);
       if (!path || path->empty()) return fail("--continuum needs a FILE");

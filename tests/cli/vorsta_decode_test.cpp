@@ -1,6 +1,7 @@
 // Runs the built vorsta-decode on the committed sample pass in a temporary folder and compares
 // every file it writes, and what it prints, with the checked files in expected/.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 
 #include <cstdlib>
@@ -8,6 +9,7 @@
 #include <fstream>
 
 #include "archive/archive.h"
+#include "support/beacon_encoder.h"
 #include "support/temp_folder.h"
 
 namespace vorsta {
@@ -19,9 +21,10 @@ struct RunResult {
   std::string err;
 };
 
-RunResult RunDecoder(const TempFolder& folder, const std::string& args) {
-  const std::string command = "cd '" + folder.Path().string() + "' && '" + VORSTA_DECODE_EXE + "' " + args +
-                              " >stdout.txt 2>stderr.txt";
+// input: what goes before the program on the shell's line, such as "cat pass.log |".
+RunResult RunDecoder(const TempFolder& folder, const std::string& args, const std::string& input = "") {
+  const std::string command = "cd '" + folder.Path().string() + "' && " + input + " '" + VORSTA_DECODE_EXE +
+                              "' " + args + " >stdout.txt 2>stderr.txt";
   const int status = std::system(command.c_str());
   RunResult result;
   if (status != -1 && WIFEXITED(status)) result.exit_status = WEXITSTATUS(status);
@@ -233,6 +236,46 @@ TEST(VorstaDecode, SigintEndsAnEndlessLoadWithItsSummary) {
     EXPECT_NE(run.err.find("stopped: no export written"), std::string::npos) << run.err;
     EXPECT_EQ(ReadWholeFile(folder.File("all_vorsta.csv")), "a good table\r\n");
   }
+}
+
+// Standard input, a pipe and a FIFO are read once and whole: what they hold is judged from the
+// blocks the load itself reads, whatever their names.
+TEST(VorstaDecode, StandardInputAndFifosAreReadOnceAndWhole) {
+  TempFolder folder;
+  std::string server_log;
+  std::vector<uint8_t> kiss_log;
+  for (int n = 1; n <= 1500; ++n) {
+    BeaconRawValues raw{};
+    raw[0] = 1424870404 + n;
+    const std::vector<uint8_t> frame = EncodeBeaconFrame(raw);
+    server_log += EncodeServerLogLine("2015-02-25 13:20:05", frame) + "\r\n";
+    const std::vector<uint8_t> kiss = EncodeKissFrame(frame);
+    kiss_log.insert(kiss_log.end(), kiss.begin(), kiss.end());
+  }
+  ASSERT_GT(server_log.size(), 256u * 1024);
+  folder.Write("pass.log", server_log);
+  folder.Write("pass.kss", kiss_log);
+  ASSERT_EQ(::mkfifo(folder.File("capture").c_str(), 0600), 0);
+  const struct {
+    const char* args;
+    const char* input;
+  } cases[] = {
+      {"--csv -", "cat pass.log |"},
+      {"--csv -", "cat pass.kss |"},
+      {"--csv - <pass.kss", ""},
+      {"--csv capture", "(cat pass.kss >capture &) &&"},
+      {"--csv capture", "(cat pass.log >capture &) &&"},
+  };
+  for (const auto& c : cases) {
+    const RunResult run = RunDecoder(folder, c.args, c.input);
+    EXPECT_EQ(run.exit_status, 0) << c.input << c.args << ": " << run.err;
+    EXPECT_NE(run.err.find("1500 records decoded from 1 log"), std::string::npos)
+        << c.input << ": " << run.err;
+    EXPECT_EQ(CrLfLines(ReadWholeFile(folder.File("all_vorsta.csv"))).size(), 1501u) << c.input << c.args;
+  }
+  const RunResult picture = RunDecoder(folder, "--csv -", "printf '\\211PNG\\r\\n' |");
+  EXPECT_EQ(picture.exit_status, 1);
+  EXPECT_NE(picture.err.find("- is neither a KISS log nor a server log"), std::string::npos) << picture.err;
 }
 
 TEST(VorstaDecode, ABadCommandLineIsAUsageError) {
