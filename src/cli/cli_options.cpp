@@ -4,6 +4,8 @@
 #include <string_view>
 #include <utility>
 
+#include "cli/locale_decimal.h"
+#include "cli/station_setting.h"
 #include "decode/record_store.h"
 #include "ingest/log_reader.h"
 
@@ -36,16 +38,6 @@ std::optional<int> ParseRecordNumber(std::string_view text) {
   const auto [ptr, ec] = std::from_chars(text.data(), end, value);
   if (ec != std::errc() || ptr != end || value < 1 || value > RecordStore::kCapacity) return std::nullopt;
   return value;
-}
-
-// One character that cannot be mistaken for a digit, a sign, an exponent or the field separator.
-std::optional<char> ParseDecimalSeparator(std::string_view text) {
-  if (text.size() != 1) return std::nullopt;
-  const char c = text[0];
-  const bool punctuation =
-      (c >= '!' && c <= '/') || (c >= ':' && c <= '@') || (c >= '[' && c <= '`') || (c >= '{' && c <= '~');
-  if (!punctuation || c == ';' || c == '+' || c == '-') return std::nullopt;
-  return c;
 }
 
 }  // namespace
@@ -102,6 +94,9 @@ ParsedCommandLine ParseCommandLine(const std::vector<std::string>& args) {
     } else if (name == "--station") {
       const std::optional<std::string> station = cursor.TakeValue(inline_value, has_inline);
       if (!station || station->empty()) return fail("--station needs a NAME");
+      if (const std::string problem = StationNameProblem(*station); !problem.empty()) {
+        return fail("--station: " + problem);
+      }
       options.station = *station;
     } else if (name == "--record") {
       const std::optional<std::string> path = cursor.TakeValue(inline_value, has_inline);
@@ -134,7 +129,7 @@ ParsedCommandLine ParseCommandLine(const std::vector<std::string>& args) {
       if (options.decimal_separator) return fail("--decimal given twice");
       options.decimal_separator = ParseDecimalSeparator(*value);
       if (!options.decimal_separator) {
-        return fail("--decimal: '" + *value + "' is not one punctuation character other than ; + -");
+        return fail(DecimalSeparatorError(*value));
       }
     } else {
       return fail("unknown option " + name);

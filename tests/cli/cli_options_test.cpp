@@ -78,6 +78,8 @@ TEST(CliOptions, BadCommandLinesSayWhatIsWrong) {
       {{"--decimal", "", "a.kss"}, "--decimal: '' is not one punctuation character other than ; + -"},
       {{"a.kss", "--decimal"}, "--decimal needs a character"},
       {{"--decimal", ".", "--decimal", ",", "a.kss"}, "--decimal given twice"},
+      {{"--station", "QZ9XQ\n2015-01-01", "a.kss"},
+       "--station: a station name may hold no control character"},
   };
   for (const Case& c : cases) EXPECT_EQ(ParseCommandLine(c.args).error, c.error) << c.error;
 }

@@ -21,10 +21,12 @@ struct RunResult {
   std::string err;
 };
 
-// input: what goes before the program on the shell's line, such as "cat pass.log |".
+// input: what goes before the program on the shell's line, such as "cat pass.log |". The user's settings
+// are the folder's own (cfg/vorsta/vorsta.conf).
 RunResult RunDecoder(const TempFolder& folder, const std::string& args, const std::string& input = "") {
-  const std::string command = "cd '" + folder.Path().string() + "' && " + input + " '" + VORSTA_DECODE_EXE +
-                              "' " + args + " >stdout.txt 2>stderr.txt";
+  const std::string command = "cd '" + folder.Path().string() + "' && " + input + " env XDG_CONFIG_HOME='" +
+                              folder.File("cfg") + "' '" + VORSTA_DECODE_EXE + "' " + args +
+                              " >stdout.txt 2>stderr.txt";
   const int status = std::system(command.c_str());
   RunResult result;
   if (status != -1 && WIFEXITED(status)) result.exit_status = WEXITSTATUS(status);
@@ -176,6 +178,7 @@ TEST(VorstaDecode, AnExportNeverOverwritesAnInput) {
       {"--kiss capture.tlm --tlm 1", "capture.tlm"},
       {"--serverlog all_vorsta.csv --csv", "all_vorsta.csv"},
       {"--mag pass.kss pass_71146.log", "pass.kss"},
+      {"--csv - <all_vorsta.csv", "all_vorsta.csv"},
   };
   for (const auto& c : cases) {
     const std::string before = ReadWholeFile(folder.File(c.input));
@@ -183,6 +186,26 @@ TEST(VorstaDecode, AnExportNeverOverwritesAnInput) {
     EXPECT_EQ(run.exit_status, 1) << c.args << ": " << run.err;
     EXPECT_NE(run.err.find("which was read"), std::string::npos) << c.args << ": " << run.err;
     EXPECT_EQ(ReadWholeFile(folder.File(c.input)), before) << c.args;
+  }
+}
+
+// The archive of the run is read and written by it: no export replaces it.
+TEST(VorstaDecode, AnExportNeverReplacesTheArchiveOfTheRun) {
+  TempFolder folder;
+  CopySamples(folder);
+  for (const char* args : {"--archive all_vorsta.csv --station QZ9XQ --csv pass.kss",
+                           "--archive pass.tlm --station QZ9XQ --tlm 1 pass.kss"}) {
+    const std::string archive = std::string(args).substr(10, std::string(args).find(' ', 10) - 10);
+    // The first run makes the archive, the second would write the export over it.
+    ASSERT_EQ(RunDecoder(folder, std::string(args).substr(0, std::string(args).find(" --", 12)) + " pass.kss")
+                  .exit_status,
+              0);
+    const RunResult run = RunDecoder(folder, args);
+    EXPECT_EQ(run.exit_status, 1) << args;
+    EXPECT_NE(run.err.find("which was read"), std::string::npos) << args << ": " << run.err;
+    ArchiveOpenResult kept = OpenArchive(folder.File(archive));
+    ASSERT_NE(kept.store, nullptr) << kept.error;
+    EXPECT_EQ(kept.store->Check().beacons, 60) << archive;
   }
 }
 
@@ -199,9 +222,14 @@ TEST(VorstaDecode, KeepsEveryBeaconInTheArchiveOnce) {
   EXPECT_NE(first.err.find("pass_71146.log: 0 new beacons kept, 60 already in the archive"),
             std::string::npos)
       << first.err;
+  // Without --station: the station set for the user, else "unknown", said once.
   const RunResult again = RunDecoder(folder, "--archive a.sqlite pass.kss");
   EXPECT_NE(again.err.find("pass.kss: 0 new beacons kept, 60 already in the archive"), std::string::npos)
       << again.err;
+  EXPECT_NE(again.err.find("no station is set"), std::string::npos) << again.err;
+  std::filesystem::create_directories(folder.Path() / "cfg/vorsta");
+  folder.Write("cfg/vorsta/vorsta.conf", "[station]\ncall=QZ9XQ\n");
+  EXPECT_EQ(RunDecoder(folder, "--archive a.sqlite pass_71146.log").exit_status, 0);
 
   ArchiveOpenResult archive = OpenArchive(folder.File("a.sqlite"));
   ASSERT_NE(archive.store, nullptr) << archive.error;
@@ -209,7 +237,7 @@ TEST(VorstaDecode, KeepsEveryBeaconInTheArchiveOnce) {
   ASSERT_TRUE(passes.ok) << passes.error;
   ASSERT_EQ(passes.passes.size(), 1u);
   EXPECT_EQ(passes.passes[0].beacons, 60);
-  EXPECT_EQ(passes.passes[0].stations, std::vector<std::string>{"DL0TEST"});
+  EXPECT_EQ(passes.passes[0].stations, (std::vector<std::string>{"DL0TEST", "QZ9XQ", "unknown"}));
   EXPECT_TRUE(archive.store->Check().problems.empty());
 
   const RunResult bad = RunDecoder(folder, "--archive pass_71146.log pass.kss");
