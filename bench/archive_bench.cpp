@@ -27,6 +27,7 @@
 #include "archive/archive.h"
 #include "archive/archive_sink.h"
 #include "archive/local_postgres.h"
+#include "archive/pg_store.h"
 #include "ingest/kiss_log_reader.h"
 #include "support/beacon_encoder.h"
 
@@ -159,6 +160,57 @@ int64_t DatabaseSize(const std::string& location) {
   return size;
 }
 
+// The two queries a dashboard runs on the view of a server archive: a week of one channel with its
+// pass and stations, and a month of one channel averaged per hour. A query that runs past two minutes
+// is cut off and reported as such.
+void RunDashboards(const std::string& location, int64_t count) {
+  PGconn* conn = PQconnectdb(location.c_str());
+  if (PQstatus(conn) != CONNECTION_OK) {
+    std::fprintf(stderr, "dashboard: %s", PQerrorMessage(conn));
+    PQfinish(conn);
+    return;
+  }
+  PQclear(PQexec(conn, "SET statement_timeout = 120000"));
+  const int64_t middle = BeaconTime(count / 2);
+  const auto at = [](int64_t t) { return "to_timestamp(" + std::to_string(t) + ")"; };
+  const struct {
+    const char* name;
+    std::string sql;
+  } queries[] = {
+      {"a week of one channel with pass and stations",
+       "SELECT utc, \"Battery Volt\", pass, stations FROM vorsta.beacons WHERE utc >= " + at(middle) +
+           " AND utc < " + at(middle + 7 * 86400) + " ORDER BY utc"},
+      {"a month of one channel averaged per hour",
+       "SELECT date_trunc('hour', utc) AS hour, avg(\"Battery Volt\") FROM vorsta.beacons WHERE utc >= " +
+           at(middle) + " AND utc < " + at(middle + 30 * 86400) + " GROUP BY 1 ORDER BY 1"},
+  };
+  for (const auto& query : queries) {
+    // Three runs, the median; a query slower than ten seconds is run once.
+    std::vector<double> times;
+    int rows = 0;
+    std::string error;
+    while (times.size() < 3 && error.empty() && (times.empty() || times.back() < 10000)) {
+      const auto start = Clock::now();
+      PGresult* result = PQexec(conn, query.sql.c_str());
+      times.push_back(Ms(Clock::now() - start));
+      if (PQresultStatus(result) == PGRES_TUPLES_OK) {
+        rows = PQntuples(result);
+      } else {
+        error = PQresultErrorMessage(result);
+      }
+      PQclear(result);
+    }
+    std::sort(times.begin(), times.end());
+    if (!error.empty()) {
+      std::printf("dashboard: %s: failed after %.0f ms: %s", query.name, times.back(), error.c_str());
+    } else {
+      std::printf("dashboard: %s: %d rows in %.1f ms (median of %zu)\n", query.name, rows,
+                  times[times.size() / 2], times.size());
+    }
+  }
+  PQfinish(conn);
+}
+
 // The import reads the mission's logs, written beforehand into log_folder.
 int RunArchive(int64_t count, const std::string& location, const std::function<int64_t()>& size_of,
                const std::filesystem::path& log_folder) {
@@ -228,6 +280,7 @@ int RunArchive(int64_t count, const std::string& location, const std::function<i
   }
 
   opened.store.reset();
+  if (vorsta::IsPostgresLocation(location)) RunDashboards(location, count);
   const int64_t size = size_of();
   std::printf("size: %.1f MB, %.0f bytes a beacon\n", static_cast<double>(size) / 1e6,
               static_cast<double>(size) / static_cast<double>(count));

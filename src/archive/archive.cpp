@@ -88,15 +88,14 @@ class SqliteWithFrames : public ArchiveStore {
 
 ArchiveOpenResult OpenArchive(const std::string& location, const ArchiveOpenOptions& options) {
   if (IsPostgresLocation(location)) {
-    PostgresOpenResult opened =
-        OpenPostgresArchive(location, {options.connect_timeout_seconds, options.statement_timeout_ms});
+    PostgresOpenResult opened = OpenPostgresArchive(location, options);
     return {std::move(opened.store), std::move(opened.error)};
   }
   if (options.access != ArchiveAccess::kCreate) {
     std::error_code ec;
     if (!std::filesystem::exists(location, ec)) return {nullptr, "there is no archive '" + location + "'"};
   }
-  SqliteOpenResult opened = OpenSqliteArchive(location);
+  SqliteOpenResult opened = OpenSqliteArchive(location, options);
   if (!opened.store) return {nullptr, std::move(opened.error)};
   return {std::make_unique<SqliteWithFrames>(std::move(opened.store)), {}};
 }

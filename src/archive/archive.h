@@ -19,22 +19,6 @@ struct ArchiveOpenResult {
   std::string error;  // names the location; empty when store is set
 };
 
-// What a command does with the archive it opens: only an importer or a keeper may create one.
-enum class ArchiveAccess {
-  kCreate,  // keeps beacons; creates the archive (and a file's folder) when there is none
-  kWrite,   // changes an archive that must exist already
-  kRead,    // only reads; a missing archive is an error, never created
-};
-
-struct ArchiveOpenOptions {
-  ArchiveAccess access = ArchiveAccess::kCreate;
-  // A server location only: give up connecting after this many seconds (0: libpq's own rule), and
-  // fail a statement that runs longer than this many milliseconds (0: no limit), so that a server
-  // that does not answer is reported instead of waited for.
-  int connect_timeout_seconds = 0;
-  int statement_timeout_ms = 0;
-};
-
 // An archive file's path, or a PostgreSQL connection string (postgresql://user@host/db,
 // postgres://..., service=NAME or other libpq keywords; see pg_store.h).
 ArchiveOpenResult OpenArchive(const std::string& location, const ArchiveOpenOptions& options = {});

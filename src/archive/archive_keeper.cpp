@@ -5,37 +5,47 @@
 
 namespace vorsta {
 
-ArchiveKeeper::ArchiveKeeper(ArchiveStore& store, std::string station)
-    : store_(store), sink_(std::move(station)) {}
+ArchiveKeeper::ArchiveKeeper(ArchiveStore& store, std::string station, size_t max_waiting)
+    : store_(store), sink_(std::move(station)), max_waiting_(max_waiting) {}
 
 BeaconSink::BeaconTap ArchiveKeeper::Tap() {
-  return [this](const ReceivedFrame& frame, const TelemetryRecord& record) {
-    if (Failed()) return;
-    if (frame.kind == SourceKind::kKissTcp) {
-      sink_.Collect(frame, record);
-      return;
-    }
-    if (frame.source != last_source_) {
-      last_source_ = std::string(frame.source);
-      std::error_code ec;
-      const std::filesystem::path absolute = std::filesystem::absolute(last_source_, ec).lexically_normal();
-      last_absolute_ = ec ? last_source_ : absolute.string();
-    }
-    ReceivedFrame located = frame;
-    located.source = last_absolute_;
-    sink_.Collect(located, record);
-  };
+  return [this](const ReceivedFrame& frame, const TelemetryRecord& record) { Collect(frame, record); };
+}
+
+void ArchiveKeeper::Collect(const ReceivedFrame& frame, const TelemetryRecord& record) {
+  if (sink_.Pending() >= max_waiting_) {
+    ++dropped_;
+    return;
+  }
+  if (frame.kind == SourceKind::kKissTcp) {
+    sink_.Collect(frame, record);
+    return;
+  }
+  if (frame.source != last_source_) {
+    last_source_ = std::string(frame.source);
+    std::error_code ec;
+    const std::filesystem::path absolute = std::filesystem::absolute(last_source_, ec).lexically_normal();
+    last_absolute_ = ec ? last_source_ : absolute.string();
+  }
+  ReceivedFrame located = frame;
+  located.source = last_absolute_;
+  sink_.Collect(located, record);
 }
 
 bool ArchiveKeeper::Keep() {
-  if (Failed()) return false;
-  if (sink_.Pending() == 0) return true;
+  last_change_ = KeepingChange::kNone;
+  if (sink_.Pending() == 0 && !Stopped()) return true;
+  // A transaction whose COMMIT reply was lost may have committed: trying its beacons again then adds
+  // nothing and counts them as already in the archive, so a beacon is never kept twice.
   const KeepResult result = sink_.Flush(store_);
   if (!result.ok) {
-    sink_.Discard();
-    error_ = result.error.empty() ? store_.Location() + ": not written" : result.error;
+    if (!Stopped()) last_change_ = KeepingChange::kStopped;
+    error_ = result.error.empty() ? "'" + store_.Location() + "' was not written" : result.error;
+    last_error_ = error_;
     return false;
   }
+  if (Stopped()) last_change_ = KeepingChange::kResumed;
+  error_.clear();
   kept_.beacons_new += result.summary.beacons_new;
   kept_.beacons_known += result.summary.beacons_known;
   kept_.receptions_added += result.summary.receptions_added;

@@ -1,9 +1,13 @@
 // Keeps a load or a live session in the telemetry archive: every beacon decoded is collected with its
 // reception; Keep() commits what was collected in one transaction (a log once it has been read, a live
-// session every second and at its end). After a failed transaction nothing more of the load is kept:
-// the archive stays as its last transaction left it, and the load goes on.
+// session every second and at its end). When the archive cannot be written (a lock held too long, a
+// server gone), keeping stops but the session goes on: the beacons not yet kept wait in memory, up to
+// kMaxWaitingBeacons (further ones are dropped and counted), and every Keep() tries again; keeping
+// resumes when a transaction commits. Nothing is counted as kept before its commit. A plain object:
+// a CLI loop or a worker thread calls it, one thread at a time.
 #pragma once
 
+#include <cstdint>
 #include <string>
 
 #include "archive/archive_sink.h"
@@ -12,31 +16,60 @@
 
 namespace vorsta {
 
+// About a day of beacons received without a pause, some 30 MB: an outage of that length loses the
+// beacons after it, not the memory of the machine.
+inline constexpr size_t kMaxWaitingBeacons = 20000;
+
+// What the last Keep() changed.
+enum class KeepingChange {
+  kNone,
+  kStopped,  // this transaction failed: the beacons wait
+  kResumed,  // keeping had stopped, and this transaction kept what waited
+};
+
 class ArchiveKeeper {
  public:
   // The store must outlive the keeper; station "" when the station is not known.
-  explicit ArchiveKeeper(ArchiveStore& store, std::string station = {});
+  explicit ArchiveKeeper(ArchiveStore& store, std::string station = {},
+                         size_t max_waiting = kMaxWaitingBeacons);
   ArchiveKeeper(const ArchiveKeeper&) = delete;
   ArchiveKeeper& operator=(const ArchiveKeeper&) = delete;
 
   // Collects every beacon a BeaconSink decodes, a log's path made absolute so that the same log read
   // from another folder is the same source.
   BeaconSink::BeaconTap Tap();
-  // Commits what was collected; false when this or an earlier transaction failed (Error() says why).
+  // Commits what was collected; false when the transaction failed (the beacons then wait for the next
+  // Keep(), and Error() says why). LastChange() tells whether keeping stopped or resumed.
   bool Keep();
 
-  bool Failed() const { return !error_.empty(); }
+  // Keeping has stopped: the last transaction failed and its beacons wait.
+  bool Stopped() const { return !error_.empty(); }
+  // The name the window knows Stopped() by.
+  bool Failed() const { return Stopped(); }
+  // Why the last transaction failed; empty while keeping goes well.
   const std::string& Error() const { return error_; }
+  // The reason of the last failure, kept after keeping resumed.
+  const std::string& LastError() const { return last_error_; }
+  KeepingChange LastChange() const { return last_change_; }
+  // Beacons collected and not yet kept, and beacons dropped because too many waited.
+  size_t Waiting() const { return sink_.Pending(); }
+  int64_t Dropped() const { return dropped_; }
   // What the transactions so far kept.
   const KeepSummary& Kept() const { return kept_; }
 
  private:
+  void Collect(const ReceivedFrame& frame, const TelemetryRecord& record);
+
   ArchiveStore& store_;
   ArchiveSink sink_;
+  size_t max_waiting_;
   std::string last_source_;
   std::string last_absolute_;
   KeepSummary kept_;
+  int64_t dropped_ = 0;
   std::string error_;
+  std::string last_error_;
+  KeepingChange last_change_ = KeepingChange::kNone;
 };
 
 // "N new beacons kept, M already in the archive".

@@ -72,6 +72,26 @@ struct CheckReport {
   std::vector<std::string> problems;
 };
 
+// What a command does with the archive it opens: only an importer or a keeper may create one.
+enum class ArchiveAccess {
+  kCreate,  // keeps beacons; creates the archive (and a file's folder) when there is none
+  kWrite,   // changes an archive that must exist already
+  kRead,    // only reads; a missing archive is an error, never created
+};
+
+struct ArchiveOpenOptions {
+  ArchiveAccess access = ArchiveAccess::kCreate;
+  // A server location only: give up connecting after this many seconds (0: libpq's own rule), and
+  // fail a statement that runs longer than this many milliseconds (0: no limit), so that a server
+  // that does not answer is reported instead of waited for.
+  int connect_timeout_seconds = 0;
+  int statement_timeout_ms = 0;
+  // How long a writer waits while another program holds the archive before it gives up (-1: as long
+  // as the other holds it), and what it is told about every 10 s of waiting: the seconds waited.
+  int wait_seconds = 30;
+  std::function<void(int64_t)> waiting;
+};
+
 // The archive time of a beacon first received at this reception: the reception time, else the
 // satellite clock (channel 0, whole seconds), else 1970-01-01.
 PeriodBeacon PlaceBeacon(const Reception& reception, const std::array<double, kChannelCount>& value);

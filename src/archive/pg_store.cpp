@@ -1049,7 +1049,7 @@ std::string NewerVersion(const std::string& shown, const std::string& version) {
 
 // Refuses what is not ours; creates the archive in a database of no tables. One opener at a time, so
 // that stations starting together create it once.
-std::string SetUpSchema(PGconn* conn, const std::string& shown) {
+std::string SetUpSchema(PGconn* conn, const std::string& shown, bool may_create) {
   const auto exec = [conn](const char* sql) { return Result(PQexec(conn, sql)); };
   const auto error = [&](const Result& result) {
     const std::string text = Quoted(shown) + ": " + result.Error(conn);
@@ -1087,6 +1087,10 @@ std::string SetUpSchema(PGconn* conn, const std::string& shown) {
       return Quoted(shown) + " is not a complete VORSTA archive";
     if (number > kPostgresSchemaVersion) return NewerVersion(shown, version);
     return {};
+  }
+  if (!may_create) {
+    exec("ROLLBACK");
+    return "there is no archive in " + Quoted(shown);
   }
   if (tables != "0") {
     exec("ROLLBACK");
@@ -1162,14 +1166,14 @@ std::string PostgresLocationText(const std::string& location) {
   return text;
 }
 
-PostgresOpenResult OpenPostgresArchive(const std::string& location, const PostgresTimeouts& timeouts) {
+PostgresOpenResult OpenPostgresArchive(const std::string& location, const ArchiveOpenOptions& options) {
   PostgresOpenResult result;
   const std::string shown = PostgresLocationText(location);
   // Keywords after the location override its own; a timeout of 0 leaves the location's.
-  const std::string connect_timeout = std::to_string(timeouts.connect_seconds);
+  const std::string connect_timeout = std::to_string(options.connect_timeout_seconds);
   const char* keys[] = {"dbname", "fallback_application_name", "connect_timeout", nullptr};
   const char* values[] = {location.c_str(), "vorsta", connect_timeout.c_str(), nullptr};
-  if (timeouts.connect_seconds <= 0) keys[2] = nullptr;
+  if (options.connect_timeout_seconds <= 0) keys[2] = nullptr;
   Conn conn(PQconnectdbParams(keys, values, 1));
   if (!conn || PQstatus(conn.get()) != CONNECTION_OK) {
     result.error = "cannot connect to " + Quoted(shown) + ": " +
@@ -1178,15 +1182,15 @@ PostgresOpenResult OpenPostgresArchive(const std::string& location, const Postgr
   }
   // The core never prints: the server's notices are not for the user.
   PQsetNoticeProcessor(conn.get(), IgnoreNotice, nullptr);
-  if (timeouts.statement_ms > 0) {
-    const std::string set = "SET statement_timeout = " + std::to_string(timeouts.statement_ms);
+  if (options.statement_timeout_ms > 0) {
+    const std::string set = "SET statement_timeout = " + std::to_string(options.statement_timeout_ms);
     const Result done(PQexec(conn.get(), set.c_str()));
     if (!done.Ok()) {
       result.error = Quoted(shown) + ": " + done.Error(conn.get());
       return result;
     }
   }
-  result.error = SetUpSchema(conn.get(), shown);
+  result.error = SetUpSchema(conn.get(), shown, options.access == ArchiveAccess::kCreate);
   if (!result.error.empty()) return result;
   auto store = std::make_unique<PostgresStore>(shown, std::move(conn));
   if (std::string error = store->Prepare(); !error.empty()) {

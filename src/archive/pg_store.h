@@ -29,12 +29,7 @@ struct PostgresOpenResult {
   std::string error;
 };
 
-struct PostgresTimeouts {
-  int connect_seconds = 0;  // 0: libpq's own rule (the location's connect_timeout, else none)
-  int statement_ms = 0;     // 0: no limit
-};
-
-// Connects, and creates the archive's schema when the database has none.
-PostgresOpenResult OpenPostgresArchive(const std::string& location, const PostgresTimeouts& timeouts = {});
+// Connects, and creates the archive's schema when the database has none and the access allows it.
+PostgresOpenResult OpenPostgresArchive(const std::string& location, const ArchiveOpenOptions& options = {});
 
 }  // namespace vorsta

@@ -8,12 +8,14 @@
 #include <algorithm>
 #include <bit>
 #include <cerrno>
+#include <chrono>
 #include <cmath>
 #include <cstring>
 #include <filesystem>
 #include <map>
 #include <numeric>
 #include <string_view>
+#include <thread>
 #include <unordered_map>
 #include <utility>
 
@@ -40,9 +42,8 @@ constexpr size_t kMaxPieces = 8;
 constexpr int64_t kChunkStride = 128;
 static_assert(kChunkStride >= kChannelCount);
 
-// A writer waits this long for another writer's transaction before it tries again.
-constexpr int kBusyTimeoutMs = 5000;
-constexpr int kBeginAttempts = 6;
+// Opening reads the header and the schema: another writer's transaction delays it only briefly.
+constexpr int kOpenBusyTimeoutMs = 5000;
 constexpr size_t kMaxProblems = 100;
 
 constexpr std::string_view kFormatName = "VORSTA telemetry archive";
@@ -299,7 +300,7 @@ std::string CheckExistingFile(const std::string& path) {
   Db db(raw);
   if (rc != SQLITE_OK)
     return Quoted(path) + ": " + (db ? ErrorOf(db.get()) : std::string(sqlite3_errstr(rc)));
-  sqlite3_busy_timeout(db.get(), kBusyTimeoutMs);
+  sqlite3_busy_timeout(db.get(), kOpenBusyTimeoutMs);
   Statement version(db.get(), "PRAGMA user_version");
   if (!version.Prepared() || version.Step() != SQLITE_ROW) {
     return Quoted(path) + " cannot be read as a VORSTA archive: " + ErrorOf(db.get());
@@ -425,9 +426,41 @@ struct PeriodChange {
   Columns all;  // every beacon of the period, once loaded
 };
 
+// How long a writer waits for another writer's transaction, and what it tells meanwhile. SQLite
+// calls OnBusy while the lock is taken; returning 0 gives up.
+struct LockWait {
+  int limit_seconds = 30;  // -1: no limit
+  std::function<void(int64_t)> waiting;
+  std::chrono::steady_clock::time_point since;
+  int64_t told = 0;  // the last ten seconds told
+
+  static int OnBusy(void* self, int count) {
+    auto& wait = *static_cast<LockWait*>(self);
+    const auto now = std::chrono::steady_clock::now();
+    if (count == 0) {
+      wait.since = now;
+      wait.told = 0;
+    }
+    const int64_t waited = std::chrono::duration_cast<std::chrono::seconds>(now - wait.since).count();
+    if (wait.limit_seconds >= 0 && waited >= wait.limit_seconds) return 0;
+    if (waited / 10 > wait.told) {
+      wait.told = waited / 10;
+      if (wait.waiting) wait.waiting(waited);
+    }
+    // Short sleeps at first: most waits are for a transaction of a few milliseconds.
+    std::this_thread::sleep_for(std::chrono::milliseconds(count < 10 ? 1 : count < 50 ? 10 : 50));
+    return 1;
+  }
+};
+
 class SqliteStore : public ArchiveStore {
  public:
-  SqliteStore(std::string path, Db db) : path_(std::move(path)), db_(std::move(db)) {}
+  SqliteStore(std::string path, Db db, const ArchiveOpenOptions& options)
+      : path_(std::move(path)), db_(std::move(db)) {
+    wait_.limit_seconds = options.wait_seconds;
+    wait_.waiting = options.waiting;
+    sqlite3_busy_handler(db_.get(), &LockWait::OnBusy, &wait_);
+  }
 
   std::string Prepare() {
     std::string error;
@@ -656,17 +689,11 @@ class SqliteStore : public ArchiveStore {
   }
 
   // The write lock up front: a transaction that only reads first could not take it later while
-  // another writer holds it. The busy timeout waits; a few more attempts ride out a long writer.
+  // another writer holds it. The busy handler waits as long as the open options allow.
   std::string Begin() {
-    for (int attempt = 0;; ++attempt) {
-      Use begin(begin_);
-      const int rc = begin->Step();
-      if (rc == SQLITE_DONE) return {};
-      const int primary = rc & 0xFF;
-      if ((primary != SQLITE_BUSY && primary != SQLITE_LOCKED) || attempt + 1 == kBeginAttempts) {
-        return "cannot write to " + Quoted(path_) + ": " + ErrorOf(db_.get());
-      }
-    }
+    Use begin(begin_);
+    if (begin->Step() == SQLITE_DONE) return {};
+    return "cannot write to " + Quoted(path_) + ": " + ErrorOf(db_.get());
   }
 
   bool NameId(Statement& find, Statement& insert, std::string_view name, std::optional<int64_t> kind,
@@ -944,6 +971,7 @@ class SqliteStore : public ArchiveStore {
 
   std::string path_;
   Db db_;
+  LockWait wait_;
   Statement begin_, commit_, rollback_;
   Statement find_frame_, insert_beacon_, update_beacon_time_;
   Statement find_station_, insert_station_, find_source_, insert_source_, insert_reception_;
@@ -1120,7 +1148,7 @@ CheckReport SqliteStore::Check() {
 
 }  // namespace
 
-SqliteOpenResult OpenSqliteArchive(const std::string& path) {
+SqliteOpenResult OpenSqliteArchive(const std::string& path, const ArchiveOpenOptions& options) {
   SqliteOpenResult result;
   struct stat info {};
   if (::stat(path.c_str(), &info) != 0) {
@@ -1142,9 +1170,8 @@ SqliteOpenResult OpenSqliteArchive(const std::string& path) {
     result.error = Quoted(path) + ": " + (db ? ErrorOf(db.get()) : std::string(sqlite3_errstr(rc)));
     return result;
   }
-  sqlite3_busy_timeout(db.get(), kBusyTimeoutMs);
   sqlite3_extended_result_codes(db.get(), 1);
-  auto store = std::make_unique<SqliteStore>(path, std::move(db));
+  auto store = std::make_unique<SqliteStore>(path, std::move(db), options);
   if (std::string error = store->Prepare(); !error.empty()) {
     result.error = Quoted(path) + ": " + error;
     return result;

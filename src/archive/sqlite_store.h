@@ -21,6 +21,6 @@ struct SqliteOpenResult {
 };
 
 // Opens the archive file, creating it (and its folder) when it does not exist.
-SqliteOpenResult OpenSqliteArchive(const std::string& path);
+SqliteOpenResult OpenSqliteArchive(const std::string& path, const ArchiveOpenOptions& options = {});
 
 }  // namespace vorsta

@@ -189,6 +189,12 @@ CommandLine Parse(const std::vector<std::string>& args, const ArchiveRunSettings
   return line;
 }
 
+ArchiveOpenOptions OpenOptions(ArchiveAccess access) {
+  ArchiveOpenOptions options;
+  options.access = access;
+  return options;
+}
+
 int ChannelOf(const std::string& text) {
   if (const auto number = ParseCount(text)) return IsChannel(*number) ? *number : -1;
   return ChannelByNameIgnoringCase(text);
@@ -414,12 +420,12 @@ int Copy(const CommandLine& line, std::ostream& out, std::ostream& err) {
     err << "vorsta-archive: copy needs two different archives\n";
     return 2;
   }
-  ArchiveOpenResult from = OpenArchive(from_location);
+  ArchiveOpenResult from = OpenArchive(from_location, OpenOptions(ArchiveAccess::kRead));
   if (!from.store) {
     err << "vorsta-archive: " << from.error << '\n';
     return 1;
   }
-  ArchiveOpenResult to = OpenArchive(to_location);
+  ArchiveOpenResult to = OpenArchive(to_location, OpenOptions(ArchiveAccess::kCreate));
   if (!to.store) {
     err << "vorsta-archive: " << to.error << '\n';
     return 1;
@@ -462,7 +468,9 @@ int RunArchiveCommand(const std::vector<std::string>& args, const ArchiveRunSett
   std::string station = line.station;
   if (line.command == "import" && !SettleStation(station, settings.settings_path, "vorsta-archive", err))
     return 1;
-  ArchiveOpenResult opened = OpenArchive(line.archive);
+  // Only an import may create the archive: every other command names a location that is not there.
+  ArchiveOpenResult opened = OpenArchive(
+      line.archive, OpenOptions(line.command == "import" ? ArchiveAccess::kCreate : ArchiveAccess::kRead));
   if (!opened.store) {
     err << "vorsta-archive: " << opened.error << '\n';
     return 1;

@@ -2,9 +2,22 @@
 
 namespace vorsta {
 
-ArchiveKeeping::ArchiveKeeping(const std::string& location, const std::string& station, std::ostream& err)
+ArchiveKeeping::ArchiveKeeping(const std::string& location, const std::string& station, std::ostream& err,
+                               bool live)
     : err_(err) {
-  ArchiveOpenResult opened = OpenArchive(location.empty() ? DefaultArchiveLocation() : location);
+  ArchiveOpenOptions options;
+  options.access = ArchiveAccess::kCreate;
+  if (live) {
+    options.wait_seconds = kLiveArchiveWaitSeconds;
+    options.connect_timeout_seconds = 5;
+  } else {
+    options.wait_seconds = -1;
+    options.waiting = [this](int64_t seconds) {
+      err_ << "vorsta-decode: waiting for the archive, another program is writing to it (" << seconds
+           << " s)\n";
+    };
+  }
+  ArchiveOpenResult opened = OpenArchive(location.empty() ? DefaultArchiveLocation() : location, options);
   if (opened.store == nullptr) {
     err_ << "vorsta-decode: " << opened.error << "; no beacon is kept in the archive\n";
     return;
@@ -13,15 +26,33 @@ ArchiveKeeping::ArchiveKeeping(const std::string& location, const std::string& s
   keeper_ = std::make_unique<ArchiveKeeper>(*store_, station);
 }
 
+ArchiveKeeping::~ArchiveKeeping() {
+  if (Open() && !rest_told_ && keeper_->Waiting() > 0) KeepTheRest(last_what_);
+}
+
 bool ArchiveKeeping::Keep(const std::string& what) {
-  if (!Open() || keeper_->Failed()) return false;
+  if (!Open()) return false;
+  last_what_ = what;
   last_keep_ = std::chrono::steady_clock::now();
   const KeepSummary before = keeper_->Kept();
-  if (!keeper_->Keep()) {
-    // Nothing more is kept this run: the archive stays as its last transaction left it.
-    err_ << "vorsta-decode: " << what << ": not kept in the archive: " << keeper_->Error() << '\n';
-    return false;
+  const bool kept = keeper_->Keep();
+  if (keeper_->Dropped() > dropped_told_) {
+    dropped_told_ = keeper_->Dropped();
+    err_ << "vorsta-decode: " << what << ": " << dropped_told_
+         << " beacons not kept in the archive: too many were waiting for it\n";
   }
+  switch (keeper_->LastChange()) {
+    case KeepingChange::kStopped:
+      err_ << "vorsta-decode: " << what << ": keeping in the archive stopped: " << keeper_->Error()
+           << "; the beacons wait and are kept when it answers again\n";
+      break;
+    case KeepingChange::kResumed:
+      err_ << what << ": keeping in the archive resumed\n";
+      break;
+    case KeepingChange::kNone:
+      break;
+  }
+  if (!kept) return false;
   const KeepSummary& after = keeper_->Kept();
   const KeepSummary now{after.beacons_new - before.beacons_new, after.beacons_known - before.beacons_known,
                         after.receptions_added - before.receptions_added};
@@ -31,8 +62,20 @@ bool ArchiveKeeping::Keep(const std::string& what) {
 
 bool ArchiveKeeping::KeepEverySecond(const std::string& what) {
   const auto now = std::chrono::steady_clock::now();
-  if (last_keep_ && now - *last_keep_ < std::chrono::seconds(1)) return Open() && !keeper_->Failed();
+  if (last_keep_ && now - *last_keep_ < std::chrono::seconds(1)) return Open() && !keeper_->Stopped();
   return Keep(what);
+}
+
+bool ArchiveKeeping::KeepTheRest(const std::string& what) {
+  if (!Open()) return false;
+  rest_told_ = true;
+  if (Keep(what) && keeper_->Dropped() == 0) return true;
+  const size_t waiting = keeper_->Waiting();
+  if (waiting > 0) {
+    err_ << "vorsta-decode: " << what << ": " << waiting << (waiting == 1 ? " beacon" : " beacons")
+         << " not kept in the archive: " << keeper_->Error() << '\n';
+  }
+  return false;
 }
 
 }  // namespace vorsta

@@ -79,7 +79,7 @@ int RunLiveDecode(const CliOptions& options, char decimal_separator,
 
   std::optional<ArchiveKeeping> archive;
   if (options.archive) {
-    archive.emplace(*options.archive, options.station, err);
+    archive.emplace(*options.archive, options.station, err, true);
     decoder.SetBeaconTap(archive->Tap());
   }
   bool ok = !archive || archive->Open();
@@ -87,7 +87,8 @@ int RunLiveDecode(const CliOptions& options, char decimal_separator,
   client.Start();
   while (client.State() != LiveState::kEnded && stop_requested == 0) {
     client.WaitAndPoll(kWaitStep);
-    if (archive) ok = archive->KeepEverySecond(endpoint) && ok;
+    // A keep that fails leaves its beacons waiting for the next one: only the end decides.
+    if (archive) archive->KeepEverySecond(endpoint);
   }
   const bool stopped = client.State() != LiveState::kEnded;
   client.Stop();
@@ -104,7 +105,7 @@ int RunLiveDecode(const CliOptions& options, char decimal_separator,
   err << endpoint << " (KISS TCP): " << KissCountsText(summary) << '\n';
   err << std::to_string(records) << (records == 1 ? " record" : " records") << " decoded\n";
 
-  if (archive) ok = archive->Keep(endpoint) && ok;
+  if (archive) ok = archive->KeepTheRest(endpoint) && ok;
   if (recorder) {
     const int64_t written = recorder->BytesWritten();
     if (recorder->Close()) {

@@ -2,6 +2,7 @@
 // same tests run against an SQLite file and a PostgreSQL database.
 #pragma once
 
+#include <memory>
 #include <string>
 
 #include "support/temp_folder.h"
@@ -10,5 +11,13 @@ namespace vorsta {
 
 // A new, empty archive location for one test; empty when the back end cannot run here.
 std::string NewArchiveLocation(const TempFolder& folder);
+
+// The archive refuses writers while this lives: another program holds the file's write lock, or the
+// server is stopped; its end lets them in again.
+class ArchiveOutage {
+ public:
+  virtual ~ArchiveOutage() = default;
+};
+std::unique_ptr<ArchiveOutage> BeginArchiveOutage(const std::string& location);
 
 }  // namespace vorsta

@@ -5,6 +5,7 @@
 
 #include <chrono>
 #include <cstdlib>
+#include <filesystem>
 #include <thread>
 
 #include "archive/archive.h"
@@ -70,6 +71,7 @@ TEST(PostgresArchive, APasswordNeverShowsAndTheStationsPasswordFileIsUsed) {
   VORSTA_NEED_POSTGRES();
   TempFolder folder;
   const std::string location = TestPostgres()->NewDatabase();
+  ASSERT_TRUE(OpenArchive(location).store);
   EXPECT_EQ(OnArchive(folder, location, {"check"}).exit_status, 0) << "the password comes from PGPASSFILE";
 
   std::string wrong = location;
@@ -119,6 +121,30 @@ TEST(PostgresArchive, WhatIsNotItsOwnIsRefusedUntouched) {
   }
 }
 
+// A database without an archive is not given one by a command that only reads, nor by a copy's source.
+TEST(PostgresArchive, CommandsThatOnlyReadCreateNothing) {
+  VORSTA_NEED_POSTGRES();
+  TempFolder folder;
+  const std::string location = TestPostgres()->NewDatabase();
+  for (const std::vector<std::string>& args : std::vector<std::vector<std::string>>{
+           {"passes"},
+           {"check"},
+           {"export", "--from", "2015-01-01", "--to", "2016-01-01", "--csv", "x.csv"},
+           {"trend", "26", "--from", "2015-01-01", "--to", "2016-01-01"}}) {
+    const RunResult run = OnArchive(folder, location, args);
+    EXPECT_EQ(run.exit_status, 1) << args[0];
+    EXPECT_NE(run.err.find("there is no archive in '" + location + "'"), std::string::npos) << run.err;
+  }
+  const RunResult copy = Program(folder, {"copy", location, folder.File("b.sqlite")});
+  EXPECT_EQ(copy.exit_status, 1);
+  EXPECT_FALSE(std::filesystem::exists(folder.File("b.sqlite")));
+  std::vector<std::vector<std::string>> schemas;
+  ASSERT_EQ(
+      TestPostgres()->Run(location, "SELECT count(*) FROM pg_namespace WHERE nspname = 'vorsta'", &schemas),
+      "");
+  EXPECT_EQ(schemas, (std::vector<std::vector<std::string>>{{"0"}}));
+}
+
 // Stations import overlapping logs at once: every beacon once, every reception kept.
 TEST(PostgresArchive, FourImportersAtOnceKeepTheUnion) {
   VORSTA_NEED_POSTGRES();
@@ -149,7 +175,7 @@ TEST(PostgresArchive, AnImporterKilledMidFileLosesNothingAndDuplicatesNothing) {
   const std::string location = TestPostgres()->NewDatabase();
   const std::string first = WriteKissLog(folder, "first.kss", 0, 5000);
   const std::string second = WriteKissLog(folder, "second.kss", 5000, 5000);
-  ASSERT_EQ(OnArchive(folder, location, {"check"}).exit_status, 0);
+  ASSERT_TRUE(OpenArchive(location).store);
   for (const int delay_ms : {100, 400, 900}) {
     const pid_t pid = Start(folder, VORSTA_ARCHIVE_EXE, {"--archive", location, "import", first, second}, 1);
     std::this_thread::sleep_for(std::chrono::milliseconds(delay_ms));
@@ -175,7 +201,7 @@ TEST(PostgresArchive, AServerStoppedDuringAnImportIsReportedAndNothingUnreported
   std::vector<std::string> args = {"--archive", location, "import"};
   for (int i = 0; i < 12; ++i)
     args.push_back(WriteKissLog(folder, "pass" + std::to_string(i) + ".kss", 1000 * i, 1000));
-  ASSERT_EQ(OnArchive(folder, location, {"check"}).exit_status, 0);
+  ASSERT_TRUE(OpenArchive(location).store);
   const pid_t pid = Start(folder, VORSTA_ARCHIVE_EXE, args, 1);
   // Stopped once the first file is kept, while the others are still to come.
   std::vector<std::vector<std::string>> count;

@@ -45,6 +45,21 @@ bool TestPostgresRequired() {
   return required != nullptr && std::string(required) == "1";
 }
 
+namespace {
+
+// The server stopped for as long as the outage lasts.
+class StoppedServer : public ArchiveOutage {
+ public:
+  StoppedServer() { EXPECT_TRUE(TestPostgres()->Stop()); }
+  ~StoppedServer() override { EXPECT_TRUE(TestPostgres()->Start()); }
+};
+
+}  // namespace
+
+std::unique_ptr<ArchiveOutage> BeginArchiveOutage(const std::string&) {
+  return std::make_unique<StoppedServer>();
+}
+
 std::string NewArchiveLocation(const TempFolder&) {
   LocalPostgres* server = TestPostgres();
   if (server == nullptr && TestPostgresRequired()) ADD_FAILURE() << TestPostgresProblem();

@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <thread>
 
+#include "archive/archive.h"
 #include "archive_runs.h"
 
 namespace vorsta {
@@ -77,6 +78,7 @@ TEST(VorstaArchive, AnImportKilledMidFileLosesNothingKept) {
   TempFolder folder;
   const std::string first = WriteKissLog(folder, "first.kss", 0, 6000);
   const std::string second = WriteKissLog(folder, "second.kss", 6000, 6000);
+  ASSERT_TRUE(OpenArchive(folder.File("archive.sqlite")).store);
   for (const int delay_ms : {30, 150, 400}) {
     const pid_t pid =
         Start(folder, VORSTA_ARCHIVE_EXE, {"--archive", "archive.sqlite", "import", first, second}, 1);
@@ -101,7 +103,7 @@ TEST(VorstaArchive, TwoImportsAtOnceBothSucceed) {
   TempFolder folder;
   const std::string a = WriteKissLog(folder, "a.kss", 0, 3000);
   const std::string b = WriteKissLog(folder, "b.kss", 2000, 3000);
-  ASSERT_EQ(Archive(folder, {"check"}).exit_status, 0) << "the archive exists before both start";
+  ASSERT_TRUE(OpenArchive(folder.File("archive.sqlite")).store) << "the archive exists before both start";
   const pid_t first = Start(folder, VORSTA_ARCHIVE_EXE, {"--archive", "archive.sqlite", "import", a}, 1);
   const pid_t second = Start(folder, VORSTA_ARCHIVE_EXE, {"--archive", "archive.sqlite", "import", b}, 2);
   const RunResult one = Finish(folder, first, 1);
@@ -123,6 +125,32 @@ TEST(VorstaArchive, AFullDiskStopsTheImportAndHarmsNothing) {
   ExpectConsistent(folder, "20");
   ASSERT_EQ(Archive(folder, {"import", big}).exit_status, 0);
   ExpectConsistent(folder, "6020");
+}
+
+// Only an import or a copy's destination creates an archive: every reading command names the missing
+// location, exits 1 and leaves no file or folder behind.
+TEST(VorstaArchive, CommandsThatOnlyReadCreateNothing) {
+  TempFolder folder;
+  const std::string missing = folder.File("typo/archive.sqlite");
+  const std::vector<std::vector<std::string>> reads = {
+      {"passes"},
+      {"check"},
+      {"export", "--from", "2015-01-01", "--to", "2016-01-01", "--csv", "x.csv"},
+      {"trend", "26", "--from", "2015-01-01", "--to", "2016-01-01"},
+  };
+  for (std::vector<std::string> args : reads) {
+    args.insert(args.begin(), {"--archive", missing});
+    const RunResult run = Finish(folder, Start(folder, VORSTA_ARCHIVE_EXE, args, 0), 0);
+    EXPECT_EQ(run.exit_status, 1) << args[2];
+    EXPECT_NE(run.err.find("there is no archive '" + missing + "'"), std::string::npos) << run.err;
+  }
+  const RunResult copy =
+      Finish(folder, Start(folder, VORSTA_ARCHIVE_EXE, {"copy", missing, folder.File("b.sqlite")}, 0), 0);
+  EXPECT_EQ(copy.exit_status, 1);
+  EXPECT_NE(copy.err.find(missing), std::string::npos) << copy.err;
+  EXPECT_FALSE(std::filesystem::exists(folder.File("typo")));
+  EXPECT_FALSE(std::filesystem::exists(folder.File("b.sqlite")));
+  EXPECT_FALSE(std::filesystem::exists(folder.File("x.csv")));
 }
 
 TEST(VorstaArchive, RefusesWhatItCannotUse) {
