@@ -49,6 +49,15 @@ class KissStreamReader {
     deframer_.SetBoundaryHandler(std::move(handler));
   }
 
+  // Inside a frame or a stretch of skipped bytes (see KissDeframer::MidStream).
+  bool MidStream() const { return deframer_.MidStream(); }
+
+  // The source named in the frames handed on from now on.
+  void SetSource(std::string source, SourceKind kind) {
+    source_ = std::move(source);
+    kind_ = kind;
+  }
+
   FileReadSummary Summary() const;
 
  private:
