@@ -112,11 +112,11 @@ FileReadSummary ReadKissLog(const std::string& path, FrameSink& sink, ReadObserv
     summary.error = file.Error();
     return summary;
   }
-  return ReadKissLog(file, {}, sink, observer);
+  return ReadKissLogFrom(file, {}, sink, observer);
 }
 
-FileReadSummary ReadKissLog(BlockFile& file, std::span<const uint8_t> head, FrameSink& sink,
-                            ReadObserver* observer) {
+FileReadSummary ReadKissLogFrom(BlockFile& file, std::span<const uint8_t> head, FrameSink& sink,
+                                ReadObserver* observer) {
   KissStreamReader reader(sink, file.Path());
   const bool stopped = FeedBlocks(
       file, head, [&reader](std::span<const uint8_t> block) { reader.Feed(block); }, observer);

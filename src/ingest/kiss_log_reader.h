@@ -20,8 +20,8 @@ namespace vorsta {
 // "-" reads standard input.
 FileReadSummary ReadKissLog(const std::string& path, FrameSink& sink, ReadObserver* observer = nullptr);
 // The same for a file already open, whose first bytes `head` have been taken from it already.
-FileReadSummary ReadKissLog(BlockFile& file, std::span<const uint8_t> head, FrameSink& sink,
-                            ReadObserver* observer);
+FileReadSummary ReadKissLogFrom(BlockFile& file, std::span<const uint8_t> head, FrameSink& sink,
+                                ReadObserver* observer);
 
 // The same reading over a stream fed in blocks of any size (a file, a socket, a test's bytes).
 // Summary() counts what has been fed so far; its path, opened and bytes are the caller's to set.

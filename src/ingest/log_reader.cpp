@@ -134,8 +134,9 @@ FileReadSummary ReadByContent(const std::string& path, FrameSink& sink, ReadObse
     } else if (kind == InputKind::kKissLog || kind == InputKind::kServerLog) {
       const LogKind log_kind = kind == InputKind::kKissLog ? LogKind::kKiss : LogKind::kServerLog;
       if (observer != nullptr) observer->OnFileStarted({path, log_kind});
-      FileReadSummary summary = log_kind == LogKind::kKiss ? ReadKissLog(file, head.bytes, sink, observer)
-                                                           : ReadServerLog(file, head.bytes, sink, observer);
+      FileReadSummary summary = log_kind == LogKind::kKiss
+                                    ? ReadKissLogFrom(file, head.bytes, sink, observer)
+                                    : ReadServerLogFrom(file, head.bytes, sink, observer);
       if (observer != nullptr) observer->OnFileFinished(summary);
       return summary;
     } else {

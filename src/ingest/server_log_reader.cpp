@@ -129,11 +129,11 @@ FileReadSummary ReadServerLog(const std::string& path, FrameSink& sink, ReadObse
     summary.error = file.Error();
     return summary;
   }
-  return ReadServerLog(file, {}, sink, observer);
+  return ReadServerLogFrom(file, {}, sink, observer);
 }
 
-FileReadSummary ReadServerLog(BlockFile& file, std::span<const uint8_t> head, FrameSink& sink,
-                              ReadObserver* observer) {
+FileReadSummary ReadServerLogFrom(BlockFile& file, std::span<const uint8_t> head, FrameSink& sink,
+                                  ReadObserver* observer) {
   ServerLogStreamReader reader(sink, file.Path());
   const bool stopped = FeedBlocks(
       file, head, [&reader](std::span<const uint8_t> block) { reader.Feed(AsText(block)); }, observer);

@@ -18,8 +18,8 @@ namespace vorsta {
 // A file that cannot be opened gives a summary with opened = false. The path "-" reads standard input.
 FileReadSummary ReadServerLog(const std::string& path, FrameSink& sink, ReadObserver* observer = nullptr);
 // The same for a file already open, whose first bytes `head` have been taken from it already.
-FileReadSummary ReadServerLog(BlockFile& file, std::span<const uint8_t> head, FrameSink& sink,
-                              ReadObserver* observer);
+FileReadSummary ReadServerLogFrom(BlockFile& file, std::span<const uint8_t> head, FrameSink& sink,
+                                  ReadObserver* observer);
 
 // A server log held in memory, read as a whole file.
 FileReadSummary ReadServerLogText(std::string_view text, FrameSink& sink);
