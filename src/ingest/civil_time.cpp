@@ -104,14 +104,7 @@ std::optional<CivilTime> UnixTimeToDate(double seconds) {
   if (!std::isfinite(seconds)) return std::nullopt;
   const double whole = RoundHalfEven(seconds);
   if (whole < kFirstSecond || whole > kLastSecond) return std::nullopt;
-  const auto total = static_cast<int64_t>(whole);
-  const int64_t days = FloorDiv(total, 86400);
-  const int64_t rest = total - days * 86400;
-  CivilTime t = CivilFromDays(days);
-  t.hour = static_cast<int>(rest / 3600);
-  t.minute = static_cast<int>(rest / 60 % 60);
-  t.second = static_cast<int>(rest % 60);
-  return t;
+  return CivilTimeOfSeconds(static_cast<int64_t>(whole));
 }
 
 std::string IsoDateTimeText(const CivilTime& t) {

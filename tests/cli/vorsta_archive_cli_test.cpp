@@ -15,17 +15,12 @@
 #include <thread>
 #include <vector>
 
+#include "shell_run.h"
 #include "support/beacon_encoder.h"
 #include "support/temp_folder.h"
 
 namespace vorsta {
 namespace {
-
-struct RunResult {
-  int exit_status = -1;
-  std::string out;
-  std::string err;
-};
 
 std::string Quoted(const std::string& text) { return "'" + text + "'"; }
 
@@ -35,17 +30,10 @@ std::string Sample(const char* name) { return std::string(VORSTA_SAMPLES_DIR) + 
 // before: shell text that goes before the program, such as "cat pass.log |".
 RunResult Archive(const TempFolder& folder, const std::vector<std::string>& args,
                   const std::string& before = "") {
-  std::string command = "cd " + Quoted(folder.Path().string()) + " && " + before +
-                        " env XDG_CONFIG_HOME=" + Quoted(folder.File("cfg")) + " " +
+  std::string command = before + " env XDG_CONFIG_HOME=" + Quoted(folder.File("cfg")) + " " +
                         Quoted(VORSTA_ARCHIVE_EXE) + " --archive archive.sqlite";
   for (const std::string& arg : args) command += " " + Quoted(arg);
-  command += " >stdout.txt 2>stderr.txt";
-  const int status = std::system(command.c_str());
-  RunResult result;
-  if (status != -1 && WIFEXITED(status)) result.exit_status = WEXITSTATUS(status);
-  result.out = ReadWholeFile(folder.File("stdout.txt"));
-  result.err = ReadWholeFile(folder.File("stderr.txt"));
-  return result;
+  return RunInFolder(folder, command);
 }
 
 bool Holds(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }

@@ -9,30 +9,18 @@
 #include <fstream>
 
 #include "archive/archive.h"
+#include "shell_run.h"
 #include "support/beacon_encoder.h"
 #include "support/temp_folder.h"
 
 namespace vorsta {
 namespace {
 
-struct RunResult {
-  int exit_status = -1;
-  std::string out;
-  std::string err;
-};
-
 // input: what goes before the program on the shell's line, such as "cat pass.log |". The user's settings
 // are the folder's own (cfg/vorsta/vorsta.conf).
 RunResult RunDecoder(const TempFolder& folder, const std::string& args, const std::string& input = "") {
-  const std::string command = "cd '" + folder.Path().string() + "' && " + input + " env XDG_CONFIG_HOME='" +
-                              folder.File("cfg") + "' '" + VORSTA_DECODE_EXE + "' " + args +
-                              " >stdout.txt 2>stderr.txt";
-  const int status = std::system(command.c_str());
-  RunResult result;
-  if (status != -1 && WIFEXITED(status)) result.exit_status = WEXITSTATUS(status);
-  result.out = ReadWholeFile(folder.File("stdout.txt"));
-  result.err = ReadWholeFile(folder.File("stderr.txt"));
-  return result;
+  return RunInFolder(folder, input + " env XDG_CONFIG_HOME='" + folder.File("cfg") + "' '" +
+                                 VORSTA_DECODE_EXE + "' " + args);
 }
 
 void CopySamples(const TempFolder& folder) {
