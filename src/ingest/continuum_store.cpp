@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <climits>
 #include <cmath>
 #include <cstring>
@@ -95,46 +96,52 @@ void PutTwoDigits(char* at, int value) {
 }  // namespace
 
 // Texts of keys and levels that are not kept in their rows, each after its length, in blocks that
-// never move; a reference is the text's place counted over all blocks.
+// never move: a small first one (most stores hold few such texts), then larger ones. A reference is the
+// block's number in the high half and the text's place in it in the low half.
 class ContinuumStore::Texts {
  public:
+  static constexpr size_t kFirstBlockSize = 128 * 1024;
   static constexpr size_t kBlockSize = 1 << 20;
-  static_assert(kMaxContinuumLineLength + sizeof(uint32_t) <= kBlockSize, "a text fits one block");
+  static_assert(kMaxContinuumLineLength + sizeof(uint32_t) <= kFirstBlockSize, "a text fits any block");
 
   uint64_t Add(std::string_view text) {
     const size_t need = sizeof(uint32_t) + text.size();
-    if (blocks_.empty() || used_ + need > kBlockSize) {
-      blocks_.push_back(std::make_unique<char[]>(kBlockSize));
+    if (blocks_.empty() || used_ + need > BlockSize(blocks_.size() - 1)) {
+      blocks_.push_back(std::make_unique_for_overwrite<char[]>(BlockSize(blocks_.size())));
       used_ = 0;
     }
     char* at = blocks_.back().get() + used_;
     const auto length = static_cast<uint32_t>(text.size());
     std::memcpy(at, &length, sizeof length);
     std::memcpy(at + sizeof length, text.data(), text.size());
-    const uint64_t reference = (blocks_.size() - 1) * kBlockSize + used_;
+    const uint64_t reference = (static_cast<uint64_t>(blocks_.size() - 1) << 32) | used_;
     used_ += need;
     return reference;
   }
 
   std::string_view Get(uint64_t reference) const {
-    const char* at = blocks_[reference / kBlockSize].get() + reference % kBlockSize;
+    const char* at = blocks_[reference >> 32].get() + (reference & 0xFFFFFFFFu);
     uint32_t length = 0;
     std::memcpy(&length, at, sizeof length);
     return {at + sizeof length, length};
   }
 
-  size_t Size() const { return blocks_.empty() ? 0 : (blocks_.size() - 1) * kBlockSize + used_; }
+  static size_t BlockSize(size_t block) { return block == 0 ? kFirstBlockSize : kBlockSize; }
 
-  // Forgets every text added after the store held `size`.
-  void TruncateTo(size_t size) {
+  // Where the next text would go: what TruncateTo takes back to.
+  uint64_t Size() const {
+    return blocks_.empty() ? 0 : (static_cast<uint64_t>(blocks_.size() - 1) << 32) | used_;
+  }
+
+  // Forgets every text added after Size() gave `size`.
+  void TruncateTo(uint64_t size) {
     if (size == 0) {
       blocks_.clear();
       used_ = 0;
       return;
     }
-    const size_t last = (size - 1) / kBlockSize;
-    blocks_.resize(last + 1);
-    used_ = size - last * kBlockSize;
+    blocks_.resize((size >> 32) + 1);
+    used_ = size & 0xFFFFFFFFu;
   }
 
  private:
@@ -202,11 +209,32 @@ ContinuumStore::~ContinuumStore() = default;
 ContinuumStore::ContinuumStore(ContinuumStore&&) noexcept = default;
 ContinuumStore& ContinuumStore::operator=(ContinuumStore&&) noexcept = default;
 
-ContinuumStore::Row& ContinuumStore::RowAt(size_t row) {
-  return row_blocks_[row >> kRowBlockBits][row & kRowMask];
+// Row blocks grow from 1024 rows to 65536, each twice the one before, so that a small store stays small:
+// rows 0..1023 in block 0, then each power of two up to 65536 begins a block, and every 65536 rows after.
+size_t ContinuumStore::BlockOfRow(size_t row, size_t& offset) {
+  if (row < kFirstBlockRows) {
+    offset = row;
+    return 0;
+  }
+  if (row < kRowsPerBlock) {
+    const auto bit = static_cast<size_t>(std::bit_width(row)) - 1;
+    offset = row - (size_t{1} << bit);
+    return bit - kFirstBlockBits + 1;
+  }
+  offset = row & (kRowsPerBlock - 1);
+  return (row >> kRowBlockBits) + kRowBlockBits - kFirstBlockBits;
 }
+
+ContinuumStore::Row& ContinuumStore::RowAt(size_t row) {
+  size_t offset = 0;
+  const size_t block = BlockOfRow(row, offset);
+  return row_blocks_[block][offset];
+}
+
 const ContinuumStore::Row& ContinuumStore::RowAt(size_t row) const {
-  return row_blocks_[row >> kRowBlockBits][row & kRowMask];
+  size_t offset = 0;
+  const size_t block = BlockOfRow(row, offset);
+  return row_blocks_[block][offset];
 }
 
 std::string_view ContinuumStore::KeyText(const Row& row, char (&buffer)[20]) const {
@@ -316,7 +344,13 @@ ContinuumMergeOutcome ContinuumStore::Merge(std::string_view key, std::string_vi
     return ContinuumMergeOutcome::kRaised;
   }
   if (row_count_ >= kMostRows) return ContinuumMergeOutcome::kNoLevel;
-  if ((row_count_ & kRowMask) == 0) row_blocks_.push_back(std::make_unique<Row[]>(kRowsPerBlock));
+  size_t offset = 0;
+  if (BlockOfRow(row_count_, offset) == row_blocks_.size()) {
+    const size_t block = row_blocks_.size();
+    const size_t rows =
+        block <= 1 ? kFirstBlockRows : std::min(kRowsPerBlock, kFirstBlockRows << (block - 1));
+    row_blocks_.push_back(std::make_unique_for_overwrite<Row[]>(rows));
+  }
   Row& row = RowAt(row_count_);
   const std::optional<int64_t> seconds = TimeKeySeconds(key);
   row.key = seconds ? *seconds : kTextKey + static_cast<int64_t>(texts_->Add(key));
@@ -351,7 +385,9 @@ void ContinuumStore::RollBackToMark() {
   for (auto& [row, before] : rows_before_raise_) RowAt(row) = before;
   if (row_count_ > rows_at_mark_) {
     row_count_ = rows_at_mark_;
-    row_blocks_.resize((row_count_ + kRowMask) >> kRowBlockBits);
+    size_t offset = 0;
+    const size_t block = row_count_ == 0 ? 0 : BlockOfRow(row_count_ - 1, offset) + 1;
+    row_blocks_.resize(block);
     std::erase_if(first_text_row_by_time_, [this](const auto& entry) { return entry.second >= row_count_; });
     // The rows of the failed file leave the index with it: rebuilt from the rows that stay.
     index_->Clear();

@@ -63,16 +63,20 @@ class ContinuumStore {
   void DropMark();
 
  private:
+  // Left unset until appended: a block of rows is allocated without being written.
   struct Row {
-    int64_t key = 0;     // the seconds of a time key, or a reference to the key's text
-    uint64_t level = 0;  // up to seven characters and their count, or a reference to the text
+    int64_t key;     // the seconds of a time key, or a reference to the key's text
+    uint64_t level;  // up to seven characters and their count, or a reference to the text
   };
   class Texts;
   class Index;
+  static constexpr size_t kFirstBlockBits = 10;
+  static constexpr size_t kFirstBlockRows = size_t{1} << kFirstBlockBits;
   static constexpr size_t kRowBlockBits = 16;
   static constexpr size_t kRowsPerBlock = size_t{1} << kRowBlockBits;
-  static constexpr size_t kRowMask = kRowsPerBlock - 1;
 
+  // The block of a row and its place in it.
+  static size_t BlockOfRow(size_t row, size_t& offset);
   Row& RowAt(size_t row);
   const Row& RowAt(size_t row) const;
   std::string_view KeyText(const Row& row, char (&buffer)[20]) const;
@@ -90,7 +94,7 @@ class ContinuumStore {
 
   bool marked_ = false;
   size_t rows_at_mark_ = 0;
-  size_t texts_at_mark_ = 0;
+  uint64_t texts_at_mark_ = 0;
   std::vector<std::pair<size_t, Row>> rows_before_raise_;  // each marked row once, before its first raise
   std::vector<bool> raised_since_mark_;                    // rows 0..rows_at_mark_-1
 };

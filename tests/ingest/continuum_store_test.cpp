@@ -294,6 +294,15 @@ TEST(ContinuumStore, RollBackToMarkUndoesRaisesAndNewRows) {
   EXPECT_EQ(store.Merge("c", "-1"), ContinuumMergeOutcome::kAdded);
   EXPECT_EQ(store.FindKey("c"), 2u);
 
+  // Over the first blocks of rows and back.
+  store.Mark();
+  for (int i = 0; i < 3000; ++i) store.Merge("k" + std::to_string(i), "-1");
+  store.RollBackToMark();
+  EXPECT_EQ(store.RowCount(), 3u);
+  for (int i = 0; i < 3000; ++i) store.Merge("k" + std::to_string(i), "-2");
+  EXPECT_EQ(store.RowText(3002), "k2999;-2");
+  EXPECT_EQ(store.FindKey("k1500"), 1503u);
+
   store.Clear();
   EXPECT_TRUE(store.IsEmpty());
   EXPECT_EQ(store.FindKey("a"), std::nullopt);
