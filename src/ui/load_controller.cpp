@@ -168,7 +168,7 @@ void LoadController::ThreadSide::Run(Request request, const ContinuumStore& cont
     if (stop_->load()) break;
     const QString shown = QDir::toNativeSeparators(path);
     Post([shown](LoadController& c) { emit c.Status(shown); });
-    if (end.continuum == nullptr) end.continuum = std::make_shared<ContinuumStore>(continuum);
+    if (end.continuum == nullptr) end.continuum = std::make_shared<ContinuumStore>(continuum.Clone());
     const ContinuumMergeSummary summary = MergeContinuumFile(LocalPath(path), *end.continuum);
     QString status;
     if (!summary.error.empty()) {
