@@ -20,9 +20,4 @@ PeriodBeacon PlaceBeacon(const Reception& reception, const std::array<double, kC
   return {0, 0, TimeSource::kNone};
 }
 
-StoreStatus ArchiveStore::Frame(int64_t, std::vector<uint8_t>& frame) {
-  frame.clear();
-  return {false, "'" + Location() + "' cannot give the frames of its beacons"};
-}
-
 }  // namespace vorsta

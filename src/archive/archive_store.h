@@ -9,6 +9,7 @@
 #include <optional>
 #include <span>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "archive/column_pack.h"
@@ -58,6 +59,17 @@ struct TimeRange {
   int64_t to = 0;    // exclusive
 };
 
+// A pass: beacons no more than kPassGapSeconds apart.
+inline constexpr int64_t kPassGapSeconds = 20 * 60;
+
+struct Pass {
+  int64_t start = 0;  // the first and last beacon time, UTC seconds
+  int64_t end = 0;
+  int64_t beacons = 0;
+  std::vector<std::string> stations;  // sorted; unknown stations left out
+  int64_t sources = 0;                // the source files and TNC sessions that gave its beacons
+};
+
 struct StoreStatus {
   bool ok = true;
   std::string error;
@@ -71,6 +83,11 @@ struct CheckReport {
   int64_t receptions = 0;
   std::vector<std::string> problems;
 };
+
+// The version of the archive's storage shape, the same for every back end (archives of 1.5 were
+// SQLite version 2 and PostgreSQL version 1; a program that writes upgrades them in place).
+inline constexpr int kArchiveVersion = 3;
+inline constexpr std::string_view kArchiveFormatName = "VORSTA telemetry archive";
 
 // What a command does with the archive it opens: only an importer or a keeper may create one.
 enum class ArchiveAccess {
@@ -128,9 +145,11 @@ class ArchiveStore {
   // The receptions of one beacon: timed ones first, earliest first.
   virtual StoreStatus Receptions(int64_t beacon_id, std::vector<Reception>& receptions) = 0;
 
-  // The frame of a kept beacon, byte for byte: what another archive keys the beacon on. A back end
-  // that cannot give it says so.
-  virtual StoreStatus Frame(int64_t beacon_id, std::vector<uint8_t>& frame);
+  // The frame of a kept beacon, byte for byte: what another archive keys the beacon on.
+  virtual StoreStatus Frame(int64_t beacon_id, std::vector<uint8_t>& frame) = 0;
+
+  // The passes whose span meets [range.from, range.to), in time order, from the pass table.
+  virtual StoreStatus Passes(const TimeRange& range, std::vector<Pass>& passes) = 0;
 
   virtual CheckReport Check() = 0;
 };

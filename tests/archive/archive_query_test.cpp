@@ -202,6 +202,34 @@ TEST_F(ArchiveQueryTest, PassesAreSplitByGapsOfMoreThanTwentyMinutes) {
   EXPECT_EQ(records[2].value[1], 2.25);
 }
 
+// The pass table follows late beacons: one between two passes joins them, an earlier reception time
+// that moves a beacon near another pass joins it to that pass and may leave its old pass behind.
+TEST_F(ArchiveQueryTest, LateBeaconsJoinPassesAsTheyCome) {
+  const int64_t t = kPassStart;
+  const auto starts = [&] {
+    const PassesResult listed = ListPasses(*store_, {0, t + 1000000});
+    EXPECT_TRUE(listed.ok) << listed.error;
+    std::vector<std::pair<int64_t, int64_t>> spans;
+    for (const Pass& pass : listed.passes) spans.emplace_back(pass.start - t, pass.beacons);
+    return spans;
+  };
+  Keep({TestBeacon(0, t, "a.kss"), TestBeacon(1, t + 600, "a.kss"), TestBeacon(2, t + 2400, "b.kss"),
+        TestBeacon(3, t + 90000, "c.kss")});
+  EXPECT_EQ(starts(), (std::vector<std::pair<int64_t, int64_t>>{{0, 2}, {2400, 1}, {90000, 1}}));
+  Keep({TestBeacon(4, t + 1500, "late.kss", "QZ4LMN")});
+  EXPECT_EQ(starts(), (std::vector<std::pair<int64_t, int64_t>>{{0, 4}, {90000, 1}}));
+  const PassesResult joined = ListPasses(*store_, {t, t + 1});
+  ASSERT_EQ(joined.passes.size(), 1u);
+  EXPECT_EQ(joined.passes[0].stations, (std::vector<std::string>{"QZ4LMN", "QZ9XQ"}));
+  EXPECT_EQ(joined.passes[0].sources, 3);
+  // Beacon 3, received earlier by another station, moves into the first pass: its own pass is gone.
+  Keep({TestBeacon(3, t + 3000, "other.kss", "QZ7ABC")});
+  EXPECT_EQ(starts(), (std::vector<std::pair<int64_t, int64_t>>{{0, 5}}));
+  const CheckReport report = store_->Check();
+  ASSERT_TRUE(report.ok) << report.error;
+  EXPECT_TRUE(report.problems.empty()) << report.problems.front();
+}
+
 // Records come in time order across hours, whatever order the beacons were kept in.
 TEST_F(ArchiveQueryTest, RecordsOfARangeComeInTimeOrder) {
   std::vector<BeaconToKeep> beacons;

@@ -117,8 +117,8 @@ TEST_F(ArchiveStoreTest, ForeignAndDamagedFilesAreRefusedUntouched) {
       {folder_.Write("empty.sqlite", ""), "not an SQLite database"},
       {MakeForeignDatabase(folder_.File("other.sqlite")), "not a VORSTA archive"},
       {folder_.Write("cut.sqlite", archive.substr(0, archive.size() / 2)), "truncated"},
-      {with_version("newer.sqlite", kSqliteSchemaVersion + 1), "newer version"},
-      {with_version("older.sqlite", kSqliteSchemaVersion - 1), "earlier version"},
+      {with_version("newer.sqlite", kArchiveVersion + 1), "newer version"},
+      {with_version("older.sqlite", 1), "earlier version"},
   };
   for (const auto& c : cases) {
     const std::string before = ReadWholeFile(c.path);

@@ -107,7 +107,9 @@ TEST(PostgresArchive, WhatIsNotItsOwnIsRefusedUntouched) {
       ASSERT_EQ(server.Run(location, c.setup), "");
     } else {
       ASSERT_TRUE(OpenArchive(location).store);
-      ASSERT_EQ(server.Run(location, "UPDATE vorsta.meta SET value = '2' WHERE key = 'version'"), "");
+      ASSERT_EQ(server.Run(location, "UPDATE vorsta.meta SET value = '" +
+                                         std::to_string(kArchiveVersion + 1) + "' WHERE key = 'version'"),
+                "");
     }
     std::vector<std::vector<std::string>> before;
     std::vector<std::vector<std::string>> after;
