@@ -75,6 +75,23 @@ struct StoreStatus {
   std::string error;
 };
 
+// What to forget: the receptions of one source file (by its path as kept), of one station, or of the
+// beacons of the pass that begins at a time; every beacon left with no reception goes too.
+struct ForgetWhat {
+  enum class Kind { kSource, kStation, kPass };
+  Kind kind = Kind::kSource;
+  std::string name;        // the source's path or the station's name
+  int64_t pass_start = 0;  // kPass: the pass's first beacon time, UTC seconds
+};
+
+struct ForgetResult {
+  bool ok = false;
+  std::string error;         // nothing is forgotten when not ok
+  int64_t receptions = 0;    // receptions forgotten (or that would be, on a dry run)
+  int64_t beacons = 0;       // beacons forgotten with their last reception
+  int64_t beacons_kept = 0;  // beacons that lost receptions but keep others
+};
+
 // What the consistency check found; problems empty means the archive is sound.
 struct CheckReport {
   bool ok = false;  // the check could run
@@ -150,6 +167,9 @@ class ArchiveStore {
 
   // The passes whose span meets [range.from, range.to), in time order, from the pass table.
   virtual StoreStatus Passes(const TimeRange& range, std::vector<Pass>& passes) = 0;
+
+  // Forgets in one transaction, the passes brought up to date; dry_run: only counts.
+  virtual ForgetResult Forget(const ForgetWhat& what, bool dry_run) = 0;
 
   virtual CheckReport Check() = 0;
 };

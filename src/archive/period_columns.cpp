@@ -102,6 +102,23 @@ bool PeriodColumns::ForEachBeacon(const TimeRange& range, ArchivedBeacon& beacon
   return true;
 }
 
+Leftover WhatIsLeft(std::span<const ReceptionLeft> receptions) {
+  Leftover left;
+  bool positioned = false;
+  for (const ReceptionLeft& reception : receptions) {
+    if (reception.forgotten) continue;
+    left.remaining = true;
+    if (reception.time && (!left.earliest || *reception.time < *left.earliest))
+      left.earliest = reception.time;
+    const SatellitePosition& p = reception.position;
+    if (!positioned && (p.az != 0 || p.el != 0 || p.illum != 0)) {
+      left.position = p;
+      positioned = true;
+    }
+  }
+  return left;
+}
+
 PeriodChanges::Change* PeriodChanges::Period(int64_t period, std::string& error) {
   const auto it = periods_.find(period);
   if (it != periods_.end()) return &it->second;
@@ -161,6 +178,29 @@ std::string PeriodChanges::ApplyReception(PeriodBeacon& known, const Reception& 
   if (target == nullptr) return error;
   target->all.Add(moved, value);
   known = moved;
+  return {};
+}
+
+std::string PeriodChanges::Reshape(PeriodBeacon& known, bool remaining, std::optional<int64_t> earliest,
+                                   const SatellitePosition& position) {
+  std::string error;
+  Change* change = Loaded(PeriodOf(known.time), error);
+  if (change == nullptr) return error;
+  const auto index = change->all.Find(known.id);
+  if (!index) return "beacon " + std::to_string(known.id) + " is missing from its day's channels";
+  std::array<double, kChannelCount> value = change->all.Remove(*index);
+  if (!remaining) return {};
+  value[kSatAzChannel] = position.az;
+  value[kSatElChannel] = position.el;
+  value[kSatIllumChannel] = position.illum;
+  Reception left;
+  left.unix_time = earliest;
+  PeriodBeacon placed = PlaceBeacon(left, value);
+  placed.id = known.id;
+  Change* target = Loaded(PeriodOf(placed.time), error);
+  if (target == nullptr) return error;
+  target->all.Add(placed, value);
+  known = placed;
   return {};
 }
 

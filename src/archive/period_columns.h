@@ -89,6 +89,22 @@ class PieceStore {
   virtual std::string WritePiece(int64_t period, const PeriodColumns& columns) = 0;
 };
 
+// A reception of a beacon some of whose receptions are forgotten, in the order they were kept.
+struct ReceptionLeft {
+  std::optional<int64_t> time;
+  SatellitePosition position;
+  bool forgotten = false;
+};
+
+// What the receptions left give a beacon by the merge rule: whether any is left, the earliest time
+// left, and the satellite position of the first left that knows one.
+struct Leftover {
+  bool remaining = false;
+  std::optional<int64_t> earliest;
+  SatellitePosition position;
+};
+Leftover WhatIsLeft(std::span<const ReceptionLeft> receptions);
+
 // What a keep does to the periods it touches: new beacons, and further receptions of kept ones.
 class PeriodChanges {
  public:
@@ -100,6 +116,12 @@ class PeriodChanges {
   // satellite position gives it to a beacon that had none (channels 114..116), and an earlier
   // reception time moves the beacon, across periods if need be. `known` becomes the beacon as it is.
   std::string ApplyReception(PeriodBeacon& known, const Reception& reception);
+  // A kept beacon some of whose receptions were forgotten: taken out when none is left (remaining
+  // false), else placed again by what is left (the earliest reception time left, else its satellite
+  // clock) and given the satellite position of the first reception left that knows one (or none).
+  // `known` becomes the beacon as it is.
+  std::string Reshape(PeriodBeacon& known, bool remaining, std::optional<int64_t> earliest,
+                      const SatellitePosition& position);
   // Writes what changed: new beacons after every kept one of their period go in a piece of their
   // own, and the last pieces of a period are merged while the older is no more than twice the size of
   // the newer, so that a period has a few pieces and each beacon is rewritten a few times at most.

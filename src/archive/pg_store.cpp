@@ -13,6 +13,7 @@
 
 #include "archive/pass_keeping.h"
 #include "archive/period_columns.h"
+#include "archive/utc_time.h"
 
 namespace vorsta {
 
@@ -556,6 +557,23 @@ class PostgresStore final : public ArchiveStore, private PieceStore, private Pas
     return {};
   }
 
+  ForgetResult Forget(const ForgetWhat& what, bool dry_run) override {
+    ForgetResult result;
+    StepError error;
+    if (Connected(error.text)) {
+      Transaction transaction(*this);
+      // A dry run's transaction rolls back: it changed nothing anyway.
+      if (Step(transaction.Begin(), error) && ForgetInTransaction(what, dry_run, result, error) &&
+          (dry_run || Step(transaction.Commit(), error))) {
+        result.ok = true;
+        return result;
+      }
+    }
+    result = {};
+    result.error = "cannot forget in " + Quoted(shown_) + ": " + error.text;
+    return result;
+  }
+
   CheckReport Check() override;
 
  private:
@@ -728,6 +746,7 @@ class PostgresStore final : public ArchiveStore, private PieceStore, private Pas
   bool NameId(bool station, const std::string& name, int64_t kind, int64_t& id, StepError& error);
   bool PutCopy(const char* sql, const std::string& rows, StepError& error);
   bool LockPeriods(std::vector<int64_t> periods, StepError& error);
+  bool ForgetInTransaction(const ForgetWhat& what, bool dry_run, ForgetResult& result, StepError& error);
   bool WritePieces(StepError& error);
 
   // ---- Pieces ----
@@ -1172,6 +1191,125 @@ bool PostgresStore::KeepInTransaction(std::span<const BeaconToKeep> beacons, Kee
   }
 
   // Step: the passes around what changed, one station at a time: passes reach across days.
+  return Step(Exec("SELECT pg_advisory_xact_lock($1::integer, $2::integer)",
+                   Params().Int(kOtherLocks).Int(kPassLock)),
+              error) &&
+         Step(UpdatePasses(*this, std::move(changed_times)), error);
+}
+
+// The receptions to forget, what each of their beacons keeps, then (unless a dry run) the receptions,
+// the beacons left with none, the periods and the passes.
+bool PostgresStore::ForgetInTransaction(const ForgetWhat& what, bool dry_run, ForgetResult& result,
+                                        StepError& error) {
+  deleted_pieces_.clear();
+  written_.clear();
+  Result chosen;
+  switch (what.kind) {
+    case ForgetWhat::Kind::kSource:
+      chosen = Exec(
+          "SELECT r.beacon, r.id FROM vorsta.reception r JOIN vorsta.source s ON s.id = r.source "
+          "WHERE s.name = $1",
+          Params().Text(what.name));
+      break;
+    case ForgetWhat::Kind::kStation:
+      chosen = Exec(
+          "SELECT r.beacon, r.id FROM vorsta.reception r JOIN vorsta.station s ON s.id = r.station "
+          "WHERE s.name = $1",
+          Params().Text(what.name));
+      break;
+    case ForgetWhat::Kind::kPass: {
+      const Result pass = Exec("SELECT 1 FROM vorsta.pass WHERE start = $1", Params().Int(what.pass_start));
+      if (!Step(pass, error)) return false;
+      if (pass.Rows() == 0) {
+        error.text = "no pass begins at " + IsoUtcText(what.pass_start);
+        return false;
+      }
+      chosen = Exec(
+          "SELECT r.beacon, r.id FROM vorsta.pass p JOIN vorsta.beacon b ON b.time BETWEEN p.start "
+          "AND p.\"end\" AND b.time_source <> 2 JOIN vorsta.reception r ON r.beacon = b.id "
+          "WHERE p.start = $1",
+          Params().Int(what.pass_start));
+      break;
+    }
+  }
+  if (!Step(chosen, error)) return false;
+  std::map<int64_t, std::set<int64_t>> forgotten;  // by beacon, the reception ids
+  for (int row = 0; row < chosen.Rows(); ++row) forgotten[chosen.Int(row, 0)].insert(chosen.Int(row, 1));
+  result.receptions = chosen.Rows();
+  if (forgotten.empty()) return true;
+  std::vector<int64_t> ids;
+  for (const auto& entry : forgotten) ids.push_back(entry.first);
+  const Result rows = Exec(
+      "SELECT id, time, time_source FROM vorsta.beacon WHERE id = ANY($1::bigint[]) "
+      "ORDER BY id FOR UPDATE",
+      Params().Ints(ids));
+  const Result receptions = Exec(
+      "SELECT beacon, id, time, az, el, illum FROM vorsta.reception "
+      "WHERE beacon = ANY($1::bigint[]) ORDER BY beacon, id",
+      Params().Ints(ids));
+  if (!Step(rows, error) || !Step(receptions, error)) return false;
+  std::map<int64_t, std::vector<ReceptionLeft>> left;
+  for (int row = 0; row < receptions.Rows(); ++row) {
+    ReceptionLeft& reception = left[receptions.Int(row, 0)].emplace_back();
+    if (!receptions.IsNull(row, 2)) reception.time = receptions.Int(row, 2);
+    reception.position = {receptions.Real(row, 3), receptions.Real(row, 4), receptions.Real(row, 5)};
+    reception.forgotten = forgotten[receptions.Int(row, 0)].count(receptions.Int(row, 1)) != 0;
+  }
+  std::vector<std::pair<PeriodBeacon, Leftover>> beacons;
+  std::vector<int64_t> periods;
+  for (int row = 0; row < rows.Rows(); ++row) {
+    const PeriodBeacon known{rows.Int(row, 0), rows.Int(row, 1), static_cast<TimeSource>(rows.Int(row, 2))};
+    const Leftover leftover = WhatIsLeft(left[known.id]);
+    ++(leftover.remaining ? result.beacons_kept : result.beacons);
+    periods.push_back(PeriodOf(known.time));
+    if (leftover.earliest) periods.push_back(PeriodOf(*leftover.earliest));
+    beacons.emplace_back(known, leftover);
+  }
+  if (dry_run) return true;
+  if (!LockPeriods(periods, error)) return false;
+  std::vector<int64_t> reception_ids;
+  for (const auto& entry : forgotten)
+    reception_ids.insert(reception_ids.end(), entry.second.begin(), entry.second.end());
+  if (!Step(Exec("DELETE FROM vorsta.reception WHERE id = ANY($1::bigint[])", Params().Ints(reception_ids)),
+            error))
+    return false;
+  PeriodChanges changes(*this);
+  std::vector<int64_t> changed_times;
+  std::vector<int64_t> removed;
+  std::vector<int64_t> moved_ids;
+  std::vector<int64_t> moved_times;
+  std::vector<int64_t> moved_sources;
+  for (auto& [known, leftover] : beacons) {
+    const PeriodBeacon before = known;
+    if (before.time_source != TimeSource::kNone) changed_times.push_back(before.time);
+    if (!Step(changes.Reshape(known, leftover.remaining, leftover.earliest, leftover.position), error))
+      return false;
+    if (!leftover.remaining) {
+      removed.push_back(known.id);
+      continue;
+    }
+    if (known.time_source != TimeSource::kNone) changed_times.push_back(known.time);
+    if (known.time != before.time || known.time_source != before.time_source) {
+      moved_ids.push_back(known.id);
+      moved_times.push_back(known.time);
+      moved_sources.push_back(static_cast<int64_t>(known.time_source));
+    }
+  }
+  if (!Step(changes.Write(), error) || !WritePieces(error)) return false;
+  if (!removed.empty()) {
+    const Params gone = Params().Ints(removed);
+    if (!Step(Exec("DELETE FROM vorsta.beacon_place WHERE beacon = ANY($1::bigint[])", gone), error) ||
+        !Step(Exec("DELETE FROM vorsta.beacon WHERE id = ANY($1::bigint[])", gone), error)) {
+      return false;
+    }
+  }
+  if (!moved_ids.empty() && !Step(Exec("UPDATE vorsta.beacon b SET time = u.time, time_source = u.source "
+                                       "FROM unnest($1::bigint[], $2::bigint[], $3::smallint[]) AS u(id, "
+                                       "time, source) WHERE b.id = u.id",
+                                       Params().Ints(moved_ids).Ints(moved_times).Ints(moved_sources)),
+                                  error)) {
+    return false;
+  }
   return Step(Exec("SELECT pg_advisory_xact_lock($1::integer, $2::integer)",
                    Params().Int(kOtherLocks).Int(kPassLock)),
               error) &&

@@ -20,6 +20,7 @@
 
 #include "archive/pass_keeping.h"
 #include "archive/period_columns.h"
+#include "archive/utc_time.h"
 #include "decode/beacon_layout.h"
 #include "ingest/field_readers.h"
 #include "ingest/frame_buffer.h"
@@ -705,9 +706,128 @@ class SqliteStore final : public ArchiveStore, private PieceStore, private PassS
     return {};
   }
 
+  ForgetResult Forget(const ForgetWhat& what, bool dry_run) override {
+    ForgetResult result;
+    Transaction transaction(db_.get(), Transaction::Kind::kWrite);
+    std::string error =
+        transaction.Begun() ? ForgetInTransaction(what, dry_run, result) : transaction.Error();
+    // A dry run's transaction rolls back: it changed nothing anyway.
+    if (error.empty() && !dry_run && !transaction.Commit()) error = transaction.Error();
+    if (!error.empty()) {
+      result = {};
+      result.error = "cannot forget in " + Quoted(path_) + ": " + error;
+      return result;
+    }
+    result.ok = true;
+    return result;
+  }
+
   CheckReport Check() override;
 
  private:
+  // The receptions to forget, what each of their beacons keeps, then (unless a dry run) the
+  // receptions, the beacons left with none, the periods and the passes.
+  std::string ForgetInTransaction(const ForgetWhat& what, bool dry_run, ForgetResult& result) {
+    std::map<int64_t, std::vector<int64_t>> forgotten;  // by beacon, the reception ids
+    {
+      const char* sql = nullptr;
+      switch (what.kind) {
+        case ForgetWhat::Kind::kSource:
+          sql = "SELECT r.beacon, r.id FROM reception r JOIN source s ON s.id = r.source WHERE s.name = ?1";
+          break;
+        case ForgetWhat::Kind::kStation:
+          sql = "SELECT r.beacon, r.id FROM reception r JOIN station s ON s.id = r.station WHERE s.name = ?1";
+          break;
+        case ForgetWhat::Kind::kPass:
+          sql =
+              "SELECT r.beacon, r.id FROM pass p JOIN beacon b ON b.time BETWEEN p.start AND p.\"end\" "
+              "AND b.time_source <> 2 JOIN reception r ON r.beacon = b.id WHERE p.start = ?2";
+          break;
+      }
+      Statement query(db_.get(), sql);
+      if (!query.Prepared()) return Failed();
+      if (what.kind == ForgetWhat::Kind::kPass) {
+        Statement pass(db_.get(), "SELECT 1 FROM pass WHERE start = ?1");
+        pass.Bind(1, what.pass_start);
+        const int rc = pass.Step();
+        if (rc == SQLITE_DONE) return "no pass begins at " + IsoUtcText(what.pass_start);
+        if (rc != SQLITE_ROW) return Failed();
+        query.Bind(2, what.pass_start);
+      } else {
+        query.Bind(1, std::string_view(what.name));
+      }
+      int rc = 0;
+      while ((rc = query.Step()) == SQLITE_ROW) forgotten[query.Int(0)].push_back(query.Int(1));
+      if (rc != SQLITE_DONE) return Failed();
+    }
+    Statement beacon_row(db_.get(), "SELECT time, time_source FROM beacon WHERE id = ?1");
+    Statement receptions(db_.get(),
+                         "SELECT id, time, az, el, illum FROM reception WHERE beacon = ?1 ORDER BY id");
+    Statement remove_reception(db_.get(), "DELETE FROM reception WHERE id = ?1");
+    Statement remove_beacon(db_.get(), "DELETE FROM beacon WHERE id = ?1");
+    if (!beacon_row.Prepared() || !receptions.Prepared() || !remove_reception.Prepared() ||
+        !remove_beacon.Prepared()) {
+      return Failed();
+    }
+    PeriodChanges periods(*this);
+    changed_times_.clear();
+    std::vector<ReceptionLeft> left;
+    for (const auto& [id, reception_ids] : forgotten) {
+      result.receptions += static_cast<int64_t>(reception_ids.size());
+      PeriodBeacon known{id, 0, TimeSource::kNone};
+      {
+        Use row(beacon_row);
+        row->Bind(1, id);
+        if (row->Step() != SQLITE_ROW) return Failed();
+        known.time = row->Int(0);
+        known.time_source = static_cast<TimeSource>(row->Int(1));
+      }
+      left.clear();
+      {
+        Use rows(receptions);
+        rows->Bind(1, id);
+        int rc = 0;
+        while ((rc = rows->Step()) == SQLITE_ROW) {
+          ReceptionLeft& reception = left.emplace_back();
+          if (!rows->IsNull(1)) reception.time = rows->Int(1);
+          reception.position = {rows->Real(2), rows->Real(3), rows->Real(4)};
+          reception.forgotten =
+              std::find(reception_ids.begin(), reception_ids.end(), rows->Int(0)) != reception_ids.end();
+        }
+        if (rc != SQLITE_DONE) return Failed();
+      }
+      const Leftover leftover = WhatIsLeft(left);
+      ++(leftover.remaining ? result.beacons_kept : result.beacons);
+      if (dry_run) continue;
+      for (const int64_t reception : reception_ids) {
+        Use remove(remove_reception);
+        remove->Bind(1, reception);
+        if (remove->Step() != SQLITE_DONE) return Failed();
+      }
+      if (known.time_source != TimeSource::kNone) changed_times_.push_back(known.time);
+      const PeriodBeacon before = known;
+      if (std::string error =
+              periods.Reshape(known, leftover.remaining, leftover.earliest, leftover.position);
+          !error.empty()) {
+        return error;
+      }
+      if (!leftover.remaining) {
+        Use remove(remove_beacon);
+        remove->Bind(1, id);
+        if (remove->Step() != SQLITE_DONE) return Failed();
+        continue;
+      }
+      if (known.time_source != TimeSource::kNone) changed_times_.push_back(known.time);
+      if (known.time == before.time && known.time_source == before.time_source) continue;
+      Use update(update_beacon_time_);
+      update->Bind(1, known.id).Bind(2, known.time).Bind(3, static_cast<int64_t>(known.time_source));
+      if (update->Step() != SQLITE_DONE) return Failed();
+    }
+    if (dry_run) return {};
+    if (std::string error = periods.Write(); !error.empty()) return error;
+    return UpdatePasses(*this, std::move(changed_times_));
+  }
+
   StoreStatus Status(int rc) const {
     if (rc == SQLITE_DONE || rc == SQLITE_OK) return {};
     return {false, Quoted(path_) + ": " + ErrorOf(db_.get())};

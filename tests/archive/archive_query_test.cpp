@@ -151,6 +151,11 @@ class ArchiveQueryTest : public testing::Test {
     const KeepResult result = store_->Keep(beacons);
     ASSERT_TRUE(result.ok) << result.error;
   }
+  void ExpectSound() {
+    const CheckReport report = store_->Check();
+    ASSERT_TRUE(report.ok) << report.error;
+    EXPECT_TRUE(report.problems.empty()) << report.problems.front();
+  }
 
   TempFolder folder_;
   std::unique_ptr<ArchiveStore> store_;
@@ -228,6 +233,99 @@ TEST_F(ArchiveQueryTest, LateBeaconsJoinPassesAsTheyCome) {
   const CheckReport report = store_->Check();
   ASSERT_TRUE(report.ok) << report.error;
   EXPECT_TRUE(report.problems.empty()) << report.problems.front();
+}
+
+std::vector<TelemetryRecord> RecordsOf(ArchiveStore& store) {
+  std::vector<TelemetryRecord> records;
+  EXPECT_TRUE(ForEachRecord(store, {INT64_MIN / 2, INT64_MAX / 2},
+                            [&](const ArchivedBeacon&, const TelemetryRecord& r) {
+                              records.push_back(r);
+                              return true;
+                            })
+                  .ok);
+  return records;
+}
+
+bool SameRecords(const std::vector<TelemetryRecord>& a, const std::vector<TelemetryRecord>& b) {
+  if (a.size() != b.size()) return false;
+  for (size_t i = 0; i < a.size(); ++i) {
+    if (a[i].time_text != b[i].time_text) {
+      ADD_FAILURE() << i << ": " << a[i].time_text << " vs " << b[i].time_text;
+      return false;
+    }
+    for (size_t c = 0; c < a[i].value.size(); ++c) {
+      if (a[i].value[c] != b[i].value[c]) {
+        ADD_FAILURE() << i << " channel " << c << ": " << a[i].value[c] << " vs " << b[i].value[c];
+        return false;
+      }
+    }
+  }
+  return true;
+}
+
+// Forgetting a source, a station or a pass: the receptions go, and the beacons with none left; a
+// beacon that keeps others takes its time and position from them; passes split where a gap opens; a
+// source imported again after being forgotten gives the same records as before.
+TEST_F(ArchiveQueryTest, ForgettingTakesReceptionsAndTheBeaconsLeftWithoutAny) {
+  const int64_t t = kPassStart;
+  std::vector<BeaconToKeep> kiss;
+  std::vector<BeaconToKeep> log;
+  for (int n = 0; n < 5; ++n) {
+    kiss.push_back(TestBeacon(n, t + 10 * n, "pass.kss", "QZ9XQ"));
+    // As a decoder gives it: the reception's satellite position in channels 114..116 too.
+    kiss.back().reception.position = {100.0 + n, 20, 90};
+    kiss.back().value[kSatAzChannel] = 100.0 + n;
+    kiss.back().value[kSatElChannel] = 20;
+    kiss.back().value[kSatIllumChannel] = 90;
+    log.push_back(TestBeacon(n, t + 10 * n + 1, "pass.log", "QZ4LMN"));
+  }
+  Keep(kiss);
+  Keep(log);
+  Keep({TestBeacon(7, t + 1000, "late.kss", "QZ4LMN"), TestBeacon(8, t + 2000, "pass.kss", "QZ9XQ")});
+  const std::vector<TelemetryRecord> before = RecordsOf(*store_);
+  ASSERT_EQ(before.size(), 7u);
+  ASSERT_EQ(ListPasses(*store_, {0, t + 100000}).passes.size(), 1u);
+
+  const ForgetResult dry = store_->Forget({ForgetWhat::Kind::kSource, "pass.kss", 0}, true);
+  ASSERT_TRUE(dry.ok) << dry.error;
+  EXPECT_EQ(dry.receptions, 6);
+  EXPECT_EQ(dry.beacons, 1) << "beacon 8 has no other reception";
+  EXPECT_EQ(dry.beacons_kept, 5);
+  EXPECT_TRUE(SameRecords(RecordsOf(*store_), before)) << "a dry run changes nothing";
+
+  const ForgetResult source = store_->Forget({ForgetWhat::Kind::kSource, "pass.kss", 0}, false);
+  ASSERT_TRUE(source.ok) << source.error;
+  EXPECT_EQ(source.receptions, 6);
+  const std::vector<TelemetryRecord> without = RecordsOf(*store_);
+  ASSERT_EQ(without.size(), 6u);
+  EXPECT_EQ(without[0].time_text, "2015-02-25 13:20:06 UTC") << "the server log's time";
+  EXPECT_EQ(without[0].sat_az, 0) << "no reception left knows the position";
+  ExpectSound();
+
+  Keep(kiss);
+  Keep({TestBeacon(8, t + 2000, "pass.kss", "QZ9XQ")});
+  EXPECT_TRUE(SameRecords(RecordsOf(*store_), before)) << "forgotten and imported again";
+  ExpectSound();
+
+  // The late beacon alone joined the pass: without its station the pass splits in two.
+  const ForgetResult station = store_->Forget({ForgetWhat::Kind::kStation, "QZ4LMN", 0}, false);
+  ASSERT_TRUE(station.ok) << station.error;
+  EXPECT_EQ(station.receptions, 6);
+  EXPECT_EQ(station.beacons, 1);
+  const PassesResult split = ListPasses(*store_, {0, t + 100000});
+  ASSERT_EQ(split.passes.size(), 2u);
+  EXPECT_EQ(split.passes[0].end, t + 40);
+  EXPECT_EQ(split.passes[1].start, t + 2000);
+  ExpectSound();
+
+  const ForgetResult pass = store_->Forget({ForgetWhat::Kind::kPass, "", t}, false);
+  ASSERT_TRUE(pass.ok) << pass.error;
+  EXPECT_EQ(pass.beacons, 5);
+  EXPECT_EQ(ListPasses(*store_, {0, t + 100000}).passes.size(), 1u);
+  const ForgetResult none = store_->Forget({ForgetWhat::Kind::kPass, "", t + 5}, false);
+  EXPECT_FALSE(none.ok);
+  EXPECT_NE(none.error.find("no pass begins at 2015-02-25T13:20:10Z"), std::string::npos) << none.error;
+  ExpectSound();
 }
 
 // Records come in time order across hours, whatever order the beacons were kept in.
