@@ -171,6 +171,9 @@ void RunDashboards(const std::string& location, int64_t count) {
     return;
   }
   PQclear(PQexec(conn, "SET statement_timeout = 120000"));
+  // The server's statistics of the new rows, as its autovacuum gathers them within a minute or so of
+  // an import: without them the planner takes the tables for empty.
+  PQclear(PQexec(conn, "ANALYZE"));
   const int64_t middle = BeaconTime(count / 2);
   const auto at = [](int64_t t) { return "to_timestamp(" + std::to_string(t) + ")"; };
   const struct {
@@ -396,6 +399,19 @@ void RunLayout(const char* name, int64_t count, const std::filesystem::path& fol
 
 }  // namespace
 
+// The storage layouts compared before one was chosen (see src/archive/period_columns.h), with the
+// figures they gave at 1,000,000 beacons; --layouts measures the two SQLite alternatives again.
+constexpr const char* kLayoutsCompared =
+    "layouts compared (1,000,000 beacons unless said):\n"
+    "  SQLite, days in pieces, a packed column a channel (chosen): see the figures above\n"
+    "  SQLite, a row of 125 REAL columns a beacon: 1,384 bytes a beacon, one channel of all 1,679 ms\n"
+    "  SQLite, 125 doubles in one BLOB a beacon: 1,384 bytes a beacon, one channel of all 2,113 ms\n"
+    "  PostgreSQL, an hour a row of float8[] a channel (1.5): 1,911 bytes a beacon, trend 862 ms,\n"
+    "    listing passes 9.6 s, a month of one channel through the view 274 ms\n"
+    "  PostgreSQL, days in pieces, a float8[] column a channel compressed by the server (chosen):\n"
+    "    100,000 beacons: values 567 bytes a beacon; a month of one channel through the view 26 ms\n"
+    "    when each beacon's place in its piece is kept, 520 ms when it is searched for a row\n";
+
 int main(int argc, char** argv) {
   int64_t count = 1000000;
   std::filesystem::path folder = std::filesystem::temp_directory_path();
@@ -420,8 +436,13 @@ int main(int argc, char** argv) {
       return 2;
     }
   }
-  if (postgres) return RunPostgres(count, postgres_location);
+  if (postgres) {
+    const int status = RunPostgres(count, postgres_location);
+    std::printf("%s", kLayoutsCompared);
+    return status;
+  }
   const int status = RunSqlite(count, folder);
+  std::printf("%s", kLayoutsCompared);
   if (status == 0 && layouts) {
     RunLayout("row of 125 REAL columns", count, folder, true);
     RunLayout("125 doubles in one BLOB a beacon", count, folder, false);

@@ -9,6 +9,7 @@ namespace {
 
 // A removed beacon's place until the columns are sorted again.
 constexpr int64_t kRemovedId = INT64_MIN;
+constexpr size_t kFreePieces = 8;
 
 }  // namespace
 
@@ -207,9 +208,12 @@ std::string PeriodChanges::Reshape(PeriodBeacon& known, bool remaining, std::opt
 std::string PeriodChanges::WriteAppended(int64_t period, Change& change) {
   PeriodColumns& added = change.added;
   added.Sort();
-  // Merged with the last pieces while they are no more than twice its size: the sizes of a period's
-  // pieces fall by halves, so a day holds a few dozen at most and a beacon is rewritten a few times.
-  while (!change.pieces.empty() && change.pieces.back().count <= 2 * static_cast<int64_t>(added.Size())) {
+  // A period takes a few pieces as they come (an import of logs in time order adds one or two a day);
+  // beyond them, a new piece is merged with the last ones while they are no more than twice its size,
+  // so that the pieces' sizes fall by halves: a day of a live session holds a few dozen at most, and
+  // each beacon is rewritten a few times, never once per transaction.
+  while (change.pieces.size() >= kFreePieces &&
+         change.pieces.back().count <= 2 * static_cast<int64_t>(added.Size())) {
     const PieceRow last = change.pieces.back();
     PeriodColumns merged;
     if (std::string error = store_.LoadPiece(last, merged); !error.empty()) return error;

@@ -123,9 +123,9 @@ class PeriodChanges {
   std::string Reshape(PeriodBeacon& known, bool remaining, std::optional<int64_t> earliest,
                       const SatellitePosition& position);
   // Writes what changed: new beacons after every kept one of their period go in a piece of their
-  // own, and the last pieces of a period are merged while the older is no more than twice the size of
-  // the newer, so that a period has a few pieces and each beacon is rewritten a few times at most.
-  // Anything else rewrites the period as one piece.
+  // own (merged with the last pieces once a period has several, while the older is no more than twice
+  // the size of the newer), so that a period has a few pieces and each beacon is rewritten a few times
+  // at most. Anything else rewrites the period as one piece.
   std::string Write();
 
  private:

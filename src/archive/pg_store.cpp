@@ -92,8 +92,11 @@ CREATE TABLE vorsta.pass(
   beacons bigint NOT NULL,
   stations text NOT NULL,
   sources integer NOT NULL);
+-- lz4 where the server has it: it unpacks a row far faster than the default.
 DO $$ BEGIN
   ALTER TABLE vorsta.piece_values ALTER COLUMN value SET COMPRESSION lz4;
+  ALTER TABLE vorsta.piece ALTER COLUMN beacon_ids SET COMPRESSION lz4,
+    ALTER COLUMN beacon_times SET COMPRESSION lz4, ALTER COLUMN beacon_time_sources SET COMPRESSION lz4;
 EXCEPTION WHEN OTHERS THEN NULL;
 END $$;
 )sql";
@@ -233,23 +236,28 @@ bool ReadArray(std::span<const char> bytes, std::vector<T>& out) {
   if (dimensions == 0) return true;
   if (dimensions != 1 || bytes.size() < 20) return false;
   const auto count = static_cast<int32_t>(BigEndian(bytes.data() + 12, 4));
-  if (count < 0) return false;
-  size_t at = 20;
-  out.reserve(static_cast<size_t>(count));
-  for (int32_t i = 0; i < count; ++i) {
-    if (bytes.size() - at < 4) return false;
-    const auto length = static_cast<int32_t>(BigEndian(bytes.data() + at, 4));
-    at += 4;
-    if (length != sizeof(T) || bytes.size() - at < sizeof(T)) return false;
-    const uint64_t raw = BigEndian(bytes.data() + at, static_cast<int>(sizeof(T)));
-    at += sizeof(T);
-    if constexpr (std::is_same_v<T, double>) {
-      out.push_back(std::bit_cast<double>(raw));
+  // Every element is its length (4 bytes) and its value: the size tells a damaged array at once.
+  constexpr size_t kStep = 4 + sizeof(T);
+  if (count < 0 || bytes.size() != 20 + static_cast<size_t>(count) * kStep) return false;
+  out.resize(static_cast<size_t>(count));
+  const char* at = bytes.data() + 20;
+  for (T& value : out) {
+    if (BigEndian(at, 4) != sizeof(T)) return false;
+    using Bits =
+        std::conditional_t<sizeof(T) == 8, uint64_t, std::conditional_t<sizeof(T) == 4, uint32_t, uint16_t>>;
+    Bits raw = 0;
+    std::memcpy(&raw, at + 4, sizeof raw);
+    if constexpr (sizeof(T) == 8) {
+      raw = __builtin_bswap64(raw);
+    } else if constexpr (sizeof(T) == 4) {
+      raw = __builtin_bswap32(raw);
     } else {
-      out.push_back(static_cast<T>(static_cast<std::make_signed_t<std::make_unsigned_t<T>>>(raw)));
+      raw = __builtin_bswap16(raw);
     }
+    value = std::bit_cast<T>(raw);
+    at += kStep;
   }
-  return at == bytes.size();
+  return true;
 }
 
 // Bound parameters in text form; byte strings in binary form.
@@ -466,7 +474,8 @@ class PostgresStore final : public ArchiveStore, private PieceStore, private Pas
     std::vector<PeriodColumns> loaded;
     for (size_t first = 0; first < pieces.size(); first += kPiecesPerRead) {
       const size_t count = std::min(kPiecesPerRead, pieces.size() - first);
-      if (std::string error = LoadPieces(std::span(pieces).subspan(first, count), loaded); !error.empty())
+      if (std::string error = LoadPieces(std::span(pieces).subspan(first, count), loaded, &range);
+          !error.empty())
         return {false, Quoted(shown_) + ": " + error};
       for (const PeriodColumns& columns : loaded) {
         if (!columns.ForEachBeacon(range, beacon, callback)) return {};
@@ -690,20 +699,20 @@ class PostgresStore final : public ArchiveStore, private PieceStore, private Pas
     return {};
   }
 
-  // The beacons and channels of the listed pieces, one columns a piece in their order: two queries.
-  std::string LoadPieces(std::span<const PieceRow> pieces, std::vector<PeriodColumns>& loaded) {
+  // The beacons and channels of the listed pieces, one columns a piece in their order, in two queries;
+  // with a range, only the beacons of each piece in it, their values cut out by the server.
+  std::string LoadPieces(std::span<const PieceRow> pieces, std::vector<PeriodColumns>& loaded,
+                         const TimeRange* range = nullptr) {
     loaded.clear();
     loaded.resize(pieces.size());
     std::vector<int64_t> ids;
     for (const PieceRow& piece : pieces) ids.push_back(piece.id);
-    Params params;
-    params.Ints(ids);
     std::unordered_map<int64_t, size_t> index;
     for (size_t i = 0; i < ids.size(); ++i) index[ids[i]] = i;
     const Result lists = Exec(
         "SELECT id, beacon_ids, beacon_times, beacon_time_sources FROM vorsta.piece WHERE id = "
         "ANY($1::bigint[])",
-        params);
+        Params().Ints(ids));
     if (!lists.Ok()) return lists.Error(conn_.get());
     if (lists.Rows() != static_cast<int>(pieces.size())) return "a beacon piece vanished while it was read";
     for (int row = 0; row < lists.Rows(); ++row) {
@@ -711,29 +720,51 @@ class PostgresStore final : public ArchiveStore, private PieceStore, private Pas
       if (it == index.end() || !ReadPieceList(lists, row, 1, loaded[it->second]))
         return DamagedText(lists.Int(row, 0));
     }
+    // The places (1-based, inclusive) of the beacons wanted from each piece.
+    std::vector<int64_t> wanted;
+    std::vector<int64_t> lows;
+    std::vector<int64_t> highs;
+    std::vector<size_t> counts(pieces.size(), 0);
+    for (size_t i = 0; i < pieces.size(); ++i) {
+      std::vector<PeriodBeacon>& beacons = loaded[i].beacons;
+      size_t low = 0;
+      size_t high = beacons.size();
+      if (range != nullptr) {
+        const auto before = [](const PeriodBeacon& beacon, int64_t t) { return beacon.time < t; };
+        low = static_cast<size_t>(std::lower_bound(beacons.begin(), beacons.end(), range->from, before) -
+                                  beacons.begin());
+        high = static_cast<size_t>(std::lower_bound(beacons.begin(), beacons.end(), range->to, before) -
+                                   beacons.begin());
+        beacons = std::vector<PeriodBeacon>(beacons.begin() + static_cast<std::ptrdiff_t>(low),
+                                            beacons.begin() + static_cast<std::ptrdiff_t>(high));
+      }
+      counts[i] = high - low;
+      if (high == low) continue;
+      wanted.push_back(ids[i]);
+      lows.push_back(static_cast<int64_t>(low) + 1);
+      highs.push_back(static_cast<int64_t>(high));
+    }
+    if (wanted.empty()) return {};
     const Result values = Exec(
-        "SELECT piece, channel, value FROM vorsta.piece_values WHERE piece = ANY($1::bigint[]) ORDER BY "
-        "piece, "
-        "channel",
-        params);
+        "SELECT v.piece, v.channel, v.value[w.low:w.high] FROM unnest($1::bigint[], $2::int[], $3::int[]) "
+        "AS w(piece, low, high) JOIN vorsta.piece_values v ON v.piece = w.piece ORDER BY v.piece, v.channel",
+        Params().Ints(wanted).Ints(lows).Ints(highs));
     if (!values.Ok()) return values.Error(conn_.get());
     std::vector<int> channels(pieces.size(), 0);
-    std::vector<double> column;
     for (int row = 0; row < values.Rows(); ++row) {
       const int64_t piece = values.Int(row, 0);
       const auto it = index.find(piece);
       if (it == index.end()) return DamagedText(piece);
       PeriodColumns& columns = loaded[it->second];
       const int64_t channel = values.Int(row, 1);
-      if (channel != channels[it->second] || !IsChannel(static_cast<int>(channel)) ||
-          !ReadArray(values.Bytes(row, 2), column) || column.size() != columns.beacons.size()) {
+      if (channel != channels[it->second] || !IsChannel(static_cast<int>(channel))) return DamagedText(piece);
+      std::vector<double>& column = columns.values[static_cast<size_t>(channel)];
+      if (!ReadArray(values.Bytes(row, 2), column) || column.size() != counts[it->second])
         return DamagedText(piece);
-      }
-      columns.values[static_cast<size_t>(channel)] = column;
       ++channels[it->second];
     }
     for (size_t i = 0; i < pieces.size(); ++i) {
-      if (channels[i] != kChannelCount) return DamagedText(pieces[i].id);
+      if (counts[i] > 0 && channels[i] != kChannelCount) return DamagedText(pieces[i].id);
     }
     return {};
   }
