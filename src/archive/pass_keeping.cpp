@@ -46,18 +46,44 @@ std::vector<PassRow> PassBuilder::Finish() {
   return std::move(passes_);
 }
 
-std::string UpdatePasses(PassStore& store, std::vector<int64_t> changed_times) {
-  std::sort(changed_times.begin(), changed_times.end());
-  changed_times.erase(std::unique(changed_times.begin(), changed_times.end()), changed_times.end());
+void PassChanges::AddNew(const PeriodBeacon& placed, std::string_view station, int64_t source) {
+  Fresh& fresh = fresh_[placed.id];
+  fresh.beacon = placed;
+  fresh.receptions.emplace_back(station, source);
+}
+
+void PassChanges::AddToNew(const PeriodBeacon& now, std::string_view station, int64_t source) {
+  Fresh& fresh = fresh_[now.id];
+  fresh.beacon = now;
+  fresh.receptions.emplace_back(station, source);
+}
+
+std::string PassChanges::Write(PassStore& store) {
+  // Every changed time, and whether a beacon kept before lies there.
+  std::vector<std::pair<int64_t, bool>> changed;
+  std::vector<TimedReception> fresh;
+  for (const auto& [id, beacon] : fresh_) {
+    if (beacon.beacon.time_source == TimeSource::kNone) continue;
+    changed.emplace_back(beacon.beacon.time, false);
+    for (const auto& [station, source] : beacon.receptions)
+      fresh.push_back({beacon.beacon.time, id, station, source});
+  }
+  for (const int64_t time : touched_) changed.emplace_back(time, true);
+  std::sort(changed.begin(), changed.end());
+  std::sort(fresh.begin(), fresh.end(), [](const TimedReception& a, const TimedReception& b) {
+    return a.time != b.time ? a.time < b.time : a.beacon < b.beacon;
+  });
   std::vector<PassRow> old_passes;
-  for (size_t first = 0; first < changed_times.size();) {
+  for (size_t first = 0; first < changed.size();) {
     size_t last = first;
-    while (last + 1 < changed_times.size() &&
-           changed_times[last + 1] - changed_times[last] <= kGroupGapSeconds)
+    bool touched = changed[first].second;
+    while (last + 1 < changed.size() && changed[last + 1].first - changed[last].first <= kGroupGapSeconds) {
       ++last;
+      touched = touched || changed[last].second;
+    }
     // The passes a changed time could join, split or end: those within the gap of it.
-    int64_t from = changed_times[first];
-    int64_t to = changed_times[last];
+    int64_t from = changed[first].first;
+    int64_t to = changed[last].first;
     old_passes.clear();
     if (std::string error = store.PassesNear(from - kPassGapSeconds, to + kPassGapSeconds, old_passes);
         !error.empty()) {
@@ -68,15 +94,21 @@ std::string UpdatePasses(PassStore& store, std::vector<int64_t> changed_times) {
       to = std::max(to, pass.end);
     }
     PassBuilder builder;
-    if (std::string error =
-            store.TimedReceptions(from, to, [&](const TimedReception& reception) { builder.Add(reception); });
-        !error.empty()) {
+    if (!touched && old_passes.empty()) {
+      // No pass near and no beacon kept before changed: the new beacons are all there is.
+      const auto begin = std::lower_bound(fresh.begin(), fresh.end(), from,
+                                          [](const TimedReception& r, int64_t t) { return r.time < t; });
+      for (auto it = begin; it != fresh.end() && it->time <= to; ++it) builder.Add(*it);
+    } else if (std::string error = store.TimedReceptions(
+                   from, to, [&](const TimedReception& reception) { builder.Add(reception); });
+               !error.empty()) {
       return error;
     }
-    const std::vector<PassRow> new_passes = builder.Finish();
-    if (std::string error = store.ReplacePasses(old_passes, new_passes); !error.empty()) return error;
+    if (std::string error = store.ReplacePasses(old_passes, builder.Finish()); !error.empty()) return error;
     first = last + 1;
   }
+  fresh_.clear();
+  touched_.clear();
   return {};
 }
 

@@ -7,10 +7,12 @@
 
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <set>
 #include <span>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "archive/archive_store.h"
@@ -45,9 +47,29 @@ class PassStore {
                                     std::span<const PassRow> new_passes) = 0;
 };
 
-// Brings the pass table up to date around the times a keep or a forget changed (a beacon's time
-// added, moved from or to, or taken away).
-std::string UpdatePasses(PassStore& store, std::vector<int64_t> changed_times);
+// What a keep or a forget changed, to bring the pass table up to date around it. The receptions of
+// beacons new in this transaction are known whole; where only such beacons lie near a change (an
+// import of new passes), the passes are derived from them without reading the archive again.
+class PassChanges {
+ public:
+  // A beacon new to the archive, placed as given, with its first reception.
+  void AddNew(const PeriodBeacon& placed, std::string_view station, int64_t source);
+  bool IsNew(int64_t beacon) const { return fresh_.count(beacon) != 0; }
+  // A further reception of a beacon new in this transaction; `now` is the beacon as it is after it.
+  void AddToNew(const PeriodBeacon& now, std::string_view station, int64_t source);
+  // A beacon kept before gained or lost a reception at this time, moved from or to it, or went.
+  void Touch(int64_t time) { touched_.push_back(time); }
+  // Brings the pass table up to date.
+  std::string Write(PassStore& store);
+
+ private:
+  struct Fresh {
+    PeriodBeacon beacon;
+    std::vector<std::pair<std::string, int64_t>> receptions;  // station, source
+  };
+  std::map<int64_t, Fresh> fresh_;
+  std::vector<int64_t> touched_;
+};
 
 // The passes of receptions handed over in time order.
 class PassBuilder {

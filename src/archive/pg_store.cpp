@@ -1185,11 +1185,11 @@ bool PostgresStore::KeepInTransaction(std::span<const BeaconToKeep> beacons, Kee
 
   // Step: the periods' pieces, by the shared plan.
   PeriodChanges changes(*this);
-  std::vector<int64_t> changed_times;
+  PassChanges passes;
   for (size_t i = 0; i < n; ++i) {
     if (first[i] != i || created.count(actual[i]) == 0) continue;
     if (!Step(changes.AddNew(placed[i], beacons[i].value), error)) return false;
-    if (placed[i].time_source != TimeSource::kNone) changed_times.push_back(placed[i].time);
+    passes.AddNew(placed[i], beacons[i].reception.station, source[i]);
   }
   for (const size_t i : updates) {
     const auto it = now.find(actual[i]);
@@ -1197,9 +1197,14 @@ bool PostgresStore::KeepInTransaction(std::span<const BeaconToKeep> beacons, Kee
       error.text = "beacon " + std::to_string(actual[i]) + " vanished while it was kept";
       return false;
     }
-    if (it->second.time_source != TimeSource::kNone) changed_times.push_back(it->second.time);
+    const PeriodBeacon before = it->second;
     if (!Step(changes.ApplyReception(it->second, beacons[i].reception), error)) return false;
-    changed_times.push_back(it->second.time);
+    if (passes.IsNew(before.id)) {
+      passes.AddToNew(it->second, beacons[i].reception.station, source[i]);
+      continue;
+    }
+    if (before.time_source != TimeSource::kNone) passes.Touch(before.time);
+    if (it->second.time_source != TimeSource::kNone) passes.Touch(it->second.time);
   }
   if (!Step(changes.Write(), error) || !WritePieces(error)) return false;
 
@@ -1225,7 +1230,7 @@ bool PostgresStore::KeepInTransaction(std::span<const BeaconToKeep> beacons, Kee
   return Step(Exec("SELECT pg_advisory_xact_lock($1::integer, $2::integer)",
                    Params().Int(kOtherLocks).Int(kPassLock)),
               error) &&
-         Step(UpdatePasses(*this, std::move(changed_times)), error);
+         Step(passes.Write(*this), error);
 }
 
 // The receptions to forget, what each of their beacons keeps, then (unless a dry run) the receptions,
@@ -1305,21 +1310,21 @@ bool PostgresStore::ForgetInTransaction(const ForgetWhat& what, bool dry_run, Fo
             error))
     return false;
   PeriodChanges changes(*this);
-  std::vector<int64_t> changed_times;
+  PassChanges passes;
   std::vector<int64_t> removed;
   std::vector<int64_t> moved_ids;
   std::vector<int64_t> moved_times;
   std::vector<int64_t> moved_sources;
   for (auto& [known, leftover] : beacons) {
     const PeriodBeacon before = known;
-    if (before.time_source != TimeSource::kNone) changed_times.push_back(before.time);
+    if (before.time_source != TimeSource::kNone) passes.Touch(before.time);
     if (!Step(changes.Reshape(known, leftover.remaining, leftover.earliest, leftover.position), error))
       return false;
     if (!leftover.remaining) {
       removed.push_back(known.id);
       continue;
     }
-    if (known.time_source != TimeSource::kNone) changed_times.push_back(known.time);
+    if (known.time_source != TimeSource::kNone) passes.Touch(known.time);
     if (known.time != before.time || known.time_source != before.time_source) {
       moved_ids.push_back(known.id);
       moved_times.push_back(known.time);
@@ -1344,7 +1349,7 @@ bool PostgresStore::ForgetInTransaction(const ForgetWhat& what, bool dry_run, Fo
   return Step(Exec("SELECT pg_advisory_xact_lock($1::integer, $2::integer)",
                    Params().Int(kOtherLocks).Int(kPassLock)),
               error) &&
-         Step(UpdatePasses(*this, std::move(changed_times)), error);
+         Step(passes.Write(*this), error);
 }
 
 CheckReport PostgresStore::Check() {

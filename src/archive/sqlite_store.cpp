@@ -770,7 +770,7 @@ class SqliteStore final : public ArchiveStore, private PieceStore, private PassS
       return Failed();
     }
     PeriodChanges periods(*this);
-    changed_times_.clear();
+    passes_ = PassChanges();
     std::vector<ReceptionLeft> left;
     for (const auto& [id, reception_ids] : forgotten) {
       result.receptions += static_cast<int64_t>(reception_ids.size());
@@ -804,7 +804,7 @@ class SqliteStore final : public ArchiveStore, private PieceStore, private PassS
         remove->Bind(1, reception);
         if (remove->Step() != SQLITE_DONE) return Failed();
       }
-      if (known.time_source != TimeSource::kNone) changed_times_.push_back(known.time);
+      if (known.time_source != TimeSource::kNone) passes_.Touch(known.time);
       const PeriodBeacon before = known;
       if (std::string error =
               periods.Reshape(known, leftover.remaining, leftover.earliest, leftover.position);
@@ -817,7 +817,7 @@ class SqliteStore final : public ArchiveStore, private PieceStore, private PassS
         if (remove->Step() != SQLITE_DONE) return Failed();
         continue;
       }
-      if (known.time_source != TimeSource::kNone) changed_times_.push_back(known.time);
+      if (known.time_source != TimeSource::kNone) passes_.Touch(known.time);
       if (known.time == before.time && known.time_source == before.time_source) continue;
       Use update(update_beacon_time_);
       update->Bind(1, known.id).Bind(2, known.time).Bind(3, static_cast<int64_t>(known.time_source));
@@ -825,7 +825,7 @@ class SqliteStore final : public ArchiveStore, private PieceStore, private PassS
     }
     if (dry_run) return {};
     if (std::string error = periods.Write(); !error.empty()) return error;
-    return UpdatePasses(*this, std::move(changed_times_));
+    return passes_.Write(*this);
   }
 
   StoreStatus Status(int rc) const {
@@ -851,13 +851,13 @@ class SqliteStore final : public ArchiveStore, private PieceStore, private PassS
   std::string KeepInTransaction(std::span<const BeaconToKeep> beacons, KeepSummary& summary) {
     station_ids_.clear();
     source_ids_.clear();
-    changed_times_.clear();
+    passes_ = PassChanges();
     PeriodChanges periods(*this);
     for (const BeaconToKeep& beacon : beacons) {
       if (std::string error = KeepOne(beacon, periods, summary); !error.empty()) return error;
     }
     if (std::string error = periods.Write(); !error.empty()) return error;
-    return UpdatePasses(*this, std::move(changed_times_));
+    return passes_.Write(*this);
   }
 
   std::string KeepOne(const BeaconToKeep& beacon, PeriodChanges& periods, KeepSummary& summary) {
@@ -886,7 +886,7 @@ class SqliteStore final : public ArchiveStore, private PieceStore, private PassS
           !error.empty())
         return error;
       if (added) ++summary.receptions_added;
-      if (placed.time_source != TimeSource::kNone) changed_times_.push_back(placed.time);
+      passes_.AddNew(placed, beacon.reception.station, source);
       return {};
     }
     ++summary.beacons_known;
@@ -897,9 +897,13 @@ class SqliteStore final : public ArchiveStore, private PieceStore, private PassS
     PeriodBeacon now = *known;
     if (std::string error = periods.ApplyReception(now, beacon.reception); !error.empty()) return error;
     // A new reception may bring its pass a station or a source, whether or not the beacon moves.
-    if (known->time_source != TimeSource::kNone) changed_times_.push_back(known->time);
+    if (passes_.IsNew(now.id)) {
+      passes_.AddToNew(now, beacon.reception.station, source);
+    } else {
+      if (known->time_source != TimeSource::kNone) passes_.Touch(known->time);
+      if (now.time_source != TimeSource::kNone) passes_.Touch(now.time);
+    }
     if (now.time == known->time && now.time_source == known->time_source) return {};
-    changed_times_.push_back(now.time);
     Use update(update_beacon_time_);
     update->Bind(1, now.id).Bind(2, now.time).Bind(3, static_cast<int64_t>(now.time_source));
     return update->Step() == SQLITE_DONE ? std::string() : Failed();
@@ -1116,7 +1120,7 @@ class SqliteStore final : public ArchiveStore, private PieceStore, private PassS
   std::map<std::pair<std::string, int64_t>, int64_t> station_ids_;
   std::map<std::pair<std::string, int64_t>, int64_t> source_ids_;
   std::pair<std::string, int64_t> name_key_;
-  std::vector<int64_t> changed_times_;
+  PassChanges passes_;
   std::string packed_;
   std::vector<double> unpacked_;
 };
