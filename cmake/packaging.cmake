@@ -1,5 +1,5 @@
-# The Debian package, made by `cpack -G DEB` from a Release build: the programs and their desktop entry and
-# icon (their own install rules), plus what a Debian user expects besides: manual pages built from
+# The Debian package, made by `cpack -G DEB` from a Release build: the programs, their desktop entry and
+# icon, and the default limits in /usr/share/vorsta (their own install rules), plus what a Debian user expects besides: manual pages built from
 # docs/man/*.scd, AppStream metainfo, the copyright file, the changelog and the sample pass as examples.
 # Included only with VORSTA_PACKAGE=ON, so that a normal build needs neither scdoc nor dpkg-dev.
 
@@ -116,6 +116,12 @@ set(CPACK_DEBIAN_PACKAGE_MAINTAINER "${VORSTA_MAINTAINER}")
 set(CPACK_DEBIAN_PACKAGE_SECTION hamradio)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_HOMEPAGE "${VORSTA_HOMEPAGE}")
+# dpkg-shlibdeps names the libraries the programs link: Qt, QCustomPlot, SQLite, libpq and yaml-cpp
+# (libyaml-cpp0.7 on Debian 12, for the limits file), each with the version the build saw;
+# scripts/package-check checks that the limits' reader is among them.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+# Beside the libraries dpkg-shlibdeps finds: libcurl for sharing frames with SiDS servers, and the
+# certificate authorities it checks an https server against.
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "libcurl4, ca-certificates")
 set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
 include(CPack)

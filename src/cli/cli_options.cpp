@@ -18,6 +18,8 @@ class ArgumentCursor {
 
   bool Done() const { return next_ >= args_.size(); }
   const std::string& Take() { return args_[next_++]; }
+  // The next argument without taking it; nullptr at the end.
+  const std::string* Peek() const { return Done() ? nullptr : &args_[next_]; }
 
   std::optional<std::string> TakeValue(std::string_view inline_value, bool has_inline_value) {
     if (has_inline_value) return std::string(inline_value);
@@ -29,6 +31,10 @@ class ArgumentCursor {
   const std::vector<std::string>& args_;
   size_t next_ = 0;
 };
+
+// --limits takes its FILE inline (--limits=FILE) or as the next argument when that names a YAML file,
+// so that "--limits pass.kss" still reads pass.kss as a LOG with the default limits.
+bool IsYamlName(std::string_view path) { return path.ends_with(".yaml") || path.ends_with(".yml"); }
 
 std::optional<int> ParseRecordNumber(std::string_view text) {
   int value = 0;
@@ -55,6 +61,7 @@ ParsedCommandLine ParseCommandLine(const std::vector<std::string>& args) {
   CliOptions& options = parsed.options;
   ArgumentCursor cursor(args);
   bool only_logs = false;
+  bool limits_given = false;
 
   auto fail = [&parsed](std::string error) {
     parsed.error = std::move(error);
@@ -109,6 +116,22 @@ ParsedCommandLine ParseCommandLine(const std::vector<std::string>& args) {
       if (!path || path->empty()) return fail("--record needs a FILE");
       if (!options.record_path.empty()) return fail("--record given twice");
       options.record_path = *path;
+    } else if (name == "--limits") {
+      if (limits_given) return fail("--limits given twice");
+      limits_given = true;
+      options.check_limits = true;
+      if (has_inline) {
+        if (inline_value.empty()) return fail("--limits= needs a FILE");
+        options.limits_path = std::string(inline_value);
+      } else if (const std::string* next = cursor.Peek(); next != nullptr && IsYamlName(*next)) {
+        options.limits_path = cursor.Take();
+      }
+    } else if (name == "--alarms") {
+      const std::optional<std::string> path = cursor.TakeValue(inline_value, has_inline);
+      if (!path || path->empty()) return fail("--alarms needs a FILE");
+      if (!options.alarms_path.empty()) return fail("--alarms given twice");
+      options.alarms_path = *path;
+      options.check_limits = true;
     } else if (name == "--csv" || name == "--mag") {
       if (has_inline) return fail(name + " takes no value");
       (name == "--csv" ? options.write_csv : options.write_mag) = true;

@@ -7,6 +7,7 @@
 
 #include "cli/archive_keeping.h"
 #include "cli/export_report.h"
+#include "cli/limits_check.h"
 #include "cli/load_report.h"
 #include "decode/log_load.h"
 #include "export/continuum_csv.h"
@@ -115,17 +116,19 @@ int RunDecode(const CliOptions& options, char decimal_separator,
   ok = ok && !report.HadReadError();
   const bool any_read = std::any_of(load.files.begin(), load.files.end(),
                                     [](const FileReadSummary& file) { return file.opened; });
+  LimitsCheck limits;
   if (!any_read) {
-    if (options.write_csv || options.tlm_record || options.write_mag) {
+    if (options.write_csv || options.tlm_record || options.write_mag || !options.alarms_path.empty()) {
       err << "vorsta-decode: no export written: no log could be read\n";
     }
     ok = false;
   } else {
     // The report and the magnetometer files are named after the log read last, as in the window.
     ok = WriteRequestedExports(options, *store, decimal_separator, logs.back().path, "load", out, err) && ok;
+    limits = CheckLimits(options, *store, decimal_separator, out, err);
   }
   if (!options.continuum_files.empty()) ok = MergeContinuumFiles(options, out, err) && ok;
-  return ok ? 0 : 1;
+  return ExitStatus(ok, limits);
 }
 
 }  // namespace vorsta

@@ -35,6 +35,14 @@ Options (in any order, anywhere among the LOGs):
                     ~/.local/share/vorsta/archive.sqlite): each log in one
                     transaction, a live session every second
   --station NAME    the receiving station's name, kept with each reception
+  --limits[=FILE]   check every record against the channel limits of FILE (a
+                    next argument ending in .yaml or .yml is taken as FILE),
+                    else of ~/.config/vorsta/limits.yaml, else of the default
+                    limits installed with the program; a summary of the
+                    violations per channel goes to standard error
+  --alarms FILE     write the alarm list as CSV to FILE: every record and
+                    channel in a yellow or red state, with time, value, limit
+                    and state; implies --limits
   --decimal C       decimal separator of the numbers in the files, for example
                     . or , (default: the one of the locale, LC_NUMERIC)
   -h, --help        show this text and exit
@@ -43,8 +51,9 @@ Options (in any order, anywhere among the LOGs):
 
 A summary of every LOG goes to standard error; each file written is named on
 standard output. Exit status: 0 when every LOG was read and every file written,
-1 when a LOG could not be read or a file not written (the rest is still done),
-2 for a bad command line.
+1 when a LOG, the limits file could not be read or a file not written (the rest
+is still done), 2 for a bad command line, 3 when a channel reached a red limit
+(with --limits or --alarms; before 1).
 
 Live decoding from a TNC or soundmodem that serves KISS over TCP (direwolf
 listens on port 8001, other soundmodems on 8100):
@@ -65,7 +74,8 @@ standard error. The session ends when the server closes the connection (with
 --retry: only when stopped) or on Ctrl-C (SIGINT) or SIGTERM; then --csv, --tlm
 and --mag are written as for LOGs.
 Exit status: 0 for a clean end, 1 when the server cannot be reached (without
---retry) or the record log or a file could not be written.
+--retry) or the record log or a file could not be written, 3 when a channel of
+the session reached a red limit.
 )";
 }
 

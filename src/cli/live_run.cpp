@@ -8,6 +8,7 @@
 #include "cli/archive_keeping.h"
 #include "cli/beacon_line.h"
 #include "cli/export_report.h"
+#include "cli/limits_check.h"
 #include "cli/load_report.h"
 #include "export/output_naming.h"
 #include "live/kiss_log_recorder.h"
@@ -118,7 +119,7 @@ int RunLiveDecode(const CliOptions& options, char decimal_separator,
   }
   const std::string log_name = options.record_path.empty() ? std::string(kLiveBaseName) : options.record_path;
   ok = WriteRequestedExports(options, *store, decimal_separator, log_name, "session", err, err) && ok;
-  return ok ? 0 : 1;
+  return ExitStatus(ok, CheckLimits(options, *store, decimal_separator, err, err));
 }
 
 }  // namespace vorsta

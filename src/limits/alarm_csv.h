@@ -1,0 +1,22 @@
+// The alarm list as a CSV file, in the manner of the program's other files: ";"-separated, CR LF,
+// numbers with the given decimal separator and up to 15 significant digits. The header
+//   UTC;record;channel;value;limit;limit value;state;note
+// then one line per alarm; a field holding ";", a quote or a line end is quoted.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "ingest/output_file.h"
+#include "limits/load_states.h"
+
+namespace vorsta {
+
+std::string BuildAlarmCsv(const std::vector<Alarm>& alarms, const LimitSet& set, char decimal_separator);
+
+// Written to a temporary file and renamed into place; refused when path is one of the inputs (the
+// same file by device and inode, whatever its name).
+WriteResult WriteAlarmCsv(const std::string& path, const std::vector<Alarm>& alarms, const LimitSet& set,
+                          char decimal_separator, const std::vector<std::string>& inputs);
+
+}  // namespace vorsta

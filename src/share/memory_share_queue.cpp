@@ -1,0 +1,131 @@
+#include "share/memory_share_queue.h"
+
+namespace vorsta {
+
+EnqueueResult MemoryShareQueue::Enqueue(const FrameToShare& frame, std::span<const std::string> servers) {
+  const std::lock_guard lock(mutex_);
+  EnqueueResult result;
+  for (const std::string& server : servers) {
+    const auto [key, inserted] =
+        ids_.try_emplace({server, frame.bytes}, static_cast<int64_t>(entries_.size()) + 1);
+    if (!inserted) continue;
+    Entry& entry = entries_.emplace_back();
+    entry.queued.id = key->second;
+    entry.queued.server = server;
+    entry.queued.frame = frame;
+    waiting_[server].emplace(frame.received_ms, entry.queued.id);
+    ++counts_[server].waiting;
+    ++result.added;
+  }
+  return result;
+}
+
+NextFrame MemoryShareQueue::NextWaiting(const std::string& server) {
+  const std::lock_guard lock(mutex_);
+  NextFrame next;
+  const auto order = waiting_.find(server);
+  if (order != waiting_.end() && !order->second.empty()) {
+    next.frame = entries_[static_cast<size_t>(order->second.begin()->second - 1)].queued;
+  }
+  return next;
+}
+
+MemoryShareQueue::Entry* MemoryShareQueue::Waiting(int64_t id, QueueStatus& status) {
+  if (id < 1 || id > static_cast<int64_t>(entries_.size())) {
+    status = {false, "the share queue has no entry " + std::to_string(id)};
+    return nullptr;
+  }
+  Entry& entry = entries_[static_cast<size_t>(id - 1)];
+  if (entry.state != ShareState::kWaiting) {
+    status = {false, "entry " + std::to_string(id) + " of the share queue no longer waits"};
+    return nullptr;
+  }
+  return &entry;
+}
+
+void MemoryShareQueue::Settle(Entry& entry, ShareState state) {
+  entry.state = state;
+  waiting_[entry.queued.server].erase({entry.queued.frame.received_ms, entry.queued.id});
+  ShareCounts& counts = counts_[entry.queued.server];
+  --counts.waiting;
+  if (state == ShareState::kSent) ++counts.sent;
+  if (state == ShareState::kRefused) ++counts.refused;
+  if (state == ShareState::kGivenUp) ++counts.given_up;
+}
+
+QueueStatus MemoryShareQueue::MarkSent(int64_t id, int64_t /*sent_ms*/, const ServerAnswer& /*answer*/) {
+  const std::lock_guard lock(mutex_);
+  QueueStatus status;
+  if (Entry* entry = Waiting(id, status)) Settle(*entry, ShareState::kSent);
+  return status;
+}
+
+QueueStatus MemoryShareQueue::MarkRefused(int64_t id, int64_t refused_ms, const ServerAnswer& answer) {
+  const std::lock_guard lock(mutex_);
+  QueueStatus status;
+  if (Entry* entry = Waiting(id, status)) {
+    Settle(*entry, ShareState::kRefused);
+    counts_[entry->queued.server].last_refusal = Refusal{refused_ms, entry->queued.frame.received_ms, answer};
+  }
+  return status;
+}
+
+QueueStatus MemoryShareQueue::MarkRetry(int64_t id, int64_t retry_ms, int attempts) {
+  const std::lock_guard lock(mutex_);
+  QueueStatus status;
+  if (Entry* entry = Waiting(id, status)) {
+    entry->queued.retry_at_ms = retry_ms;
+    entry->queued.attempts = attempts;
+  }
+  return status;
+}
+
+QueueStatus MemoryShareQueue::GiveUpReceivedBefore(const std::string& server, int64_t cutoff_ms,
+                                                   int64_t& given_up) {
+  const std::lock_guard lock(mutex_);
+  given_up = 0;
+  WaitingOrder& order = waiting_[server];
+  while (!order.empty() && order.begin()->first < cutoff_ms) {
+    Settle(entries_[static_cast<size_t>(order.begin()->second - 1)], ShareState::kGivenUp);
+    ++given_up;
+  }
+  return {};
+}
+
+QueueStatus MemoryShareQueue::ForEachWaiting(const std::string& server,
+                                             const std::function<bool(const QueuedFrame&)>& frame) {
+  std::vector<QueuedFrame> waiting;
+  {
+    const std::lock_guard lock(mutex_);
+    for (const auto& [received_ms, id] : waiting_[server])
+      waiting.push_back(entries_[static_cast<size_t>(id - 1)].queued);
+  }
+  for (const QueuedFrame& queued : waiting) {
+    if (!frame(queued)) break;
+  }
+  return {};
+}
+
+StateResult MemoryShareQueue::StateOf(std::span<const uint8_t> bytes, const std::string& server) {
+  const std::lock_guard lock(mutex_);
+  StateResult result;
+  const auto found = ids_.find({server, std::vector<uint8_t>(bytes.begin(), bytes.end())});
+  if (found != ids_.end()) result.state = entries_[static_cast<size_t>(found->second - 1)].state;
+  return result;
+}
+
+CountsResult MemoryShareQueue::Counts(const std::string& server) {
+  const std::lock_guard lock(mutex_);
+  CountsResult result;
+  if (const auto found = counts_.find(server); found != counts_.end()) result.counts = found->second;
+  return result;
+}
+
+QueueStatus MemoryShareQueue::Servers(std::vector<std::string>& servers) {
+  const std::lock_guard lock(mutex_);
+  servers.clear();
+  for (const auto& [server, counts] : counts_) servers.push_back(server);
+  return {};
+}
+
+}  // namespace vorsta

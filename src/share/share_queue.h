@@ -1,0 +1,123 @@
+// The queue of frames to share: for every frame and each server, one entry in one of four states,
+// waiting (with the failed attempts so far and the time of the next), sent (the time and the
+// server's answer), refused (the answer's status and first line) or given up (too old). An entry is
+// keyed by the frame's bytes and the server URL, so each frame is sent to each server at most once
+// however often it is received or imported. The archive keeps this queue across runs; the sender
+// reads and marks it. Every call is one transaction at most, may come from any thread, never
+// throws, and says what went wrong as text.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "ingest/received_frame.h"
+#include "share/sids_form.h"
+
+namespace vorsta {
+
+enum class ShareState { kWaiting, kSent, kRefused, kGivenUp };
+
+// A frame waiting for one server.
+struct QueuedFrame {
+  int64_t id = 0;  // the entry's key in the queue (frame and server)
+  std::string server;
+  FrameToShare frame;
+  int attempts = 0;                    // failed attempts so far
+  std::optional<int64_t> retry_at_ms;  // not to be tried before this UTC time
+};
+
+// What a server answered, kept with a sent or refused entry.
+struct ServerAnswer {
+  int status = 0;          // the HTTP status
+  std::string first_line;  // the first line of the answer, as ServerAnswerLine gives it
+};
+
+struct Refusal {
+  int64_t refused_ms = 0;   // when the server refused it
+  int64_t received_ms = 0;  // the frame's reception time
+  ServerAnswer answer;
+};
+
+// The entries of one server by state.
+struct ShareCounts {
+  int64_t waiting = 0;
+  int64_t sent = 0;
+  int64_t refused = 0;
+  int64_t given_up = 0;
+  std::optional<Refusal> last_refusal;
+};
+
+struct QueueStatus {
+  bool ok = true;
+  std::string error;
+};
+
+struct EnqueueResult {
+  bool ok = true;
+  std::string error;  // nothing is added when not ok
+  int added = 0;      // new entries; an entry the server already has is not added again
+};
+
+struct NextFrame {
+  bool ok = true;
+  std::string error;
+  std::optional<QueuedFrame> frame;  // none when nothing waits for the server
+};
+
+struct StateResult {
+  bool ok = true;
+  std::string error;
+  std::optional<ShareState> state;  // none when the server has no entry for the frame
+};
+
+struct CountsResult {
+  bool ok = true;
+  std::string error;
+  ShareCounts counts;
+};
+
+class ShareQueue {
+ public:
+  virtual ~ShareQueue() = default;
+
+  // Adds the frame for each server that does not hold it yet (in whatever state): an entry that
+  // exists keeps what it has. All or nothing.
+  virtual EnqueueResult Enqueue(const FrameToShare& frame, std::span<const std::string> servers) = 0;
+
+  // The waiting entry of the server received earliest (then enqueued first), whether or not its
+  // retry time has come: a server takes its frames in the order of reception.
+  virtual NextFrame NextWaiting(const std::string& server) = 0;
+
+  // A server answered 2xx: the entry is sent, for good.
+  virtual QueueStatus MarkSent(int64_t id, int64_t sent_ms, const ServerAnswer& answer) = 0;
+  // The server refused the frame for good (a 4xx other than 408 and 429).
+  virtual QueueStatus MarkRefused(int64_t id, int64_t refused_ms, const ServerAnswer& answer) = 0;
+  // The attempt failed and the frame waits until retry_ms; attempts counts the failures so far.
+  virtual QueueStatus MarkRetry(int64_t id, int64_t retry_ms, int attempts) = 0;
+  // Gives up the server's waiting entries received before cutoff_ms; given_up tells how many.
+  virtual QueueStatus GiveUpReceivedBefore(const std::string& server, int64_t cutoff_ms,
+                                           int64_t& given_up) = 0;
+
+  // The server's waiting entries in the order NextWaiting takes them; the callback returns false to
+  // stop early. What a dry run would send.
+  virtual QueueStatus ForEachWaiting(const std::string& server,
+                                     const std::function<bool(const QueuedFrame&)>& frame) = 0;
+  // The state of the frame's entry for the server: whether enqueueing it would add anything.
+  virtual StateResult StateOf(std::span<const uint8_t> bytes, const std::string& server) = 0;
+
+  // The server's entries by state and its latest refusal.
+  virtual CountsResult Counts(const std::string& server) = 0;
+  // Every server that has entries, sorted.
+  virtual QueueStatus Servers(std::vector<std::string>& servers) = 0;
+};
+
+// The frame as it is shared, when it may be: it needs a reception time (a satellite-clock time is
+// none). The satellite's azimuth and elevation go along when a KISS info frame gave them; a frame
+// before any info frame has the position 0, 0, 0, which is no position.
+std::optional<FrameToShare> FrameForSharing(const ReceivedFrame& frame);
+
+}  // namespace vorsta

@@ -1,0 +1,121 @@
+// Sends what waits in the share queue to each server, on a thread of its own: at most one request
+// at a time to a server and at most the settings' rate, frames in the order of reception. A frame is
+// marked sent only once the server answered 2xx, so a frame is sent again only when no answer came;
+// a failed attempt holds back the server's later frames until its retry, which keeps the order.
+// Frames older than the age limit are given up. A stop aborts a request in flight at once: its frame
+// stays waiting. The sender wakes when told that frames were enqueued, when a retry is due, and every
+// so often to find frames another program enqueued.
+#pragma once
+
+#include <curl/curl.h>
+
+#include <atomic>
+#include <chrono>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "share/server_answer.h"
+#include "share/share_clock.h"
+#include "share/share_queue.h"
+#include "share/share_settings.h"
+#include "share/sids_transfer.h"
+
+namespace vorsta {
+
+struct ShareSenderOptions {
+  TransferOptions transfer;  // timeouts; the user agent is "vorsta/VERSION" unless set
+  RetryDelays retry_delays;
+  // Without a wake, the queue is looked at again after this long (real time).
+  std::chrono::milliseconds queue_recheck{60000};
+  std::string version;  // the program's version, sent with every frame; this build's unless set
+};
+
+// Hears what became of each frame, on the sender's thread; every method may be left as it is.
+class ShareObserver {
+ public:
+  virtual ~ShareObserver() = default;
+  virtual void OnSent(const QueuedFrame& /*frame*/, const ServerAnswer& /*answer*/) {}
+  virtual void OnRefused(const QueuedFrame& /*frame*/, const ServerAnswer& /*answer*/) {}
+  // The attempt failed (why: the network error or the answer) and is made again after wait.
+  virtual void OnRetry(const QueuedFrame& /*frame*/, const std::string& /*why*/,
+                       std::chrono::milliseconds /*wait*/) {}
+  virtual void OnGivenUp(const std::string& /*server*/, int64_t /*count*/) {}
+  // The queue failed; the sender tries it again later and sends nothing of that server meanwhile.
+  virtual void OnQueueError(const std::string& /*message*/) {}
+};
+
+class ShareSender {
+ public:
+  // queue, clock and observer (may be null) must outlive the sender.
+  ShareSender(ShareQueue& queue, ShareSettings settings, ShareClock& clock, ShareObserver* observer = nullptr,
+              ShareSenderOptions options = {});
+  ~ShareSender();
+  ShareSender(const ShareSender&) = delete;
+  ShareSender& operator=(const ShareSender&) = delete;
+
+  // Starts sending; the reason when it cannot (the settings do not allow sharing, see
+  // ShareSettingsProblem): then nothing is ever sent. Once only.
+  std::string Start();
+  // Sends what can be sent now on the calling thread instead, and returns once nothing is left but
+  // frames waiting for a retry (or on Stop() from another thread); the reason when it cannot start.
+  // Start() or this, once.
+  std::string SendWaiting();
+  // Enqueues the frame for each server of the settings and wakes the sender: a live session's
+  // beacons. Nothing is enqueued when the settings do not allow sharing. Any thread.
+  EnqueueResult Share(const FrameToShare& frame);
+  // Frames were enqueued: look at the queue now. Any thread.
+  void Wake();
+  // Ends sending: a request in flight is aborted and its frame waits; an answer that came is kept.
+  void Stop();
+  bool Running() const { return running_; }
+
+ private:
+  struct Lane;
+  // When a lane next has work (none: only a wake or its request in flight brings some), and whether
+  // that is the end of a back-off rather than the request rate.
+  struct LaneDue {
+    std::optional<int64_t> at;
+    bool backing_off = false;
+  };
+
+  // Why sending cannot start; else marks it started.
+  std::string Begin();
+  void Run();
+  // Sends until stopped, or until every server waits out a back-off (or has nothing) when asked to.
+  void Loop(bool until_backoff);
+  // Does what the server's lane can do now.
+  LaneDue Advance(Lane& lane, int64_t now);
+  void StartRequest(Lane& lane, const QueuedFrame& frame, int64_t now);
+  // Reads the answers that came, then waits for the network until due (at most a second).
+  void Pump(std::optional<int64_t> due, int64_t now);
+  void CollectAnswers();
+  void Record(Lane& lane, const QueuedFrame& frame, const TransferResult& result);
+  // Keeps an outcome in the queue, or holds it to try again when the queue fails.
+  void Mark(Lane& lane, std::function<QueueStatus()> mark, int64_t now);
+  // The queue failed: the lane waits and tries again.
+  LaneDue QueueFailed(Lane& lane, const std::string& error, int64_t now);
+  void AbortRequests();
+
+  ShareQueue& queue_;
+  ShareSettings settings_;
+  std::string problem_;  // why the settings do not allow sharing
+  ShareClock& clock_;
+  ShareObserver* observer_;
+  ShareSenderOptions options_;
+  bool curl_ready_ = false;
+  CURLM* multi_ = nullptr;
+  std::vector<std::unique_ptr<Lane>> lanes_;
+  int64_t request_spacing_ms_ = 0;
+  WakeSignal wake_;
+  std::atomic<bool> stop_{false};
+  std::atomic<bool> running_{false};
+  bool started_ = false;
+  std::thread thread_;
+};
+
+}  // namespace vorsta

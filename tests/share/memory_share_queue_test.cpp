@@ -1,0 +1,91 @@
+#include "share/memory_share_queue.h"
+
+#include <gtest/gtest.h>
+
+namespace vorsta {
+namespace {
+
+const std::vector<std::string> kServers = {"https://a.example.org/sids", "https://b.example.org/sids"};
+
+FrameToShare Frame(uint8_t first_byte, int64_t received_ms) {
+  return {{first_byte, 0x03}, received_ms, {}, {}};
+}
+
+// The queue's rules for the durable queue too: one entry per frame and server, whatever the state;
+// the earliest reception first; each state counted.
+TEST(MemoryShareQueue, OneEntryPerFrameAndServerInReceptionOrder) {
+  MemoryShareQueue queue;
+  EXPECT_EQ(queue.Enqueue(Frame(2, 2000), kServers).added, 2);
+  EXPECT_EQ(queue.Enqueue(Frame(1, 3000), kServers).added, 2);
+  EXPECT_EQ(queue.Enqueue(Frame(3, 1000), {kServers.data(), 1}).added, 1);
+  EXPECT_EQ(queue.Enqueue(Frame(2, 500), kServers).added, 0) << "the same bytes received again";
+
+  std::vector<uint8_t> order;
+  while (const auto next = queue.NextWaiting(kServers[0]).frame) {
+    order.push_back(next->frame.bytes[0]);
+    EXPECT_EQ(next->server, kServers[0]);
+    ASSERT_TRUE(queue.MarkSent(next->id, 5000, {201, "Created"}).ok);
+  }
+  EXPECT_EQ(order, (std::vector<uint8_t>{3, 2, 1}));
+  EXPECT_FALSE(queue.MarkSent(1, 6000, {201, ""}).ok) << "a sent entry is not sent again";
+  EXPECT_EQ(queue.Enqueue(Frame(2, 9000), kServers).added, 0) << "a sent frame is not queued again";
+
+  const ShareCounts a = queue.Counts(kServers[0]).counts;
+  const ShareCounts b = queue.Counts(kServers[1]).counts;
+  EXPECT_EQ(a.sent, 3);
+  EXPECT_EQ(a.waiting, 0);
+  EXPECT_EQ(b.waiting, 2);
+  std::vector<std::string> servers;
+  ASSERT_TRUE(queue.Servers(servers).ok);
+  EXPECT_EQ(servers, kServers);
+}
+
+TEST(MemoryShareQueue, RetryRefusalAndGivingUp) {
+  MemoryShareQueue queue;
+  const std::string& server = kServers[0];
+  for (uint8_t i = 1; i <= 4; ++i) queue.Enqueue(Frame(i, i * 1000), {&server, 1});
+
+  auto head = queue.NextWaiting(server).frame;
+  ASSERT_TRUE(head);
+  ASSERT_TRUE(queue.MarkRetry(head->id, 60000, 3).ok);
+  head = queue.NextWaiting(server).frame;
+  EXPECT_EQ(head->frame.bytes[0], 1) << "a frame waiting for its retry stays first";
+  EXPECT_EQ(head->attempts, 3);
+  EXPECT_EQ(head->retry_at_ms, 60000);
+
+  ASSERT_TRUE(queue.MarkRefused(head->id, 70000, {400, "noradID: unknown satellite"}).ok);
+  int64_t given_up = 0;
+  ASSERT_TRUE(queue.GiveUpReceivedBefore(server, 3000, given_up).ok);
+  EXPECT_EQ(given_up, 1) << "frame 2; frame 1 is refused already";
+  EXPECT_EQ(queue.NextWaiting(server).frame->frame.bytes[0], 3);
+
+  std::vector<uint8_t> waiting;
+  ASSERT_TRUE(queue
+                  .ForEachWaiting(server,
+                                  [&](const QueuedFrame& f) {
+                                    waiting.push_back(f.frame.bytes[0]);
+                                    return true;
+                                  })
+                  .ok);
+  EXPECT_EQ(waiting, (std::vector<uint8_t>{3, 4}));
+  const uint8_t first[] = {1, 0x03};
+  const uint8_t unknown[] = {9, 0x03};
+  EXPECT_EQ(queue.StateOf(first, server).state, ShareState::kRefused);
+  EXPECT_EQ(queue.StateOf(first, kServers[1]).state, std::nullopt);
+  EXPECT_EQ(queue.StateOf(unknown, server).state, std::nullopt);
+
+  const ShareCounts counts = queue.Counts(server).counts;
+  EXPECT_EQ(counts.waiting, 2);
+  EXPECT_EQ(counts.refused, 1);
+  EXPECT_EQ(counts.given_up, 1);
+  ASSERT_TRUE(counts.last_refusal);
+  EXPECT_EQ(counts.last_refusal->answer.status, 400);
+  EXPECT_EQ(counts.last_refusal->answer.first_line, "noradID: unknown satellite");
+  EXPECT_EQ(counts.last_refusal->refused_ms, 70000);
+  EXPECT_EQ(counts.last_refusal->received_ms, 1000);
+  EXPECT_FALSE(queue.MarkRetry(head->id, 80000, 4).ok) << "a refusal is final";
+  EXPECT_FALSE(queue.MarkSent(99, 80000, {}).ok);
+}
+
+}  // namespace
+}  // namespace vorsta
