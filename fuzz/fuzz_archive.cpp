@@ -29,9 +29,9 @@ void Check(bool condition) {
 
 std::string ArchivePath() {
   std::error_code ec;
-  const std::filesystem::path folder =
-      std::filesystem::is_directory("/dev/shm", ec) ? std::filesystem::path("/dev/shm")
-                                                     : std::filesystem::temp_directory_path();
+  const std::filesystem::path folder = std::filesystem::is_directory("/dev/shm", ec)
+                                           ? std::filesystem::path("/dev/shm")
+                                           : std::filesystem::temp_directory_path();
   return (folder / ("vorsta-fuzz-archive-" + std::to_string(::getpid()) + ".sqlite")).string();
 }
 
@@ -125,7 +125,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         Check(it != first_of.end());
         const auto& given = it->second->value;
         for (size_t c = 0; c < given.size(); ++c) {
-          if (c == vorsta::kSatAzChannel || c == vorsta::kSatElChannel || c == vorsta::kSatIllumChannel) continue;
+          if (c == vorsta::kSatAzChannel || c == vorsta::kSatElChannel || c == vorsta::kSatIllumChannel)
+            continue;
           Check(std::bit_cast<uint64_t>(given[c]) == std::bit_cast<uint64_t>(archived.value[c]) ||
                 (given[c] != given[c] && archived.value[c] != archived.value[c]));
         }

@@ -176,6 +176,8 @@ CopyResult CopyArchive(ArchiveStore& from, ArchiveStore& to) {
                              kept.frame = frame;
                              kept.value = beacon.value;
                              kept.reception = reception;
+                             // A beacon kept without time stays so.
+                             kept.clock_trusted = beacon.time_source != TimeSource::kNone;
                            }
                            return batch.size() < kBatch || flush();
                          });

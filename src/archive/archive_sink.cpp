@@ -1,5 +1,7 @@
 #include "archive/archive_sink.h"
 
+#include <ctime>
+
 #include "decode/beacon_format.h"
 
 namespace vorsta {
@@ -24,10 +26,13 @@ void ArchiveSink::Collect(const ReceivedFrame& frame, const TelemetryRecord& rec
   reception.source.assign(frame.source);
   reception.kind = frame.kind;
   reception.position = frame.position;
+  beacon.clock_trusted = true;
 }
 
 KeepResult ArchiveSink::Flush(ArchiveStore& store) {
-  KeepResult result = store.Keep(std::span<const BeaconToKeep>(beacons_.data(), pending_));
+  const std::span<BeaconToKeep> collected(beacons_.data(), pending_);
+  TrustSatelliteClocks(collected, now_ ? now_() : static_cast<int64_t>(std::time(nullptr)));
+  KeepResult result = store.Keep(collected);
   if (result.ok) pending_ = 0;
   return result;
 }

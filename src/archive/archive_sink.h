@@ -3,6 +3,8 @@
 // one transaction (an imported file, or a second of a live session).
 #pragma once
 
+#include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -14,7 +16,9 @@ namespace vorsta {
 
 class ArchiveSink : public FrameSink {
  public:
-  explicit ArchiveSink(std::string station) : station_(std::move(station)) {}
+  // now: the moment of import, in UTC seconds (the system's clock unless a test sets one).
+  explicit ArchiveSink(std::string station, std::function<int64_t()> now = {})
+      : station_(std::move(station)), now_(std::move(now)) {}
 
   FrameVerdict OnFrame(const ReceivedFrame& frame) override;
   bool Takes(const ReceivedFrame& frame) const override;
@@ -22,12 +26,15 @@ class ArchiveSink : public FrameSink {
   void Collect(const ReceivedFrame& frame, const TelemetryRecord& record);
 
   size_t Pending() const { return pending_; }
-  // Keeps the collected beacons and forgets them; on failure they stay collected for another try.
+  // Keeps the collected beacons and forgets them; on failure they stay collected for another try. A
+  // beacon received without time is placed by its satellite clock only when TrustSatelliteClocks
+  // trusts it among the collected beacons of its log.
   KeepResult Flush(ArchiveStore& store);
   void Discard() { pending_ = 0; }
 
  private:
   std::string station_;
+  std::function<int64_t()> now_;
   TelemetryRecord record_;  // the beacon being decoded
   // The first pending_ entries are collected; the rest keep their buffers for the next beacons.
   std::vector<BeaconToKeep> beacons_;

@@ -32,12 +32,16 @@ struct BeaconToKeep {
   std::vector<uint8_t> frame;
   std::array<double, kChannelCount> value{};
   Reception reception;
+  // Whether its satellite clock (channel 0) may place it when the reception has no time; a beacon
+  // whose clock may not is kept "without time" (see TrustSatelliteClocks).
+  bool clock_trusted = true;
 };
 
 struct KeepSummary {
   int beacons_new = 0;
-  int beacons_known = 0;     // the frame's bytes were already in the archive
-  int receptions_added = 0;  // receptions not kept before (a reception kept again is not counted)
+  int beacons_known = 0;         // the frame's bytes were already in the archive
+  int receptions_added = 0;      // receptions not kept before (a reception kept again is not counted)
+  int beacons_without_time = 0;  // of the new beacons, those kept without time
 };
 
 struct KeepResult {
@@ -98,6 +102,7 @@ struct CheckReport {
   std::string error;
   int64_t beacons = 0;
   int64_t receptions = 0;
+  int64_t beacons_without_time = 0;
   std::vector<std::string> problems;
 };
 
@@ -127,8 +132,16 @@ struct ArchiveOpenOptions {
 };
 
 // The archive time of a beacon first received at this reception: the reception time, else the
-// satellite clock (channel 0, whole seconds), else 1970-01-01.
-PeriodBeacon PlaceBeacon(const Reception& reception, const std::array<double, kChannelCount>& value);
+// satellite clock (channel 0, whole seconds) when it is trusted, else "without time" at 1970-01-01.
+// A beacon without time belongs to no pass and no trend.
+PeriodBeacon PlaceBeacon(const Reception& reception, const std::array<double, kChannelCount>& value,
+                         bool clock_trusted = true);
+
+// A satellite clock a corrupt beacon gives (channel 0 far off) must not stretch passes and trends over
+// decades: the clock of a beacon received without time is trusted only when it is no later than `now`
+// and lies within 30 days of the median clock of the beacons of the same log (the same source).
+inline constexpr int64_t kClockTrustSeconds = 30 * 86400;
+void TrustSatelliteClocks(std::span<BeaconToKeep> beacons, int64_t now);
 
 class ArchiveStore {
  public:
@@ -167,6 +180,8 @@ class ArchiveStore {
 
   // The passes whose span meets [range.from, range.to), in time order, from the pass table.
   virtual StoreStatus Passes(const TimeRange& range, std::vector<Pass>& passes) = 0;
+  // How many beacons are kept without time (in no pass).
+  virtual StoreStatus BeaconsWithoutTime(int64_t& count) = 0;
 
   // Forgets in one transaction, the passes brought up to date; dry_run: only counts.
   virtual ForgetResult Forget(const ForgetWhat& what, bool dry_run) = 0;

@@ -1,6 +1,7 @@
 #include "archive/period_columns.h"
 
 #include <algorithm>
+#include <ctime>
 #include <numeric>
 
 namespace vorsta {
@@ -196,7 +197,8 @@ std::string PeriodChanges::Reshape(PeriodBeacon& known, bool remaining, std::opt
   value[kSatIllumChannel] = position.illum;
   Reception left;
   left.unix_time = earliest;
-  PeriodBeacon placed = PlaceBeacon(left, value);
+  // No log's median to weigh the clock against here: a clock ahead of this moment is not trusted.
+  PeriodBeacon placed = PlaceBeacon(left, value, value[0] <= static_cast<double>(std::time(nullptr)));
   placed.id = known.id;
   Change* target = Loaded(PeriodOf(placed.time), error);
   if (target == nullptr) return error;

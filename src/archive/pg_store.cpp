@@ -555,6 +555,14 @@ class PostgresStore final : public ArchiveStore, private PieceStore, private Pas
     return {};
   }
 
+  StoreStatus BeaconsWithoutTime(int64_t& count) override {
+    // They lie at 1970-01-01 00:00:00: the time index finds them.
+    const Result row = Exec("SELECT count(*) FROM vorsta.beacon WHERE time = 0 AND time_source = 2");
+    if (!row.Ok() || row.Rows() != 1) return Failed(row);
+    count = row.Int(0, 0);
+    return {};
+  }
+
   StoreStatus Passes(const TimeRange& range, std::vector<Pass>& passes) override {
     passes.clear();
     if (range.to <= range.from) return {};
@@ -1056,7 +1064,7 @@ bool PostgresStore::KeepInTransaction(std::span<const BeaconToKeep> beacons, Kee
         error.text = "the server gave too few beacon ids";
         return false;
       }
-      placed[i] = PlaceBeacon(beacons[i].reception, beacons[i].value);
+      placed[i] = PlaceBeacon(beacons[i].reception, beacons[i].value, beacons[i].clock_trusted);
       placed[i].id = proposed[i] = drawn.Int(static_cast<int>(next++), 0);
     } else {
       proposed[i] = proposed[first[i]];
@@ -1093,6 +1101,10 @@ bool PostgresStore::KeepInTransaction(std::span<const BeaconToKeep> beacons, Kee
   std::set<int64_t> created;
   for (int row = 0; row < inserted.Rows(); ++row) created.insert(inserted.Int(row, 0));
   summary.beacons_new = inserted.Rows();
+  for (size_t i = 0; i < n; ++i) {
+    if (first[i] == i && created.count(proposed[i]) != 0 && placed[i].time_source == TimeSource::kNone)
+      ++summary.beacons_without_time;
+  }
   summary.beacons_known = static_cast<int>(n) - summary.beacons_new;
 
   // Step: frames another station (or an earlier keep) holds already; the reception joins that beacon.
@@ -1361,11 +1373,13 @@ CheckReport PostgresStore::Check() {
     return report;
   };
   if (!read.Ok()) return fail(read.Begun().Error(conn_.get()));
-  const Result counts =
-      Exec("SELECT (SELECT count(*) FROM vorsta.beacon), (SELECT count(*) FROM vorsta.reception)");
+  const Result counts = Exec(
+      "SELECT (SELECT count(*) FROM vorsta.beacon), (SELECT count(*) FROM vorsta.reception), "
+      "(SELECT count(*) FROM vorsta.beacon WHERE time_source = 2)");
   if (!counts.Ok() || counts.Rows() != 1) return fail(counts.Error(conn_.get()));
   report.beacons = counts.Int(0, 0);
   report.receptions = counts.Int(0, 1);
+  report.beacons_without_time = counts.Int(0, 2);
   const auto problem = [&](std::string text) {
     if (report.problems.size() < kMaxProblems) report.problems.push_back(std::move(text));
   };

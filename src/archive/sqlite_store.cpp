@@ -496,6 +496,7 @@ class SqliteStore final : public ArchiveStore, private PieceStore, private PassS
          "JOIN station s ON s.id = r.station JOIN source src ON src.id = r.source WHERE r.beacon = ?1 "
          "ORDER BY r.time IS NULL, r.time, r.id"},
         {&frame_, "SELECT frame FROM beacon WHERE id = ?1"},
+        {&without_time_, "SELECT count(*) FROM beacon WHERE time = 0 AND time_source = 2"},
         // The pass that holds `from` began at or before it; the others after it.
         {&passes_near_,
          "SELECT start, \"end\", beacons, stations, sources FROM pass WHERE start >= "
@@ -695,6 +696,15 @@ class SqliteStore final : public ArchiveStore, private PieceStore, private PassS
     return Status(rc);
   }
 
+  StoreStatus BeaconsWithoutTime(int64_t& count) override {
+    // They lie at 1970-01-01 00:00:00: the time index finds them.
+    Use query(without_time_);
+    const int rc = query->Step();
+    if (rc != SQLITE_ROW) return Status(rc);
+    count = query->Int(0);
+    return {};
+  }
+
   StoreStatus Passes(const TimeRange& range, std::vector<Pass>& passes) override {
     passes.clear();
     if (range.to <= range.from) return {};
@@ -878,10 +888,11 @@ class SqliteStore final : public ArchiveStore, private PieceStore, private PassS
     if (std::string error = FindFrame(hash, beacon.frame, known); !error.empty()) return error;
     bool added = false;
     if (!known) {
-      PeriodBeacon placed = PlaceBeacon(beacon.reception, beacon.value);
+      PeriodBeacon placed = PlaceBeacon(beacon.reception, beacon.value, beacon.clock_trusted);
       if (std::string error = InsertBeacon(hash, beacon.frame, placed); !error.empty()) return error;
       if (std::string error = periods.AddNew(placed, beacon.value); !error.empty()) return error;
       ++summary.beacons_new;
+      if (placed.time_source == TimeSource::kNone) ++summary.beacons_without_time;
       if (std::string error = AddReception(placed.id, beacon.reception, station, source, added);
           !error.empty())
         return error;
@@ -1115,7 +1126,7 @@ class SqliteStore final : public ArchiveStore, private PieceStore, private PassS
   Statement find_station_, insert_station_, find_source_, insert_source_, insert_reception_;
   Statement period_pieces_, piece_beacons_, piece_chunks_, insert_piece_, insert_chunk_, delete_piece_,
       delete_piece_chunks_, pieces_in_range_, channel_in_range_;
-  Statement beacon_times_, time_before_, time_from_, stations_, receptions_, frame_;
+  Statement beacon_times_, time_before_, time_from_, stations_, receptions_, frame_, without_time_;
   Statement passes_near_, timed_receptions_, delete_pass_, insert_pass_;
   std::map<std::pair<std::string, int64_t>, int64_t> station_ids_;
   std::map<std::pair<std::string, int64_t>, int64_t> source_ids_;
@@ -1178,6 +1189,7 @@ CheckReport SqliteStore::Check() {
         problem(name + ": placed without a reception time although it has one");
       }
       beacons.emplace(id, PeriodBeacon{id, all.Int(1), static_cast<TimeSource>(source)});
+      if (source == static_cast<int64_t>(TimeSource::kNone)) ++report.beacons_without_time;
     }
     if (rc != SQLITE_DONE) return fail("beacons");
     report.beacons = static_cast<int64_t>(beacons.size());

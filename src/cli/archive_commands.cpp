@@ -11,6 +11,7 @@
 
 #include "archive/archive.h"
 #include "archive/archive_sink.h"
+#include "archive/pg_store.h"
 #include "archive/utc_time.h"
 #include "export/channel_csv.h"
 #include "ingest/log_reader.h"
@@ -42,11 +43,17 @@ Commands:
   check                               check the archive's consistency
   copy FROM TO                        keep every beacon of archive FROM, with all its
                                       receptions, in archive TO (what TO has is not added again)
+  forget (--source LOG | --station NAME | --pass START) [--dry-run]
+                                      forget the receptions of a log, a station or the pass that
+                                      begins at START, and every beacon left with none
+                                      (--dry-run: only say what would go)
 
 Times are UTC, ISO 8601: 2015-02-25, 2015-02-25T13:20 or 2015-02-25T13:20:05Z.
 Options:
   --archive LOCATION   the archive to use: a file or a PostgreSQL connection string
   --decimal C          decimal separator of exported numbers (default: the locale's)
+  --wait SECONDS       a command that writes gives up after waiting this long for another
+                       program writing to the archive (default: it waits, saying so every 10 s)
   --help, --version
 Exit status: 0 success, 1 a file or the archive could not be used, 2 a bad command line.
 )";
@@ -65,6 +72,12 @@ struct CommandLine {
   std::string channel;
   std::vector<std::string> copy;  // FROM and TO
   int points = kDefaultTrendPoints;
+  std::optional<int> wait;  // seconds; none: as long as it takes
+  // forget: what, and whether only to tell
+  std::optional<std::string> forget_source;
+  std::optional<int64_t> forget_pass;
+  bool station_given = false;
+  bool dry_run = false;
   bool help = false;
   bool version = false;
   std::string error;
@@ -114,6 +127,18 @@ CommandLine Parse(const std::vector<std::string>& args, const ArchiveRunSettings
       }
     } else if (arg == "--station") {
       if (const auto v = value()) line.station = *v;
+      line.station_given = true;
+    } else if (arg == "--source") {
+      if (const auto v = value()) line.forget_source = *v;
+    } else if (arg == "--pass") {
+      line.forget_pass = time();
+    } else if (arg == "--dry-run") {
+      line.dry_run = true;
+    } else if (arg == "--wait") {
+      if (const auto v = value()) {
+        line.wait = ParseCount(*v);
+        if (!line.wait) line.error = "--wait takes a number of seconds";
+      }
     } else if (arg == "--kiss" || arg == "--serverlog") {
       if (const auto v = value())
         line.logs.push_back({*v, arg == "--kiss" ? LogKind::kKiss : LogKind::kServerLog});
@@ -150,8 +175,14 @@ CommandLine Parse(const std::vector<std::string>& args, const ArchiveRunSettings
   const std::string& c = line.command;
   if (c.empty()) {
     line.error = "no command given";
-  } else if (c != "import" && c != "passes" && c != "export" && c != "trend" && c != "check" && c != "copy") {
+  } else if (c != "import" && c != "passes" && c != "export" && c != "trend" && c != "check" && c != "copy" &&
+             c != "forget") {
     line.error = "unknown command '" + c + "'";
+  } else if (c == "forget" &&
+             (line.forget_source.has_value() + line.station_given + line.forget_pass.has_value()) != 1) {
+    line.error = "forget needs one of --source LOG, --station NAME or --pass START";
+  } else if (c != "forget" && (line.forget_source || line.forget_pass || line.dry_run)) {
+    line.error = "--source, --pass and --dry-run go with forget";
   } else if (c == "copy" && line.copy.size() != 2) {
     line.error = "copy needs FROM and TO";
   } else if (c == "import" && line.logs.empty()) {
@@ -166,10 +197,52 @@ CommandLine Parse(const std::vector<std::string>& args, const ArchiveRunSettings
   return line;
 }
 
-ArchiveOpenOptions OpenOptions(ArchiveAccess access) {
+// A command that writes waits for another writer as long as --wait allows, saying every 10 s that it
+// waits; reading never waits for writers.
+ArchiveOpenOptions OpenOptions(ArchiveAccess access, const CommandLine& line, const std::string& location,
+                               std::ostream& err) {
   ArchiveOpenOptions options;
   options.access = access;
+  options.wait_seconds = line.wait.value_or(-1);
+  options.waiting = [&err, shown = IsPostgresLocation(location) ? PostgresLocationText(location)
+                                                                : location](int64_t seconds) {
+    err << "vorsta-archive: waiting for '" << shown << "': another program is writing to it (" << seconds
+        << " s)" << std::endl;
+  };
   return options;
+}
+
+std::string Plural(int64_t count, const char* one, const char* many) {
+  return std::to_string(count) + " " + (count == 1 ? one : many);
+}
+
+// The source a reception names: a log's full path, as import keeps it, or a TNC's host:port.
+std::string SourceName(const std::string& given) {
+  const bool host_port = given.find(':') != std::string::npos && given.find('/') == std::string::npos;
+  if (host_port) return given;
+  std::error_code ec;
+  const std::filesystem::path absolute = std::filesystem::absolute(given, ec).lexically_normal();
+  return ec ? given : absolute.string();
+}
+
+int Forget(ArchiveStore& store, const CommandLine& line, std::ostream& out, std::ostream& err) {
+  ForgetWhat what;
+  if (line.forget_source) {
+    what = {ForgetWhat::Kind::kSource, SourceName(*line.forget_source), 0};
+  } else if (line.forget_pass) {
+    what = {ForgetWhat::Kind::kPass, {}, *line.forget_pass};
+  } else {
+    what = {ForgetWhat::Kind::kStation, line.station, 0};
+  }
+  const ForgetResult result = store.Forget(what, line.dry_run);
+  if (!result.ok) {
+    err << "vorsta-archive: " << result.error << '\n';
+    return 1;
+  }
+  out << (line.dry_run ? "would forget " : "forgot ") << Plural(result.receptions, "reception", "receptions")
+      << ": " << Plural(result.beacons, "beacon", "beacons") << " with no reception left, "
+      << Plural(result.beacons_kept, "beacon keeps", "beacons keep") << " other receptions\n";
+  return 0;
 }
 
 int ChannelOf(const std::string& text) {
@@ -210,7 +283,11 @@ int Import(ArchiveStore& store, const CommandLine& line, std::ostream& out, std:
     }
     out << log.path << ": " << read.frames << " frames, " << kept.summary.beacons_new << " beacons new, "
         << kept.summary.beacons_known << " beacons already known, " << kept.summary.receptions_added
-        << " receptions added\n";
+        << " receptions added";
+    // A beacon whose satellite clock cannot be trusted and that no source gave a time.
+    if (kept.summary.beacons_without_time > 0)
+      out << ", " << Plural(kept.summary.beacons_without_time, "beacon", "beacons") << " without time";
+    out << '\n';
   }
   return status;
 }
@@ -234,6 +311,12 @@ int Passes(ArchiveStore& store, const CommandLine& line, std::ostream& out, std:
     for (size_t i = 0; i < pass.stations.size(); ++i) out << (i > 0 ? "," : "") << pass.stations[i];
     out << '\n';
   }
+  int64_t without_time = 0;
+  if (const StoreStatus counted = store.BeaconsWithoutTime(without_time); !counted.ok) {
+    err << "vorsta-archive: " << counted.error << '\n';
+    return 1;
+  }
+  if (without_time > 0) out << Plural(without_time, "beacon", "beacons") << " without time, in no pass\n";
   return 0;
 }
 
@@ -339,7 +422,9 @@ int Check(ArchiveStore& store, std::ostream& out, std::ostream& err) {
     return 1;
   }
   for (const std::string& problem : report.problems) out << problem << '\n';
-  out << store.Location() << ": " << report.beacons << " beacons, " << report.receptions << " receptions, "
+  out << store.Location() << ": " << report.beacons << " beacons";
+  if (report.beacons_without_time > 0) out << " (" << report.beacons_without_time << " without time)";
+  out << ", " << report.receptions << " receptions, "
       << (report.problems.empty() ? "consistent" : "NOT consistent") << '\n';
   return report.problems.empty() ? 0 : 1;
 }
@@ -351,12 +436,14 @@ int Copy(const CommandLine& line, std::ostream& out, std::ostream& err) {
     err << "vorsta-archive: copy needs two different archives\n";
     return 2;
   }
-  ArchiveOpenResult from = OpenArchive(from_location, OpenOptions(ArchiveAccess::kRead));
+  ArchiveOpenResult from =
+      OpenArchive(from_location, OpenOptions(ArchiveAccess::kRead, line, from_location, err));
   if (!from.store) {
     err << "vorsta-archive: " << from.error << '\n';
     return 1;
   }
-  ArchiveOpenResult to = OpenArchive(to_location, OpenOptions(ArchiveAccess::kCreate));
+  ArchiveOpenResult to =
+      OpenArchive(to_location, OpenOptions(ArchiveAccess::kCreate, line, to_location, err));
   if (!to.store) {
     err << "vorsta-archive: " << to.error << '\n';
     return 1;
@@ -395,8 +482,10 @@ int RunArchiveCommand(const std::vector<std::string>& args, const ArchiveRunSett
   }
   if (line.command == "copy") return Copy(line, out, err);
   // Only an import may create the archive: every other command names a location that is not there.
-  ArchiveOpenResult opened = OpenArchive(
-      line.archive, OpenOptions(line.command == "import" ? ArchiveAccess::kCreate : ArchiveAccess::kRead));
+  const ArchiveAccess access = line.command == "import"   ? ArchiveAccess::kCreate
+                               : line.command == "forget" ? ArchiveAccess::kWrite
+                                                          : ArchiveAccess::kRead;
+  ArchiveOpenResult opened = OpenArchive(line.archive, OpenOptions(access, line, line.archive, err));
   if (!opened.store) {
     err << "vorsta-archive: " << opened.error << '\n';
     return 1;
@@ -407,6 +496,7 @@ int RunArchiveCommand(const std::vector<std::string>& args, const ArchiveRunSett
   if (line.command == "passes") return Passes(store, line, out, err);
   if (line.command == "export") return Export(store, line, decimal, out, err);
   if (line.command == "trend") return Trend(store, line, decimal, out, err);
+  if (line.command == "forget") return Forget(store, line, out, err);
   return Check(store, out, err);
 }
 

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "archive/archive.h"
+#include "archive/archive_sink.h"
 #include "archive_fixture.h"
 #include "archive_location.h"
 #include "support/temp_folder.h"
@@ -326,6 +327,48 @@ TEST_F(ArchiveQueryTest, ForgettingTakesReceptionsAndTheBeaconsLeftWithoutAny) {
   EXPECT_FALSE(none.ok);
   EXPECT_NE(none.error.find("no pass begins at 2015-02-25T13:20:10Z"), std::string::npos) << none.error;
   ExpectSound();
+}
+
+// A log without reception times: its beacons are placed by their satellite clocks, but a clock later
+// than the moment of import or more than 30 days from the log's median is not trusted, and its beacon
+// is kept without time: in no pass and no trend, and counted.
+TEST_F(ArchiveQueryTest, AnUntrustedSatelliteClockKeepsTheBeaconWithoutTime) {
+  const int64_t now = kPassStart + 86400;
+  ArchiveSink sink("QZ9XQ", [now] { return now; });
+  const auto receive = [&](int64_t clock) {
+    BeaconRawValues raw{};
+    raw[0] = clock;
+    const std::vector<uint8_t> frame = EncodeBeaconFrame(raw);
+    ReceivedFrame received;
+    received.bytes = frame;
+    received.source = "plain.kss";
+    ASSERT_EQ(sink.OnFrame(received), FrameVerdict::kKept);
+  };
+  for (int n = 0; n < 20; ++n) receive(kPassStart + 10 * n);
+  receive(2145916800);               // 2038: later than the import
+  receive(now + 100);                // later than the import, near the others
+  receive(kPassStart - 40 * 86400);  // 40 days before the log's median
+  receive(kPassStart - 20 * 86400);  // 20 days before: trusted, a pass of its own
+  const KeepResult kept = sink.Flush(*store_);
+  ASSERT_TRUE(kept.ok) << kept.error;
+  EXPECT_EQ(kept.summary.beacons_new, 24);
+  EXPECT_EQ(kept.summary.beacons_without_time, 3);
+
+  const PassesResult passes = ListPasses(*store_, {INT64_MIN / 2, INT64_MAX / 2});
+  ASSERT_TRUE(passes.ok) << passes.error;
+  ASSERT_EQ(passes.passes.size(), 2u);
+  EXPECT_EQ(passes.passes[0].start, kPassStart - 20 * 86400);
+  EXPECT_EQ(passes.passes[1].beacons, 20);
+  int64_t without_time = 0;
+  ASSERT_TRUE(store_->BeaconsWithoutTime(without_time).ok);
+  EXPECT_EQ(without_time, 3);
+  const TrendResult trend = Trend(*store_, 0, {-1, kPassStart + 1000}, 1);
+  ASSERT_TRUE(trend.ok) << trend.error;
+  EXPECT_EQ(trend.buckets[0].count, 21) << "no trend holds a beacon without time";
+  const CheckReport report = store_->Check();
+  ASSERT_TRUE(report.ok) << report.error;
+  EXPECT_EQ(report.beacons_without_time, 3);
+  EXPECT_TRUE(report.problems.empty()) << report.problems.front();
 }
 
 // Records come in time order across hours, whatever order the beacons were kept in.
