@@ -3,15 +3,11 @@
 // sources; each also goes through the archive sink, which decodes it when it is a beacon. Everything
 // is kept, exported and must come back bit for bit, once per distinct frame, with the check finding
 // nothing; then a pass, a dry run and both sources are forgotten, which must leave the archive empty
-// and sound again. One archive file serves every input of the process (in /dev/shm where there is
-// one), so that thousands of inputs run a second.
-#include <unistd.h>
-
+// and sound again. One archive in memory serves every input of the process.
 #include <bit>
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
-#include <filesystem>
 #include <map>
 #include <memory>
 #include <string>
@@ -19,6 +15,7 @@
 
 #include "archive/archive.h"
 #include "archive/archive_sink.h"
+#include "archive/sqlite_store.h"
 #include "export/channel_csv.h"
 
 namespace {
@@ -27,25 +24,10 @@ void Check(bool condition) {
   if (!condition) std::abort();
 }
 
-std::string ArchivePath() {
-  std::error_code ec;
-  const std::filesystem::path folder = std::filesystem::is_directory("/dev/shm", ec)
-                                           ? std::filesystem::path("/dev/shm")
-                                           : std::filesystem::temp_directory_path();
-  return (folder / ("vorsta-fuzz-archive-" + std::to_string(::getpid()) + ".sqlite")).string();
-}
-
-void RemoveArchive(const std::string& path) {
-  for (const char* suffix : {"", "-wal", "-shm"}) std::filesystem::remove(path + suffix);
-}
-
 // The process's archive, empty between inputs.
 vorsta::ArchiveStore& Archive() {
-  static const std::string path = ArchivePath();
   static std::unique_ptr<vorsta::ArchiveStore> store = [] {
-    RemoveArchive(path);
-    std::atexit([] { RemoveArchive(path); });
-    vorsta::ArchiveOpenResult opened = vorsta::OpenArchive(path);
+    vorsta::ArchiveOpenResult opened = vorsta::OpenArchive(vorsta::kInMemoryArchive);
     Check(opened.store != nullptr);
     return std::move(opened.store);
   }();

@@ -1304,6 +1304,22 @@ CheckReport SqliteStore::Check() {
 
 SqliteOpenResult OpenSqliteArchive(const std::string& path, const ArchiveOpenOptions& options) {
   SqliteOpenResult result;
+  if (path == kInMemoryArchive) {
+    // A fresh archive that lives as long as its store: nothing to check, nothing on disk.
+    sqlite3* raw = nullptr;
+    const int rc = sqlite3_open_v2(path.c_str(), &raw, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr);
+    Db db(raw);
+    std::string error = rc == SQLITE_OK ? std::string() : std::string(sqlite3_errstr(rc));
+    const std::string meta = "INSERT INTO meta VALUES ('format', '" + std::string(kArchiveFormatName) + "');";
+    if (error.empty() && Exec(db.get(), kVersion2Schema, error) &&
+        Exec(db.get(), kVersion3Additions, error) && Exec(db.get(), meta.c_str(), error)) {
+      auto store = std::make_unique<SqliteStore>(path, std::move(db), options);
+      error = store->Prepare(false);
+      if (error.empty()) result.store = std::move(store);
+    }
+    if (!error.empty()) result.error = "cannot create an archive in memory: " + error;
+    return result;
+  }
   struct stat info {};
   if (::stat(path.c_str(), &info) != 0) {
     if (errno != ENOENT) {

@@ -19,6 +19,9 @@ struct SqliteOpenResult {
   std::string error;
 };
 
+// The location of an archive in memory, new and empty, gone with its store (for tests and fuzzing).
+inline constexpr const char* kInMemoryArchive = ":memory:";
+
 // Opens the archive file, creating it (and its folder) when it does not exist and the access allows it;
 // an archive of version 2 is upgraded when the access writes, and named as needing it when it reads.
 SqliteOpenResult OpenSqliteArchive(const std::string& path, const ArchiveOpenOptions& options = {});
