@@ -84,7 +84,7 @@ CREATE TABLE vorsta.piece_values(
   piece bigint NOT NULL,
   channel smallint NOT NULL,
   value float8[] NOT NULL,
-  PRIMARY KEY (piece, channel));
+  PRIMARY KEY (channel, piece));
 CREATE TABLE vorsta.beacon_place(beacon bigint PRIMARY KEY, piece bigint NOT NULL, slot integer NOT NULL);
 CREATE TABLE vorsta.pass(
   start bigint PRIMARY KEY,
@@ -141,7 +141,11 @@ std::string ViewSql() {
              ".channel = " + std::to_string(c) + "\n";
   }
   sql +=
-      "\nFROM vorsta.beacon b\nLEFT JOIN vorsta.beacon_place place ON place.beacon = b.id\n" + joins + ";\n";
+      // The place looked up beacon by beacon (OFFSET 0 keeps the lookup apart): a join would read the
+      // places of the whole archive for a week of it.
+      "\nFROM vorsta.beacon b\nLEFT JOIN LATERAL (SELECT p.piece, p.slot FROM vorsta.beacon_place p"
+      " WHERE p.beacon = b.id OFFSET 0) place ON true\n" +
+      joins + ";\n";
   sql +=
       "COMMENT ON VIEW vorsta.beacons IS 'VORSTA beacons: one row a beacon, UTC time, pass, stations and "
       "the 125 channels by name';\n";
@@ -755,7 +759,9 @@ class PostgresStore final : public ArchiveStore, private PieceStore, private Pas
     if (wanted.empty()) return {};
     const Result values = Exec(
         "SELECT v.piece, v.channel, v.value[w.low:w.high] FROM unnest($1::bigint[], $2::int[], $3::int[]) "
-        "AS w(piece, low, high) JOIN vorsta.piece_values v ON v.piece = w.piece ORDER BY v.piece, v.channel",
+        "AS w(piece, low, high) CROSS JOIN generate_series(0, 124) AS c(channel) "
+        "JOIN vorsta.piece_values v ON v.channel = c.channel AND v.piece = w.piece ORDER BY v.piece, "
+        "v.channel",
         Params().Ints(wanted).Ints(lows).Ints(highs));
     if (!values.Ok()) return values.Error(conn_.get());
     std::vector<int> channels(pieces.size(), 0);
@@ -983,7 +989,11 @@ bool PostgresStore::LockPeriods(std::vector<int64_t> periods, StepError& error) 
 bool PostgresStore::WritePieces(StepError& error) {
   if (!deleted_pieces_.empty()) {
     const Params deleted = Params().Ints(deleted_pieces_);
-    if (!Step(Exec("DELETE FROM vorsta.piece_values WHERE piece = ANY($1::bigint[])", deleted), error) ||
+    if (!Step(
+            Exec("DELETE FROM vorsta.piece_values WHERE channel = ANY(ARRAY(SELECT generate_series(0, 124))) "
+                 "AND piece = ANY($1::bigint[])",
+                 deleted),
+            error) ||
         !Step(Exec("DELETE FROM vorsta.piece WHERE id = ANY($1::bigint[])", deleted), error)) {
       return false;
     }
