@@ -409,8 +409,9 @@ constexpr const char* kLayoutsCompared =
     "  PostgreSQL, an hour a row of float8[] a channel (1.5): 1,911 bytes a beacon, trend 862 ms,\n"
     "    listing passes 9.6 s, a month of one channel through the view 274 ms\n"
     "  PostgreSQL, days in pieces, a float8[] column a channel compressed by the server (chosen):\n"
-    "    100,000 beacons: values 567 bytes a beacon; a month of one channel through the view 26 ms\n"
-    "    when each beacon's place in its piece is kept, 520 ms when it is searched for a row\n";
+    "    see the figures above; at 100,000 beacons its values take 567 bytes a beacon, and the view\n"
+    "    reads a month of one channel in 520 ms when it searches each beacon's place in its piece's\n"
+    "    list instead of keeping it\n";
 
 int main(int argc, char** argv) {
   int64_t count = 1000000;

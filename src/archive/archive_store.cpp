@@ -21,6 +21,56 @@ std::optional<int64_t> ClockOf(const std::array<double, kChannelCount>& value) {
 
 }  // namespace
 
+std::string KeptName(std::string_view name) {
+  std::string kept;
+  kept.reserve(name.size());
+  size_t i = 0;
+  while (i < name.size()) {
+    const auto byte = static_cast<unsigned char>(name[i]);
+    // The length of a well-formed UTF-8 sequence starting here, 0 when there is none.
+    size_t length = 0;
+    if (byte < 0x80) {
+      length = 1;
+    } else if (byte >= 0xC2 && byte <= 0xDF) {
+      length = 2;
+    } else if (byte >= 0xE0 && byte <= 0xEF) {
+      length = 3;
+    } else if (byte >= 0xF0 && byte <= 0xF4) {
+      length = 4;
+    }
+    bool valid = length > 0 && i + length <= name.size();
+    for (size_t k = 1; valid && k < length; ++k) {
+      valid = (static_cast<unsigned char>(name[i + k]) & 0xC0) == 0x80;
+    }
+    if (valid && length >= 3) {
+      const auto second = static_cast<unsigned char>(name[i + 1]);
+      // Overlong forms, surrogates and code points beyond U+10FFFF are not UTF-8.
+      if ((byte == 0xE0 && second < 0xA0) || (byte == 0xED && second > 0x9F) ||
+          (byte == 0xF0 && second < 0x90) || (byte == 0xF4 && second > 0x8F)) {
+        valid = false;
+      }
+    }
+    if (valid) {
+      kept.append(name.substr(i, length));
+      i += length;
+    } else {
+      constexpr char kHex[] = "0123456789ABCDEF";
+      kept += "\\x";
+      kept += kHex[byte >> 4];
+      kept += kHex[byte & 0xF];
+      ++i;
+    }
+  }
+  return kept;
+}
+
+bool IsStationName(std::string_view name) {
+  return std::none_of(name.begin(), name.end(), [](char c) {
+    const auto byte = static_cast<unsigned char>(c);
+    return byte < 0x20 || byte == 0x7F;
+  });
+}
+
 PeriodBeacon PlaceBeacon(const Reception& reception, const std::array<double, kChannelCount>& value,
                          bool clock_trusted) {
   if (reception.unix_time) return {0, *reception.unix_time, TimeSource::kReception};

@@ -111,6 +111,13 @@ struct CheckReport {
 inline constexpr int kArchiveVersion = 3;
 inline constexpr std::string_view kArchiveFormatName = "VORSTA telemetry archive";
 
+// A station's or source's name as every back end keeps and shows it: valid UTF-8 as given, each byte
+// that is not (a Latin-1 file name) as the four characters \xHH, so that a server database, which
+// takes UTF-8 only, keeps it too and every archive names it alike.
+std::string KeptName(std::string_view name);
+// A station name must not hold a control character: a line break in it would forge rows in listings.
+bool IsStationName(std::string_view name);
+
 // What a command does with the archive it opens: only an importer or a keeper may create one.
 enum class ArchiveAccess {
   kCreate,  // keeps beacons; creates the archive (and a file's folder) when there is none

@@ -13,8 +13,10 @@
 //   PostgreSQL, an hour a row of float8[] a channel: 1,911 bytes a beacon, trend 862 ms, listing
 //     passes 9.6 s, month of one channel 274 ms (100,000 beacons: values 1,308 bytes a beacon)
 //   PostgreSQL, a day a row of float8[] a channel (lz4 by TOAST): values 567 bytes a beacon, one
-//     channel of everything 10 ms, a month of one channel through the view 26 ms when each beacon
-//     row names its piece and place (an array search a row instead: 520 ms) (100,000 beacons)
+//     channel of everything read by the server in 10 ms (100,000 beacons); as chosen below, at
+//     1,000,000: 1,426 bytes a beacon, trend 596 ms, passes 24 ms, a pass opened in 16 ms at most,
+//     a month of one channel through the view 360 ms (each beacon's place in its piece kept for the
+//     view; searched for in the piece's list instead: 520 ms at 100,000 beacons)
 // Chosen: days in pieces for both; columns packed in SQLite (it compresses nothing), float8[] arrays
 // in PostgreSQL (compressed by the server and read by dashboards in plain SQL).
 #pragma once

@@ -165,6 +165,87 @@ struct ResultClearer {
 
 void IgnoreNotice(void*, const char*) {}
 
+// The text with every occurrence of the secrets (two characters or more) blotted out.
+std::string Scrubbed(std::string text, const std::vector<std::string>& secrets) {
+  for (const std::string& secret : secrets) {
+    if (secret.size() < 2) continue;
+    for (size_t at = 0; (at = text.find(secret, at)) != std::string::npos;) {
+      text.replace(at, secret.size(), "***");
+      at += 3;
+    }
+  }
+  return text;
+}
+
+// The passwords a location names as written (a URI's "user:password@", a keyword string's
+// password= and sslpassword=), also percent-decoded, and as libpq reads them where it can: messages
+// and shown locations leave them out even when libpq cannot read the location.
+std::vector<std::string> SecretsOf(std::string_view location) {
+  std::vector<std::string> secrets;
+  const auto decoded = [](std::string_view text) {
+    const auto value = [](char c) {
+      return c <= '9' ? c - '0' : (std::tolower(static_cast<unsigned char>(c)) - 'a' + 10);
+    };
+    const auto hex = [](char c) { return std::isxdigit(static_cast<unsigned char>(c)) != 0; };
+    std::string out;
+    for (size_t i = 0; i < text.size(); ++i) {
+      if (text[i] == '%' && i + 2 < text.size() && hex(text[i + 1]) && hex(text[i + 2])) {
+        out += static_cast<char>(value(text[i + 1]) * 16 + value(text[i + 2]));
+        i += 2;
+      } else {
+        out += text[i];
+      }
+    }
+    return out;
+  };
+  const size_t colon = location.find(':');
+  if (colon != std::string_view::npos && location.substr(0, colon).find('=') == std::string_view::npos) {
+    // scheme:[//]user:password@host...
+    std::string_view rest = location.substr(colon + 1);
+    while (rest.starts_with('/')) rest.remove_prefix(1);
+    const size_t at = rest.find('@');
+    if (at != std::string_view::npos) {
+      const std::string_view user_info = rest.substr(0, at);
+      const size_t split = user_info.find(':');
+      if (split != std::string_view::npos) {
+        secrets.emplace_back(user_info.substr(split + 1));
+        secrets.push_back(decoded(user_info.substr(split + 1)));
+      }
+    }
+  }
+  for (const std::string_view key : {std::string_view("password"), std::string_view("sslpassword")}) {
+    for (size_t at = location.find(key); at != std::string_view::npos; at = location.find(key, at + 1)) {
+      size_t i = at + key.size();
+      while (i < location.size() && location[i] == ' ') ++i;
+      if (i >= location.size() || location[i] != '=') continue;
+      ++i;
+      while (i < location.size() && location[i] == ' ') ++i;
+      size_t end = i;
+      if (i < location.size() && location[i] == '\'') {
+        end = location.find('\'', i + 1);
+        secrets.emplace_back(location.substr(i + 1, end == std::string_view::npos ? end : end - i - 1));
+      } else {
+        while (end < location.size() && location[end] != ' ') ++end;
+        secrets.emplace_back(location.substr(i, end - i));
+      }
+    }
+  }
+  char* error = nullptr;
+  if (PQconninfoOption* options = PQconninfoParse(std::string(location).c_str(), &error)) {
+    for (const PQconninfoOption* option = options; option->keyword != nullptr; ++option) {
+      const std::string_view keyword = option->keyword;
+      if ((keyword == "password" || keyword == "sslpassword") && option->val != nullptr)
+        secrets.emplace_back(option->val);
+    }
+    PQconninfoFree(options);
+  }
+  PQfreemem(error);
+  // Longest first, so that a password holding another is blotted out whole.
+  std::sort(secrets.begin(), secrets.end(),
+            [](const std::string& a, const std::string& b) { return a.size() > b.size(); });
+  return secrets;
+}
+
 // libpq's messages on one line: they end in a line break and indent their further lines.
 std::string Trimmed(const std::string& text) {
   std::string line;
@@ -177,6 +258,13 @@ std::string Trimmed(const std::string& text) {
   }
   while (!line.empty() && line.back() == ' ') line.pop_back();
   return line;
+}
+
+// A message of libpq or the server on one line, without the connection's password.
+std::string LibpqMessage(const std::string& text, PGconn* conn) {
+  const char* password = conn != nullptr ? PQpass(conn) : nullptr;
+  if (password == nullptr) return Trimmed(text);
+  return Scrubbed(Trimmed(text), {password});
 }
 
 uint64_t BigEndian(const char* p, int bytes) {
@@ -195,10 +283,11 @@ class Result {
     const ExecStatusType status = PQresultStatus(result_.get());
     return status == PGRES_COMMAND_OK || status == PGRES_TUPLES_OK;
   }
+  // The server's or libpq's message, without the connection's password.
   std::string Error(PGconn* conn) const {
     const char* message = result_ ? PQresultErrorMessage(result_.get()) : nullptr;
     std::string text = message != nullptr && message[0] != '\0' ? message : PQerrorMessage(conn);
-    return Trimmed(text);
+    return LibpqMessage(text, conn);
   }
   std::string SqlState() const {
     const char* state = result_ ? PQresultErrorField(result_.get(), PG_DIAG_SQLSTATE) : nullptr;
@@ -672,7 +761,7 @@ class PostgresStore final : public ArchiveStore, private PieceStore, private Pas
     if (PQstatus(conn_.get()) == CONNECTION_OK) return true;
     PQreset(conn_.get());
     if (PQstatus(conn_.get()) != CONNECTION_OK) {
-      error = Trimmed(PQerrorMessage(conn_.get()));
+      error = LibpqMessage(PQerrorMessage(conn_.get()), conn_.get());
       return false;
     }
     reading_ = 0;
@@ -919,7 +1008,7 @@ bool PostgresStore::PutCopy(const char* sql, const std::string& rows, StepError&
   const Result finished(PQgetResult(conn_.get()));
   while (PGresult* more = PQgetResult(conn_.get())) PQclear(more);
   if (!Step(finished, error)) return false;
-  if (!sent) error.text = Trimmed(PQerrorMessage(conn_.get()));
+  if (!sent) error.text = LibpqMessage(PQerrorMessage(conn_.get()), conn_.get());
   return sent;
 }
 
@@ -936,8 +1025,12 @@ bool PostgresStore::NameId(bool station, const std::string& name, int64_t kind, 
     id = it->second;
     return true;
   }
+  if (station && !IsStationName(name)) {
+    error.text = "the station name '" + KeptName(name) + "' holds a control character";
+    return false;
+  }
   Params params;
-  params.Text(name);
+  params.Text(KeptName(name));
   if (!station) params.Int(kind);
   // The server resolves two stations adding the same name at once.
   const Result added =
@@ -950,7 +1043,8 @@ bool PostgresStore::NameId(bool station, const std::string& name, int64_t kind, 
                             params);
   if (!Step(found, error)) return false;
   if (found.Rows() != 1) {
-    error.text = "the " + std::string(station ? "station" : "source") + " '" + name + "' was not found";
+    error.text =
+        "the " + std::string(station ? "station" : "source") + " '" + KeptName(name) + "' was not found";
     return false;
   }
   id = found.Int(0, 0);
@@ -1211,7 +1305,7 @@ bool PostgresStore::KeepInTransaction(std::span<const BeaconToKeep> beacons, Kee
   for (size_t i = 0; i < n; ++i) {
     if (first[i] != i || created.count(actual[i]) == 0) continue;
     if (!Step(changes.AddNew(placed[i], beacons[i].value), error)) return false;
-    passes.AddNew(placed[i], beacons[i].reception.station, source[i]);
+    passes.AddNew(placed[i], KeptName(beacons[i].reception.station), source[i]);
   }
   for (const size_t i : updates) {
     const auto it = now.find(actual[i]);
@@ -1222,7 +1316,7 @@ bool PostgresStore::KeepInTransaction(std::span<const BeaconToKeep> beacons, Kee
     const PeriodBeacon before = it->second;
     if (!Step(changes.ApplyReception(it->second, beacons[i].reception), error)) return false;
     if (passes.IsNew(before.id)) {
-      passes.AddToNew(it->second, beacons[i].reception.station, source[i]);
+      passes.AddToNew(it->second, KeptName(beacons[i].reception.station), source[i]);
       continue;
     }
     if (before.time_source != TimeSource::kNone) passes.Touch(before.time);
@@ -1267,13 +1361,13 @@ bool PostgresStore::ForgetInTransaction(const ForgetWhat& what, bool dry_run, Fo
       chosen = Exec(
           "SELECT r.beacon, r.id FROM vorsta.reception r JOIN vorsta.source s ON s.id = r.source "
           "WHERE s.name = $1",
-          Params().Text(what.name));
+          Params().Text(KeptName(what.name)));
       break;
     case ForgetWhat::Kind::kStation:
       chosen = Exec(
           "SELECT r.beacon, r.id FROM vorsta.reception r JOIN vorsta.station s ON s.id = r.station "
           "WHERE s.name = $1",
-          Params().Text(what.name));
+          Params().Text(KeptName(what.name)));
       break;
     case ForgetWhat::Kind::kPass: {
       const Result pass = Exec("SELECT 1 FROM vorsta.pass WHERE start = $1", Params().Int(what.pass_start));
@@ -1600,27 +1694,31 @@ SchemaFound SetUpSchema(PGconn* conn, const std::string& shown, bool may_create)
 }  // namespace
 
 bool IsPostgresLocation(std::string_view location) {
-  if (location.starts_with("postgresql://") || location.starts_with("postgres://")) return true;
-  // "keyword=value ...": a keyword of letters and underscores, then '='.
+  // A URI of either scheme, however mistyped after the colon: never a file, whose folders would show
+  // a password.
+  const auto starts = [&](std::string_view scheme) {
+    if (location.size() < scheme.size()) return false;
+    for (size_t i = 0; i < scheme.size(); ++i) {
+      if (std::tolower(static_cast<unsigned char>(location[i])) != scheme[i]) return false;
+    }
+    return true;
+  };
+  if (starts("postgresql:") || starts("postgres:")) return true;
+  // "keyword=value ...": a keyword of letters and underscores, then '=', whether or not libpq can
+  // read the rest.
   size_t i = 0;
   while (i < location.size() && (std::isalpha(static_cast<unsigned char>(location[i])) || location[i] == '_'))
     ++i;
   size_t j = i;
   while (j < location.size() && location[j] == ' ') ++j;
-  if (i == 0 || j >= location.size() || location[j] != '=') return false;
-  char* error = nullptr;
-  PQconninfoOption* options = PQconninfoParse(std::string(location).c_str(), &error);
-  PQfreemem(error);
-  if (options == nullptr) return false;
-  PQconninfoFree(options);
-  return true;
+  return i > 0 && j < location.size() && location[j] == '=';
 }
 
 std::string PostgresLocationText(const std::string& location) {
   char* error = nullptr;
   PQconninfoOption* options = PQconninfoParse(location.c_str(), &error);
   PQfreemem(error);
-  if (options == nullptr) return "a PostgreSQL database (its location cannot be read)";
+  if (options == nullptr) return Scrubbed(location, SecretsOf(location));
   std::map<std::string, std::string> given;
   for (const PQconninfoOption* option = options; option->keyword != nullptr; ++option) {
     if (option->val != nullptr && option->val[0] != '\0') given[option->keyword] = option->val;
@@ -1647,6 +1745,19 @@ std::string PostgresLocationText(const std::string& location) {
 PostgresOpenResult OpenPostgresArchive(const std::string& location, const ArchiveOpenOptions& options) {
   PostgresOpenResult result;
   const std::string shown = PostgresLocationText(location);
+  const std::vector<std::string> secrets = SecretsOf(location);
+  {
+    char* error = nullptr;
+    PQconninfoOption* parsed = PQconninfoParse(location.c_str(), &error);
+    const std::string reason = error != nullptr ? Trimmed(error) : std::string("out of memory");
+    PQfreemem(error);
+    if (parsed == nullptr) {
+      result.error =
+          Quoted(shown) + " is not a PostgreSQL location libpq can read: " + Scrubbed(reason, secrets);
+      return result;
+    }
+    PQconninfoFree(parsed);
+  }
   // Keywords after the location override its own; a timeout of 0 leaves the location's.
   const std::string connect_timeout = std::to_string(options.connect_timeout_seconds);
   const char* keys[] = {"dbname", "fallback_application_name", "connect_timeout", nullptr};
@@ -1655,7 +1766,8 @@ PostgresOpenResult OpenPostgresArchive(const std::string& location, const Archiv
   Conn conn(PQconnectdbParams(keys, values, 1));
   if (!conn || PQstatus(conn.get()) != CONNECTION_OK) {
     result.error = "cannot connect to " + Quoted(shown) + ": " +
-                   (conn ? Trimmed(PQerrorMessage(conn.get())) : std::string("out of memory"));
+                   (conn ? Scrubbed(LibpqMessage(PQerrorMessage(conn.get()), conn.get()), secrets)
+                         : std::string("out of memory"));
     return result;
   }
   // The core never prints: the server's notices are not for the user.

@@ -1,6 +1,7 @@
 #include "archive/sqlite_store.h"
 
 #include <fcntl.h>
+#include <signal.h>
 #include <sqlite3.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -312,7 +313,83 @@ struct ExistingFile {
   int64_t version = 0;
 };
 
-// Refuses what is not an archive of ours before SQLite opens it for writing.
+bool Exists(const std::string& path) {
+  struct stat info {};
+  return ::stat(path.c_str(), &info) == 0;
+}
+
+// The file as an SQLite URI: the characters a URI gives a meaning to, escaped.
+std::string FileUri(const std::string& path) {
+  std::string uri = "file:";
+  for (const char c : path) {
+    if (c == '%' || c == '?' || c == '#') {
+      constexpr char kHex[] = "0123456789ABCDEF";
+      uri += '%';
+      uri += kHex[(static_cast<unsigned char>(c) >> 4) & 0xF];
+      uri += kHex[static_cast<unsigned char>(c) & 0xF];
+    } else {
+      uri += c;
+    }
+  }
+  return uri;
+}
+
+// Opens the archive for reading only. With no write-ahead log beside it, no writer is at work and the
+// file holds everything: it is read as it is, without the lock files a reader would otherwise leave,
+// which a reader without write access cannot make and whose owner's imports they would block. A
+// writer that starts meanwhile writes to its log first, so the reader keeps the state it began with.
+int OpenReadOnly(const std::string& path, Db& db) {
+  sqlite3* raw = nullptr;
+  int rc = SQLITE_OK;
+  if (!Exists(path + "-wal") && !Exists(path + "-shm")) {
+    rc = sqlite3_open_v2((FileUri(path) + "?immutable=1").c_str(), &raw,
+                         SQLITE_OPEN_READONLY | SQLITE_OPEN_URI | SQLITE_OPEN_NOMUTEX, nullptr);
+  } else {
+    rc = sqlite3_open_v2(path.c_str(), &raw, SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX, nullptr);
+  }
+  db.reset(raw);
+  return rc;
+}
+
+// Temporary archives of creations that were killed (NAME.new-PID of a process that is gone), and
+// their SQLite files.
+void RemoveStaleTemporaries(const std::string& path) {
+  std::error_code ec;
+  const std::filesystem::path target(path);
+  const std::filesystem::path folder = target.has_parent_path() ? target.parent_path() : ".";
+  const std::string prefix = target.filename().string() + ".new-";
+  for (const auto& entry : std::filesystem::directory_iterator(folder, ec)) {
+    const std::string name = entry.path().filename().string();
+    if (!name.starts_with(prefix)) continue;
+    std::string_view rest = std::string_view(name).substr(prefix.size());
+    for (const std::string_view suffix : {"-wal", "-shm", "-journal"}) {
+      if (rest.ends_with(suffix)) rest.remove_suffix(suffix.size());
+    }
+    if (rest.empty() || rest.size() > 9 ||
+        !std::all_of(rest.begin(), rest.end(), [](char c) { return c >= '0' && c <= '9'; }))
+      continue;
+    const pid_t pid = static_cast<pid_t>(std::stol(std::string(rest)));
+    if (::kill(pid, 0) == 0 || errno != ESRCH) continue;
+    std::filesystem::remove(entry.path(), ec);
+  }
+}
+
+ExistingFile CheckExistingFile(const std::string& path);
+
+// Refuses what is not an archive of ours before SQLite opens it for writing, and leaves no lock file
+// that the look made beside a file it refuses.
+ExistingFile CheckExisting(const std::string& path) {
+  const bool wal = Exists(path + "-wal");
+  const bool shm = Exists(path + "-shm");
+  ExistingFile existing = CheckExistingFile(path);
+  if (!existing.error.empty()) {
+    std::error_code ec;
+    if (!wal) std::filesystem::remove(path + "-wal", ec);
+    if (!shm) std::filesystem::remove(path + "-shm", ec);
+  }
+  return existing;
+}
+
 ExistingFile CheckExistingFile(const std::string& path) {
   struct stat info {};
   if (::stat(path.c_str(), &info) != 0) return {Quoted(path) + ": " + std::strerror(errno)};
@@ -336,9 +413,8 @@ ExistingFile CheckExistingFile(const std::string& path) {
     return {Quoted(path) + " is truncated (a damaged VORSTA archive)"};
   }
 
-  sqlite3* raw = nullptr;
-  const int rc = sqlite3_open_v2(path.c_str(), &raw, SQLITE_OPEN_READONLY, nullptr);
-  Db db(raw);
+  Db db;
+  const int rc = OpenReadOnly(path, db);
   if (rc != SQLITE_OK)
     return {Quoted(path) + ": " + (db ? ErrorOf(db.get()) : std::string(sqlite3_errstr(rc)))};
   sqlite3_busy_timeout(db.get(), kOpenBusyTimeoutMs);
@@ -366,6 +442,7 @@ std::string CreateArchiveFile(const std::string& path) {
   if (!folder.empty()) std::filesystem::create_directories(folder, ec);
   if (ec) return "cannot create the folder '" + folder.string() + "': " + ec.message();
 
+  RemoveStaleTemporaries(path);
   const std::string temporary = path + ".new-" + std::to_string(::getpid());
   std::filesystem::remove(temporary, ec);
   std::string error;
@@ -425,6 +502,9 @@ struct LockWait {
     return 1;
   }
 };
+
+// Names as given (and the kind of a source) to their ids and kept names.
+using NameCache = std::map<std::pair<std::string, int64_t>, std::pair<int64_t, std::string>>;
 
 class SqliteStore final : public ArchiveStore, private PieceStore, private PassStore {
  public:
@@ -764,7 +844,7 @@ class SqliteStore final : public ArchiveStore, private PieceStore, private PassS
         if (rc != SQLITE_ROW) return Failed();
         query.Bind(2, what.pass_start);
       } else {
-        query.Bind(1, std::string_view(what.name));
+        query.Bind(1, std::string_view(KeptName(what.name)));
       }
       int rc = 0;
       while ((rc = query.Step()) == SQLITE_ROW) forgotten[query.Int(0)].push_back(query.Int(1));
@@ -873,13 +953,16 @@ class SqliteStore final : public ArchiveStore, private PieceStore, private PassS
   std::string KeepOne(const BeaconToKeep& beacon, PeriodChanges& periods, KeepSummary& summary) {
     int64_t station = 0;
     int64_t source = 0;
+    const std::string* station_name = nullptr;
+    const std::string* source_name = nullptr;
     if (std::string error = NameId(find_station_, insert_station_, beacon.reception.station, std::nullopt,
-                                   station_ids_, station);
+                                   station_ids_, station, station_name);
         !error.empty()) {
       return error;
     }
-    if (std::string error = NameId(find_source_, insert_source_, beacon.reception.source,
-                                   static_cast<int64_t>(beacon.reception.kind), source_ids_, source);
+    if (std::string error =
+            NameId(find_source_, insert_source_, beacon.reception.source,
+                   static_cast<int64_t>(beacon.reception.kind), source_ids_, source, source_name);
         !error.empty()) {
       return error;
     }
@@ -897,7 +980,7 @@ class SqliteStore final : public ArchiveStore, private PieceStore, private PassS
           !error.empty())
         return error;
       if (added) ++summary.receptions_added;
-      passes_.AddNew(placed, beacon.reception.station, source);
+      passes_.AddNew(placed, *station_name, source);
       return {};
     }
     ++summary.beacons_known;
@@ -909,7 +992,7 @@ class SqliteStore final : public ArchiveStore, private PieceStore, private PassS
     if (std::string error = periods.ApplyReception(now, beacon.reception); !error.empty()) return error;
     // A new reception may bring its pass a station or a source, whether or not the beacon moves.
     if (passes_.IsNew(now.id)) {
-      passes_.AddToNew(now, beacon.reception.station, source);
+      passes_.AddToNew(now, *station_name, source);
     } else {
       if (known->time_source != TimeSource::kNone) passes_.Touch(known->time);
       if (now.time_source != TimeSource::kNone) passes_.Touch(now.time);
@@ -920,35 +1003,40 @@ class SqliteStore final : public ArchiveStore, private PieceStore, private PassS
     return update->Step() == SQLITE_DONE ? std::string() : Failed();
   }
 
-  // The id of a station or source name, added when it is new; names are cached for the transaction.
+  // The id of a station or source name as given, added as its kept name (KeptName) when it is new;
+  // names are cached for the transaction. kept: the name as the archive keeps it.
   std::string NameId(Statement& find, Statement& insert, std::string_view name, std::optional<int64_t> kind,
-                     std::map<std::pair<std::string, int64_t>, int64_t>& cache, int64_t& id) {
+                     NameCache& cache, int64_t& id, const std::string*& kept) {
     // The key is built in a buffer kept between beacons: a file's beacons all look up the same names.
     auto& key = name_key_;
     key.first.assign(name);
     key.second = kind.value_or(-1);
     if (const auto it = cache.find(key); it != cache.end()) {
-      id = it->second;
+      id = it->second.first;
+      kept = &it->second.second;
       return {};
     }
+    if (!kind && !IsStationName(name)) {
+      return "the station name '" + KeptName(name) + "' holds a control character";
+    }
+    std::string kept_name = KeptName(name);
+    id = 0;
     {
       Use query(find);
-      query->Bind(1, name);
+      query->Bind(1, std::string_view(kept_name));
       if (kind) query->Bind(2, *kind);
       const int rc = query->Step();
-      if (rc == SQLITE_ROW) {
-        id = query->Int(0);
-        cache.emplace(key, id);
-        return {};
-      }
-      if (rc != SQLITE_DONE) return Failed();
+      if (rc == SQLITE_ROW) id = query->Int(0);
+      if (rc != SQLITE_ROW && rc != SQLITE_DONE) return Failed();
     }
-    Use add(insert);
-    add->Bind(1, name);
-    if (kind) add->Bind(2, *kind);
-    if (add->Step() != SQLITE_DONE) return Failed();
-    id = sqlite3_last_insert_rowid(db_.get());
-    cache.emplace(key, id);
+    if (id == 0) {
+      Use add(insert);
+      add->Bind(1, std::string_view(kept_name));
+      if (kind) add->Bind(2, *kind);
+      if (add->Step() != SQLITE_DONE) return Failed();
+      id = sqlite3_last_insert_rowid(db_.get());
+    }
+    kept = &cache.emplace(key, std::make_pair(id, std::move(kept_name))).first->second.second;
     return {};
   }
 
@@ -1128,8 +1216,8 @@ class SqliteStore final : public ArchiveStore, private PieceStore, private PassS
       delete_piece_chunks_, pieces_in_range_, channel_in_range_;
   Statement beacon_times_, time_before_, time_from_, stations_, receptions_, frame_, without_time_;
   Statement passes_near_, timed_receptions_, delete_pass_, insert_pass_;
-  std::map<std::pair<std::string, int64_t>, int64_t> station_ids_;
-  std::map<std::pair<std::string, int64_t>, int64_t> source_ids_;
+  NameCache station_ids_;
+  NameCache source_ids_;
   std::pair<std::string, int64_t> name_key_;
   PassChanges passes_;
   std::string packed_;
@@ -1333,22 +1421,28 @@ SqliteOpenResult OpenSqliteArchive(const std::string& path, const ArchiveOpenOpt
     result.error = CreateArchiveFile(path);
     if (!result.error.empty()) return result;
   }
-  const ExistingFile existing = CheckExistingFile(path);
+  const ExistingFile existing = CheckExisting(path);
   if (!existing.error.empty()) {
     result.error = existing.error;
     return result;
   }
   const bool read_only = options.access == ArchiveAccess::kRead;
+  if (!read_only) RemoveStaleTemporaries(path);
   if (existing.version < kArchiveVersion && read_only) {
     result.error = OlderVersion(path, existing.version);
     return result;
   }
 
-  sqlite3* raw = nullptr;
   // One connection per store, used by one thread at a time: SQLite need not lock around each call.
-  const int flags = (read_only ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE) | SQLITE_OPEN_NOMUTEX;
-  const int rc = sqlite3_open_v2(path.c_str(), &raw, flags, nullptr);
-  Db db(raw);
+  Db db;
+  int rc = SQLITE_OK;
+  if (read_only) {
+    rc = OpenReadOnly(path, db);
+  } else {
+    sqlite3* raw = nullptr;
+    rc = sqlite3_open_v2(path.c_str(), &raw, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr);
+    db.reset(raw);
+  }
   if (rc != SQLITE_OK) {
     result.error = Quoted(path) + ": " + (db ? ErrorOf(db.get()) : std::string(sqlite3_errstr(rc)));
     return result;

@@ -371,6 +371,41 @@ TEST_F(ArchiveQueryTest, AnUntrustedSatelliteClockKeepsTheBeaconWithoutTime) {
   EXPECT_TRUE(report.problems.empty()) << report.problems.front();
 }
 
+// Names that are not UTF-8 (a Latin-1 station or file name) are kept readably, the same way on every
+// back end, and found again by the name as given; a station name with a control character is refused.
+TEST_F(ArchiveQueryTest, NamesThatAreNotUtf8AreKeptReadably) {
+  const std::string station = "QZ9\xC9T";          // Latin-1 E acute
+  const std::string source = "/logs/caf\xE9.kss";  // Latin-1 e acute
+  Keep({TestBeacon(1, kPassStart, source, station),
+        TestBeacon(2, kPassStart + 10, "/logs/ok.kss", "Ren\xC3\xA9")});
+  std::vector<ArchivedBeacon> beacons;
+  ASSERT_TRUE(store_
+                  ->ForEachBeacon({0, kPassStart + 100},
+                                  [&](const ArchivedBeacon& b) {
+                                    beacons.push_back(b);
+                                    return true;
+                                  })
+                  .ok);
+  ASSERT_EQ(beacons.size(), 2u);
+  std::vector<Reception> receptions;
+  ASSERT_TRUE(store_->Receptions(beacons[0].id, receptions).ok);
+  ASSERT_EQ(receptions.size(), 1u);
+  EXPECT_EQ(receptions[0].station, "QZ9\\xC9T");
+  EXPECT_EQ(receptions[0].source, "/logs/caf\\xE9.kss");
+  const PassesResult passes = ListPasses(*store_, {0, kPassStart + 100});
+  ASSERT_EQ(passes.passes.size(), 1u);
+  EXPECT_EQ(passes.passes[0].stations, (std::vector<std::string>{"QZ9\\xC9T", "Ren\xC3\xA9"}));
+  const ForgetResult forgot = store_->Forget({ForgetWhat::Kind::kSource, source, 0}, false);
+  ASSERT_TRUE(forgot.ok) << forgot.error;
+  EXPECT_EQ(forgot.beacons, 1);
+
+  const KeepResult forged =
+      store_->Keep(std::vector<BeaconToKeep>{TestBeacon(3, kPassStart, "a.kss", "QZ9XQ\nforged")});
+  EXPECT_FALSE(forged.ok);
+  EXPECT_NE(forged.error.find("control character"), std::string::npos) << forged.error;
+  ExpectSound();
+}
+
 // Records come in time order across hours, whatever order the beacons were kept in.
 TEST_F(ArchiveQueryTest, RecordsOfARangeComeInTimeOrder) {
   std::vector<BeaconToKeep> beacons;

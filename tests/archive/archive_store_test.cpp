@@ -128,6 +128,7 @@ TEST_F(ArchiveStoreTest, ForeignAndDamagedFilesAreRefusedUntouched) {
     EXPECT_NE(opened.error.find(c.message), std::string::npos) << opened.error;
     EXPECT_EQ(ReadWholeFile(c.path), before) << c.path;
     EXPECT_FALSE(std::filesystem::exists(c.path + "-wal")) << c.path;
+    EXPECT_FALSE(std::filesystem::exists(c.path + "-shm")) << c.path;
   }
 }
 

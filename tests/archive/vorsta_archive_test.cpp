@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <cstdlib>
 #include <filesystem>
 #include <thread>
 
@@ -240,6 +241,53 @@ TEST(VorstaArchive, AWriterWaitsForAnotherAsLongAsItHoldsTheArchive) {
   EXPECT_EQ(waited.exit_status, 0) << waited.err;
   EXPECT_NE(waited.err.find("another program is writing to it (10 s)"), std::string::npos) << waited.err;
   ExpectConsistent(folder, "60");
+}
+
+// Reading commands leave no lock files beside the archive (they would block its owner's imports),
+// and work for a user who may read the archive but not write it or its folder.
+TEST(VorstaArchive, ReadersLeaveNothingBesideTheArchive) {
+  TempFolder folder;
+  ASSERT_EQ(Archive(folder, {"import", Sample("pass.kss")}).exit_status, 0);
+  const std::string archive = folder.File("archive.sqlite");
+  const auto lock_files = [&] {
+    return std::filesystem::exists(archive + "-wal") || std::filesystem::exists(archive + "-shm");
+  };
+  ASSERT_FALSE(lock_files());
+  for (const std::vector<std::string>& args : std::vector<std::vector<std::string>>{
+           {"passes"},
+           {"check"},
+           {"export", "--from", "2015-01-01", "--to", "2016-01-01", "--csv", "x.csv"}}) {
+    EXPECT_EQ(Archive(folder, args).exit_status, 0) << args[0];
+    EXPECT_FALSE(lock_files()) << args[0];
+  }
+  if (::geteuid() != 0 || std::system("id -u vorsta-test >/dev/null 2>&1") != 0) {
+    GTEST_SKIP() << "no other user to read as";
+  }
+  // Another user, who may read the file but write neither it nor its folder.
+  const std::string command = "runuser -u vorsta-test -- '" + std::string(VORSTA_ARCHIVE_EXE) +
+                              "' --archive '" + archive + "' passes > '" + folder.File("other.txt") +
+                              "' 2>&1";
+  std::filesystem::permissions(folder.Path(),
+                               std::filesystem::perms::owner_all | std::filesystem::perms::group_read |
+                                   std::filesystem::perms::group_exec | std::filesystem::perms::others_read |
+                                   std::filesystem::perms::others_exec);
+  EXPECT_EQ(std::system(command.c_str()), 0) << ReadWholeFile(folder.File("other.txt"));
+  EXPECT_NE(ReadWholeFile(folder.File("other.txt")).find("2015-02-25T13:20:05Z"), std::string::npos);
+  EXPECT_FALSE(lock_files());
+}
+
+// A creation killed half way leaves its temporary file; the next creation in the folder takes it away.
+TEST(VorstaArchive, TheTemporaryOfAKilledCreationIsCleanedUp) {
+  TempFolder folder;
+  const pid_t gone = fork();
+  if (gone == 0) _exit(0);
+  waitpid(gone, nullptr, 0);
+  const std::string stale = folder.File("archive.sqlite.new-" + std::to_string(gone));
+  folder.Write("archive.sqlite.new-" + std::to_string(gone), "half an archive");
+  folder.Write("archive.sqlite.new-" + std::to_string(gone) + "-wal", "");
+  ASSERT_EQ(Archive(folder, {"import", Sample("pass.kss")}).exit_status, 0);
+  EXPECT_FALSE(std::filesystem::exists(stale));
+  EXPECT_FALSE(std::filesystem::exists(stale + "-wal"));
 }
 
 TEST(VorstaArchive, RefusesWhatItCannotUse) {
