@@ -5,11 +5,16 @@
 // of one channel over everything in 2000 buckets (warm cache), opening a pass, and listing passes.
 // `--layouts` also measures the layouts not chosen: a row of 125 numbers, and one packed row a beacon.
 // `--postgres` measures the same on a PostgreSQL server the benchmark starts on this machine (or the
-// database LOCATION names).
+// database LOCATION names). `--memory MB` measures the peak memory of `vorsta-archive import` of a KISS
+// log and a server log of MB megabytes each (`--memory-decode MB`: of `vorsta-decode --archive`).
 //
 //   vorsta_bench_archive [--beacons N] [--folder DIR] [--layouts] [--postgres [LOCATION]]
+//   vorsta_bench_archive --memory MB | --memory-decode MB [--folder DIR] [--postgres [LOCATION]]
 #include <libpq-fe.h>
 #include <sqlite3.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
@@ -399,6 +404,89 @@ void RunLayout(const char* name, int64_t count, const std::filesystem::path& fol
 
 }  // namespace
 
+// Peak memory of `vorsta-archive import` (or `vorsta-decode --archive`) of one big log, measured on
+// the child process: the log (KISS with a time stamp before each beacon, or a server log) is written
+// in the folder first, MB megabytes of it.
+int RunMemory(int64_t megabytes, const std::filesystem::path& folder, const std::string& location,
+              bool decode) {
+  std::filesystem::create_directories(folder);
+  std::mt19937 random(7);
+  const std::filesystem::path kiss = folder / "big.kss";
+  const std::filesystem::path server = folder / "big.log";
+  {
+    std::FILE* kiss_file = std::fopen(kiss.string().c_str(), "wb");
+    std::FILE* server_file = std::fopen(server.string().c_str(), "wb");
+    std::string kiss_block;
+    std::string server_block;
+    const auto limit = static_cast<size_t>(megabytes) << 20;
+    size_t kiss_size = 0;
+    size_t server_size = 0;
+    for (int64_t n = 0; kiss_size < limit || server_size < limit; ++n) {
+      const std::vector<uint8_t> frame = vorsta::EncodeBeaconFrame(RawValues(n, random));
+      if (kiss_size < limit) {
+        Append(kiss_block, vorsta::EncodeKissTimeStamp(BeaconTime(n) * 1000));
+        Append(kiss_block, vorsta::EncodeKissFrame(frame));
+      }
+      if (server_size < limit) {
+        char stamp[32];
+        const std::time_t t = BeaconTime(n);
+        std::tm utc{};
+        gmtime_r(&t, &utc);
+        std::strftime(stamp, sizeof stamp, "%Y-%m-%d %H:%M:%S ", &utc);
+        server_block += stamp;
+        for (const uint8_t byte : frame) {
+          constexpr char kHex[] = "0123456789ABCDEF";
+          server_block += kHex[byte >> 4];
+          server_block += kHex[byte & 0xF];
+        }
+        server_block += "\r\n";
+      }
+      if (kiss_block.size() > (1 << 20) || server_block.size() > (1 << 20)) {
+        kiss_size += std::fwrite(kiss_block.data(), 1, kiss_block.size(), kiss_file);
+        server_size += std::fwrite(server_block.data(), 1, server_block.size(), server_file);
+        kiss_block.clear();
+        server_block.clear();
+      }
+    }
+    std::fclose(kiss_file);
+    std::fclose(server_file);
+  }
+  for (const auto& log : {kiss, server}) {
+    const std::string archive = location.empty() ? (folder / "memory.sqlite").string() : location;
+    if (location.empty()) {
+      for (const char* suffix : {"", "-wal", "-shm"}) std::filesystem::remove(archive + suffix);
+    }
+    const auto start = Clock::now();
+    std::fflush(stdout);
+    const pid_t child = fork();
+    if (child == 0) {
+      if (std::freopen("/dev/null", "w", stdout) == nullptr) _exit(126);
+      if (decode) {
+        execl(VORSTA_DECODE_EXE, VORSTA_DECODE_EXE, "--archive", archive.c_str(), log.string().c_str(),
+              nullptr);
+      } else {
+        execl(VORSTA_ARCHIVE_EXE, VORSTA_ARCHIVE_EXE, "--archive", archive.c_str(), "import",
+              log.string().c_str(), nullptr);
+      }
+      _exit(127);
+    }
+    int status = 0;
+    rusage usage{};
+    wait4(child, &status, 0, &usage);
+    std::printf("memory: %s of %lld MB by %s: peak %.1f MB (exit status %d, %.0f s)\n",
+                log.filename().string().c_str(), static_cast<long long>(megabytes),
+                decode ? "vorsta-decode --archive" : "vorsta-archive import",
+                static_cast<double>(usage.ru_maxrss) / 1024, WIFEXITED(status) ? WEXITSTATUS(status) : -1,
+                Seconds(Clock::now() - start));
+    if (location.empty()) {
+      for (const char* suffix : {"", "-wal", "-shm"}) std::filesystem::remove(archive + suffix);
+    }
+  }
+  std::filesystem::remove(kiss);
+  std::filesystem::remove(server);
+  return 0;
+}
+
 // The storage layouts compared before one was chosen (see src/archive/period_columns.h), with the
 // figures they gave at 1,000,000 beacons; --layouts measures the two SQLite alternatives again.
 constexpr const char* kLayoutsCompared =
@@ -418,6 +506,8 @@ int main(int argc, char** argv) {
   std::filesystem::path folder = std::filesystem::temp_directory_path();
   bool layouts = false;
   bool postgres = false;
+  int64_t memory_megabytes = 0;
+  bool memory_decode = false;
   std::string postgres_location;
   for (int i = 1; i < argc; ++i) {
     const std::string arg = argv[i];
@@ -427,15 +517,35 @@ int main(int argc, char** argv) {
       folder = argv[++i];
     } else if (arg == "--layouts") {
       layouts = true;
+    } else if ((arg == "--memory" || arg == "--memory-decode") && i + 1 < argc) {
+      memory_megabytes = std::max<int64_t>(1, std::atoll(argv[++i]));
+      memory_decode = arg == "--memory-decode";
     } else if (arg == "--postgres") {
       postgres = true;
       if (i + 1 < argc && argv[i + 1][0] != '-') postgres_location = argv[++i];
     } else {
       std::fprintf(
           stderr,
-          "usage: vorsta_bench_archive [--beacons N] [--folder DIR] [--layouts] [--postgres [LOCATION]]\n");
+          "usage: vorsta_bench_archive [--beacons N] [--folder DIR] [--layouts] [--postgres [LOCATION]]\n"
+          "       vorsta_bench_archive --memory MB | --memory-decode MB [--folder DIR] [--postgres "
+          "[LOCATION]]\n");
       return 2;
     }
+  }
+  if (memory_megabytes > 0) {
+    if (!postgres) return RunMemory(memory_megabytes, folder / "vorsta_bench_memory", "", memory_decode);
+    std::unique_ptr<vorsta::LocalPostgres> server;
+    std::string location = postgres_location;
+    if (location.empty()) {
+      std::string problem;
+      server = vorsta::LocalPostgres::Launch(problem, "-c max_wal_size=4GB");
+      if (!server) {
+        std::fprintf(stderr, "no PostgreSQL server: %s\n", problem.c_str());
+        return 1;
+      }
+      location = server->NewDatabase();
+    }
+    return RunMemory(memory_megabytes, folder / "vorsta_bench_memory", location, memory_decode);
   }
   if (postgres) {
     const int status = RunPostgres(count, postgres_location);

@@ -79,25 +79,51 @@ PeriodBeacon PlaceBeacon(const Reception& reception, const std::array<double, kC
   return {0, 0, TimeSource::kNone};
 }
 
-void TrustSatelliteClocks(std::span<BeaconToKeep> beacons, int64_t now) {
-  std::map<std::string_view, std::vector<int64_t>> clocks;  // by source
+void ClockSample::Add(std::string_view source, int64_t clock) {
+  // A few thousand clocks spread evenly over the log give its median closely enough to tell a
+  // clock a month off.
+  constexpr size_t kMaxClocks = 4096;
+  auto it = sources_.find(source);
+  if (it == sources_.end()) it = sources_.emplace(std::string(source), OfSource{}).first;
+  OfSource& of_source = it->second;
+  if (of_source.seen++ % of_source.stride != 0) return;
+  of_source.clocks.push_back(clock);
+  if (of_source.clocks.size() < kMaxClocks) return;
+  // Full: every other clock goes, and from now on every other one is taken.
+  for (size_t i = 0; i < of_source.clocks.size() / 2; ++i) of_source.clocks[i] = of_source.clocks[2 * i];
+  of_source.clocks.resize(of_source.clocks.size() / 2);
+  of_source.stride *= 2;
+}
+
+std::optional<int64_t> ClockSample::Median(std::string_view source) const {
+  const auto it = sources_.find(source);
+  if (it == sources_.end() || it->second.clocks.empty()) return std::nullopt;
+  std::vector<int64_t> clocks = it->second.clocks;
+  const auto middle = clocks.begin() + static_cast<std::ptrdiff_t>(clocks.size() / 2);
+  std::nth_element(clocks.begin(), middle, clocks.end());
+  return *middle;
+}
+
+void TrustSatelliteClocks(std::span<BeaconToKeep> beacons, int64_t now, ClockSample& sample) {
   for (const BeaconToKeep& beacon : beacons) {
-    if (const auto clock = ClockOf(beacon.value)) clocks[beacon.reception.source].push_back(*clock);
+    if (const auto clock = ClockOf(beacon.value)) sample.Add(beacon.reception.source, *clock);
   }
-  std::map<std::string_view, int64_t> medians;
-  for (auto& [source, of_source] : clocks) {
-    const auto middle = of_source.begin() + static_cast<std::ptrdiff_t>(of_source.size() / 2);
-    std::nth_element(of_source.begin(), middle, of_source.end());
-    medians[source] = *middle;
-  }
+  std::map<std::string_view, std::optional<int64_t>> medians;
   for (BeaconToKeep& beacon : beacons) {
     if (beacon.reception.unix_time) continue;
     const auto clock = ClockOf(beacon.value);
-    const auto median = medians.find(beacon.reception.source);
-    beacon.clock_trusted = clock && median != medians.end() && *clock <= now &&
-                           *clock >= median->second - kClockTrustSeconds &&
-                           *clock <= median->second + kClockTrustSeconds;
+    auto median = medians.find(beacon.reception.source);
+    if (median == medians.end())
+      median = medians.emplace(beacon.reception.source, sample.Median(beacon.reception.source)).first;
+    beacon.clock_trusted = clock && median->second && *clock <= now &&
+                           *clock >= *median->second - kClockTrustSeconds &&
+                           *clock <= *median->second + kClockTrustSeconds;
   }
+}
+
+void TrustSatelliteClocks(std::span<BeaconToKeep> beacons, int64_t now) {
+  ClockSample sample;
+  TrustSatelliteClocks(beacons, now, sample);
 }
 
 }  // namespace vorsta

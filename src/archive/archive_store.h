@@ -6,6 +6,8 @@
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <map>
+#include <memory>
 #include <optional>
 #include <span>
 #include <string>
@@ -79,6 +81,17 @@ struct StoreStatus {
   std::string error;
 };
 
+// One transaction that keeps beacons batch by batch, so that a file of any size is kept whole or not
+// at all with the memory of one batch: what Add keeps is committed together by Commit, and nothing of
+// it when the object ends without a Commit that succeeded.
+class KeepTransaction {
+ public:
+  virtual ~KeepTransaction() = default;
+  // Keeps a batch inside the transaction; its summary. After a failed Add, Commit fails too.
+  virtual KeepResult Add(std::span<const BeaconToKeep> beacons) = 0;
+  virtual StoreStatus Commit() = 0;
+};
+
 // What to forget: the receptions of one source file (by its path as kept), of one station, or of the
 // beacons of the pass that begins at a time; every beacon left with no reception goes too.
 struct ForgetWhat {
@@ -148,6 +161,23 @@ PeriodBeacon PlaceBeacon(const Reception& reception, const std::array<double, kC
 // decades: the clock of a beacon received without time is trusted only when it is no later than `now`
 // and lies within 30 days of the median clock of the beacons of the same log (the same source).
 inline constexpr int64_t kClockTrustSeconds = 30 * 86400;
+// The clocks of a log seen so far, a bounded sample per source, so that a log kept batch by batch is
+// judged by the median of all of it rather than of each batch.
+class ClockSample {
+ public:
+  void Add(std::string_view source, int64_t clock);
+  // The median of the sample of the source, none when it has none.
+  std::optional<int64_t> Median(std::string_view source) const;
+
+ private:
+  struct OfSource {
+    std::vector<int64_t> clocks;
+    uint64_t seen = 0;
+    uint64_t stride = 1;  // every stride-th clock is taken; doubled when the sample is full
+  };
+  std::map<std::string, OfSource, std::less<>> sources_;
+};
+void TrustSatelliteClocks(std::span<BeaconToKeep> beacons, int64_t now, ClockSample& sample);
 void TrustSatelliteClocks(std::span<BeaconToKeep> beacons, int64_t now);
 
 class ArchiveStore {
@@ -159,6 +189,9 @@ class ArchiveStore {
   // Keeps the beacons and their receptions in one transaction: a frame whose bytes are already kept
   // gains the reception only. A beacon's time becomes its earliest reception time.
   virtual KeepResult Keep(std::span<const BeaconToKeep> beacons) = 0;
+  // A transaction to keep beacons in batches (see KeepTransaction); null with error set when it
+  // cannot begin.
+  virtual std::unique_ptr<KeepTransaction> BeginKeep(std::string& error) = 0;
 
   // The times of the beacons in [range.from, range.to), ascending, in blocks; the callback returns
   // false to stop early.

@@ -522,6 +522,20 @@ class PostgresStore final : public ArchiveStore, private PieceStore, private Pas
     return result;
   }
 
+  std::unique_ptr<KeepTransaction> BeginKeep(std::string& error) override {
+    StepError failed;
+    if (!Connected(failed.text)) {
+      error = "cannot keep beacons in " + Quoted(shown_) + ": " + failed.text;
+      return nullptr;
+    }
+    auto keeping = std::make_unique<Keeping>(*this);
+    if (!Step(keeping->transaction.Begin(), failed)) {
+      error = "cannot keep beacons in " + Quoted(shown_) + ": " + failed.text;
+      return nullptr;
+    }
+    return keeping;
+  }
+
   StoreStatus ForEachBeaconTime(const TimeRange& range,
                                 const std::function<bool(std::span<const int64_t>)>& block) override {
     if (range.to <= range.from) return {};
@@ -711,6 +725,43 @@ class PostgresStore final : public ArchiveStore, private PieceStore, private Pas
     PostgresStore& store_;
     bool begun_ = false;
     bool committed_ = false;
+  };
+
+  // A write transaction kept open over the batches of a file. A batch that fails (another station's
+  // transaction won a deadlock, the server went away) fails the whole file: it is kept again later.
+  struct Keeping final : KeepTransaction {
+    explicit Keeping(PostgresStore& s) : store(s), transaction(s) {}
+    KeepResult Add(std::span<const BeaconToKeep> beacons) override {
+      KeepResult result;
+      StepError error;
+      if (failed) {
+        error.text = "an earlier batch failed";
+      } else if (!beacons.empty() && (!store.Step(store.Exec("TRUNCATE keep_batch, keep_place"), error) ||
+                                      !store.KeepInTransaction(beacons, result.summary, error))) {
+        failed = true;
+      }
+      if (failed || !error.text.empty()) {
+        failed = true;
+        result.summary = {};
+        result.error = "cannot keep beacons in " + Quoted(store.shown_) + ": " + error.text;
+        return result;
+      }
+      result.ok = true;
+      return result;
+    }
+    StoreStatus Commit() override {
+      StepError error;
+      if (failed) return {false, "cannot keep beacons in " + Quoted(store.shown_) + ": a batch failed"};
+      if (!store.Step(transaction.Commit(), error)) {
+        return {false, "cannot keep beacons in " + Quoted(store.shown_) + ": " + error.text};
+      }
+      for (auto& entry : store.pending_stations_) store.station_ids_.insert(entry);
+      for (auto& entry : store.pending_sources_) store.source_ids_.insert(entry);
+      return {};
+    }
+    PostgresStore& store;
+    Transaction transaction;
+    bool failed = false;
   };
 
   // The reads of one call see one state of the archive while stations go on writing.

@@ -530,7 +530,9 @@ class SqliteStore final : public ArchiveStore, private PieceStore, private PassS
                             error)) {
       return error;
     }
-    if (!Exec(db_.get(), "PRAGMA cache_size = -65536", error)) return error;
+    // 16 MiB of pages: enough for the day being written and the frame keys' index, and an import of
+    // any size stays far under the memory a machine of stations spares.
+    if (!Exec(db_.get(), "PRAGMA cache_size = -16384", error)) return error;
     return {};
   }
 
@@ -647,6 +649,15 @@ class SqliteStore final : public ArchiveStore, private PieceStore, private PassS
     }
     result.ok = true;
     return result;
+  }
+
+  std::unique_ptr<KeepTransaction> BeginKeep(std::string& error) override {
+    auto keeping = std::make_unique<Keeping>(*this);
+    if (!keeping->transaction.Begun()) {
+      error = "cannot write to " + Quoted(path_) + ": " + keeping->transaction.Error();
+      return nullptr;
+    }
+    return keeping;
   }
 
   StoreStatus ForEachBeaconTime(const TimeRange& range,
@@ -815,6 +826,33 @@ class SqliteStore final : public ArchiveStore, private PieceStore, private PassS
   CheckReport Check() override;
 
  private:
+  // A write transaction kept open over the batches of a file.
+  struct Keeping final : KeepTransaction {
+    explicit Keeping(SqliteStore& s) : store(s), transaction(s.db_.get(), Transaction::Kind::kWrite) {}
+    KeepResult Add(std::span<const BeaconToKeep> beacons) override {
+      KeepResult result;
+      const std::string error =
+          failed ? std::string("an earlier batch failed") : store.KeepInTransaction(beacons, result.summary);
+      if (!error.empty()) {
+        failed = true;
+        result.summary = {};
+        result.error = "cannot keep beacons in " + Quoted(store.path_) + ": " + error;
+        return result;
+      }
+      result.ok = true;
+      return result;
+    }
+    StoreStatus Commit() override {
+      if (failed) return {false, "cannot keep beacons in " + Quoted(store.path_) + ": a batch failed"};
+      if (!transaction.Commit())
+        return {false, "cannot keep beacons in " + Quoted(store.path_) + ": " + transaction.Error()};
+      return {};
+    }
+    SqliteStore& store;
+    Transaction transaction;
+    bool failed = false;
+  };
+
   // The receptions to forget, what each of their beacons keeps, then (unless a dry run) the
   // receptions, the beacons left with none, the periods and the passes.
   std::string ForgetInTransaction(const ForgetWhat& what, bool dry_run, ForgetResult& result) {

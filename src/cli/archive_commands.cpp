@@ -7,6 +7,7 @@
 #include <cstring>
 #include <filesystem>
 #include <limits>
+#include <memory>
 #include <optional>
 
 #include "archive/archive.h"
@@ -268,6 +269,16 @@ int Import(ArchiveStore& store, const CommandLine& line, std::ostream& out, std:
     // same source.
     std::error_code ec;
     const std::filesystem::path absolute = std::filesystem::absolute(log.path, ec).lexically_normal();
+    const auto stopped = [&](const std::string& error) {
+      err << "vorsta-archive: " << log.path << ": " << error << "\nvorsta-archive: import stopped; "
+          << "nothing of this file was kept, the files before it are\n";
+      return 1;
+    };
+    // One transaction a file, written in batches as the file is read: any size in bounded memory.
+    std::string error;
+    const std::unique_ptr<KeepTransaction> transaction = store.BeginKeep(error);
+    if (transaction == nullptr) return stopped(error);
+    sink.BeginFile(*transaction);
     const FileReadSummary read = ReadLogFile({ec ? log.path : absolute.string(), log.kind}, sink, nullptr);
     if (!read.opened || !read.error.empty()) {
       err << "vorsta-archive: " << log.path << ": " << read.error << " (nothing kept from it)\n";
@@ -275,12 +286,9 @@ int Import(ArchiveStore& store, const CommandLine& line, std::ostream& out, std:
       status = 1;
       continue;
     }
-    const KeepResult kept = sink.Flush(store);
-    if (!kept.ok) {
-      err << "vorsta-archive: " << log.path << ": " << kept.error << "\nvorsta-archive: import stopped; "
-          << "nothing of this file was kept, the files before it are\n";
-      return 1;
-    }
+    const KeepResult kept = sink.EndFile();
+    if (!kept.ok) return stopped(kept.error);
+    if (const StoreStatus committed = transaction->Commit(); !committed.ok) return stopped(committed.error);
     out << log.path << ": " << read.frames << " frames, " << kept.summary.beacons_new << " beacons new, "
         << kept.summary.beacons_known << " beacons already known, " << kept.summary.receptions_added
         << " receptions added";
