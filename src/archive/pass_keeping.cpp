@@ -112,6 +112,16 @@ std::string PassChanges::Write(PassStore& store) {
   return {};
 }
 
+std::string ReadPasses(PassStore& store, const TimeRange& range, std::vector<Pass>& passes) {
+  passes.clear();
+  if (range.to <= range.from) return {};
+  std::vector<PassRow> rows;
+  if (std::string error = store.PassesNear(range.from, range.to - 1, rows); !error.empty()) return error;
+  for (PassRow& row : rows)
+    passes.push_back({row.start, row.end, row.beacons, SplitStations(row.stations), row.sources});
+  return {};
+}
+
 void ComparePasses(std::span<const PassRow> kept, std::span<const PassRow> derived,
                    const std::function<void(std::string)>& problem) {
   const auto text = [](const PassRow& pass) {

@@ -86,6 +86,9 @@ class PassBuilder {
   int64_t last_beacon_ = 0;
 };
 
+// The passes of the table whose span meets [range.from, range.to), as the archive's interface gives them.
+std::string ReadPasses(PassStore& store, const TimeRange& range, std::vector<Pass>& passes);
+
 // The problems of a pass table against the passes derived from the beacons.
 void ComparePasses(std::span<const PassRow> kept, std::span<const PassRow> derived,
                    const std::function<void(std::string)>& problem);

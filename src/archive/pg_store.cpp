@@ -671,13 +671,8 @@ class PostgresStore final : public ArchiveStore, private PieceStore, private Pas
   }
 
   StoreStatus Passes(const TimeRange& range, std::vector<Pass>& passes) override {
-    passes.clear();
-    if (range.to <= range.from) return {};
-    std::vector<PassRow> rows;
-    if (std::string error = PassesNear(range.from, range.to - 1, rows); !error.empty())
+    if (std::string error = ReadPasses(*this, range, passes); !error.empty())
       return {false, Quoted(shown_) + ": " + error};
-    for (PassRow& row : rows)
-      passes.push_back({row.start, row.end, row.beacons, SplitStations(row.stations), row.sources});
     return {};
   }
 
@@ -931,6 +926,9 @@ class PostgresStore final : public ArchiveStore, private PieceStore, private Pas
   bool NameId(bool station, const std::string& name, int64_t kind, int64_t& id, StepError& error);
   bool PutCopy(const char* sql, const std::string& rows, StepError& error);
   bool LockPeriods(std::vector<int64_t> periods, StepError& error);
+  bool MoveBeacons(const std::vector<int64_t>& ids, const std::vector<int64_t>& times,
+                   const std::vector<int64_t>& sources, StepError& error);
+  bool WritePasses(PassChanges& passes, StepError& error);
   bool ForgetInTransaction(const ForgetWhat& what, bool dry_run, ForgetResult& result, StepError& error);
   bool WritePieces(StepError& error);
 
@@ -1385,15 +1383,22 @@ bool PostgresStore::KeepInTransaction(std::span<const BeaconToKeep> beacons, Kee
       moved_times.push_back(beacon.time);
     }
   }
-  if (!moved_ids.empty() &&
-      !Step(Exec("UPDATE vorsta.beacon b SET time = u.time, time_source = 0 "
-                 "FROM unnest($1::bigint[], $2::bigint[]) AS u(id, time) WHERE b.id = u.id",
-                 Params().Ints(moved_ids).Ints(moved_times)),
-            error)) {
-    return false;
-  }
+  if (!MoveBeacons(moved_ids, moved_times, std::vector<int64_t>(moved_ids.size(), 0), error)) return false;
+  return WritePasses(passes, error);
+}
 
-  // Step: the passes around what changed, one station at a time: passes reach across days.
+bool PostgresStore::MoveBeacons(const std::vector<int64_t>& ids, const std::vector<int64_t>& times,
+                                const std::vector<int64_t>& sources, StepError& error) {
+  return ids.empty() ||
+         Step(Exec("UPDATE vorsta.beacon b SET time = u.time, time_source = u.source "
+                   "FROM unnest($1::bigint[], $2::bigint[], $3::smallint[]) AS u(id, time, source) "
+                   "WHERE b.id = u.id",
+                   Params().Ints(ids).Ints(times).Ints(sources)),
+              error);
+}
+
+// The passes around what changed, one station at a time: passes reach across days.
+bool PostgresStore::WritePasses(PassChanges& passes, StepError& error) {
   return Step(Exec("SELECT pg_advisory_xact_lock($1::integer, $2::integer)",
                    Params().Int(kOtherLocks).Int(kPassLock)),
               error) &&
@@ -1506,17 +1511,7 @@ bool PostgresStore::ForgetInTransaction(const ForgetWhat& what, bool dry_run, Fo
       return false;
     }
   }
-  if (!moved_ids.empty() && !Step(Exec("UPDATE vorsta.beacon b SET time = u.time, time_source = u.source "
-                                       "FROM unnest($1::bigint[], $2::bigint[], $3::smallint[]) AS u(id, "
-                                       "time, source) WHERE b.id = u.id",
-                                       Params().Ints(moved_ids).Ints(moved_times).Ints(moved_sources)),
-                                  error)) {
-    return false;
-  }
-  return Step(Exec("SELECT pg_advisory_xact_lock($1::integer, $2::integer)",
-                   Params().Int(kOtherLocks).Int(kPassLock)),
-              error) &&
-         Step(passes.Write(*this), error);
+  return MoveBeacons(moved_ids, moved_times, moved_sources, error) && WritePasses(passes, error);
 }
 
 CheckReport PostgresStore::Check() {

@@ -797,13 +797,8 @@ class SqliteStore final : public ArchiveStore, private PieceStore, private PassS
   }
 
   StoreStatus Passes(const TimeRange& range, std::vector<Pass>& passes) override {
-    passes.clear();
-    if (range.to <= range.from) return {};
-    std::vector<PassRow> rows;
-    if (std::string error = PassesNear(range.from, range.to - 1, rows); !error.empty())
+    if (std::string error = ReadPasses(*this, range, passes); !error.empty())
       return {false, Quoted(path_) + ": " + error};
-    for (PassRow& row : rows)
-      passes.push_back({row.start, row.end, row.beacons, SplitStations(row.stations), row.sources});
     return {};
   }
 
