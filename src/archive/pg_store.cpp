@@ -702,12 +702,14 @@ class PostgresStore final : public ArchiveStore, private PieceStore, private Pas
     explicit Transaction(PostgresStore& store) : store_(store) {}
     ~Transaction() {
       if (begun_ && !committed_) store_.Exec("ROLLBACK");
+      if (begun_) --store_.writing_;
     }
     Transaction(const Transaction&) = delete;
     Transaction& operator=(const Transaction&) = delete;
     Result Begin() {
       Result begun = store_.Exec("BEGIN");
       begun_ = begun.Ok();
+      if (begun_) ++store_.writing_;
       return begun;
     }
     Result Commit() {
@@ -762,14 +764,15 @@ class PostgresStore final : public ArchiveStore, private PieceStore, private Pas
   // The reads of one call see one state of the archive while stations go on writing.
   class ReadTransaction {
    public:
+    // Inside a write transaction of the connection (a log being kept), a read reads within it.
     explicit ReadTransaction(PostgresStore& store) : store_(store) {
-      if (store_.reading_++ == 0) {
+      if (store_.writing_ == 0 && store_.reading_++ == 0) {
         begun_ = store_.Exec("BEGIN ISOLATION LEVEL REPEATABLE READ READ ONLY");
         ok_ = begun_.Ok();
       }
     }
     ~ReadTransaction() {
-      if (--store_.reading_ == 0 && ok_) store_.Exec("COMMIT");
+      if (store_.writing_ == 0 && --store_.reading_ == 0 && ok_) store_.Exec("COMMIT");
     }
     ReadTransaction(const ReadTransaction&) = delete;
     ReadTransaction& operator=(const ReadTransaction&) = delete;
@@ -1035,6 +1038,7 @@ class PostgresStore final : public ArchiveStore, private PieceStore, private Pas
   std::string shown_;
   Conn conn_;
   int reading_ = 0;
+  int writing_ = 0;
   NameIds station_ids_, source_ids_;
   NameIds pending_stations_, pending_sources_;
   std::vector<int64_t> deleted_pieces_;

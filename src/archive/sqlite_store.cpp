@@ -220,6 +220,12 @@ class Transaction {
  public:
   enum class Kind { kRead, kWrite };
   Transaction(sqlite3* db, Kind kind) : db_(db) {
+    // A read inside a transaction already open on the connection (a log being kept while the window
+    // asks for a trend) reads within it.
+    if (kind == Kind::kRead && sqlite3_get_autocommit(db_) == 0) {
+      begun_ = committed_ = true;
+      return;
+    }
     begun_ = Exec(db_, kind == Kind::kWrite ? "BEGIN IMMEDIATE" : "BEGIN", error_);
   }
   ~Transaction() {

@@ -144,6 +144,7 @@ class ArchiveQueryTest : public testing::Test {
     const std::string location = NewArchiveLocation(folder_);
     ASSERT_FALSE(location.empty() && HasFailure());
     if (location.empty()) GTEST_SKIP() << "no archive back end to test here";
+    location_ = location;
     ArchiveOpenResult opened = OpenArchive(location);
     ASSERT_TRUE(opened.store) << opened.error;
     store_ = std::move(opened.store);
@@ -159,6 +160,7 @@ class ArchiveQueryTest : public testing::Test {
   }
 
   TempFolder folder_;
+  std::string location_;
   std::unique_ptr<ArchiveStore> store_;
 };
 
@@ -403,6 +405,39 @@ TEST_F(ArchiveQueryTest, NamesThatAreNotUtf8AreKeptReadably) {
       store_->Keep(std::vector<BeaconToKeep>{TestBeacon(3, kPassStart, "a.kss", "QZ9XQ\nforged")});
   EXPECT_FALSE(forged.ok);
   EXPECT_NE(forged.error.find("control character"), std::string::npos) << forged.error;
+  ExpectSound();
+}
+
+// A file kept batch by batch: nothing is there before the commit, and the connection still answers
+// reads meanwhile (the window asks for a trend while a log is kept).
+TEST_F(ArchiveQueryTest, AFileKeptInBatchesIsThereWholeAfterItsCommitOnly) {
+  std::string error;
+  std::unique_ptr<KeepTransaction> file = store_->BeginKeep(error);
+  ASSERT_NE(file, nullptr) << error;
+  for (int batch = 0; batch < 3; ++batch) {
+    std::vector<BeaconToKeep> beacons;
+    for (int n = 0; n < 10; ++n)
+      beacons.push_back(TestBeacon(batch * 10 + n, kPassStart + 10 * (batch * 10 + n)));
+    const KeepResult kept = file->Add(beacons);
+    ASSERT_TRUE(kept.ok) << kept.error;
+    EXPECT_EQ(kept.summary.beacons_new, 10);
+    EXPECT_TRUE(ListPasses(*store_, {0, kPassStart + 1000}).ok);
+  }
+  {
+    ArchiveOpenResult other = OpenArchive(location_);
+    ASSERT_TRUE(other.store) << other.error;
+    EXPECT_EQ(RecordsOf(*other.store).size(), 0u) << "nothing before the commit";
+  }
+  ASSERT_TRUE(file->Commit().ok);
+  EXPECT_EQ(RecordsOf(*store_).size(), 30u);
+  ExpectSound();
+
+  // A file whose transaction ends without a commit leaves nothing.
+  file = store_->BeginKeep(error);
+  ASSERT_NE(file, nullptr) << error;
+  ASSERT_TRUE(file->Add(std::vector<BeaconToKeep>{TestBeacon(40, kPassStart + 400)}).ok);
+  file.reset();
+  EXPECT_EQ(RecordsOf(*store_).size(), 30u);
   ExpectSound();
 }
 
