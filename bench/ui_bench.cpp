@@ -1,6 +1,8 @@
 // Figures of the window with a full record store (10000 beacons): the load of a KISS log until the
-// window is refreshed, a channel selection (history and group chart redrawn), one navigator step.
-// Runs on the offscreen platform unless another is chosen.
+// window is refreshed, and the longest the window's event loop waited meanwhile (a timer ticking every
+// millisecond records the longest gap between its ticks), without and with keeping the load in an
+// archive file; then a channel selection (history and group chart redrawn) and one navigator step.
+// Runs on the offscreen platform unless another is chosen; settings and archive in a temporary folder.
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QRadioButton>
@@ -12,11 +14,16 @@
 #include <fstream>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <vector>
 
+#include "stall_probe.h"
 #include "support/beacon_encoder.h"
+#include "ui/archive_controller.h"
 #include "ui/channel_panel.h"
+#include "ui/load_controller.h"
 #include "ui/main_window.h"
+#include "ui/record_navigator.h"
 
 namespace {
 
@@ -58,8 +65,25 @@ Figures Measure(int repetitions, const std::function<void(int)>& step) {
 }
 
 void Print(const char* what, const Figures& figures, double aim_ms) {
-  std::printf("%-58s median %8.3f ms  max %8.3f ms  (aim < %g ms)\n", what, figures.median_ms, figures.max_ms,
+  std::printf("%-62s median %8.3f ms  max %8.3f ms  (aim < %g ms)\n", what, figures.median_ms, figures.max_ms,
               aim_ms);
+}
+
+// Loads the log until the window shows it and the archive has kept it; the longest stall of each load.
+void MeasureLoads(vorsta::MainWindow& window, const QString& log, const char* what) {
+  vorsta::test::StallProbe probe(1);
+  std::vector<double> stalls;
+  const Figures load = Measure(5, [&](int) {
+    probe.Start();
+    window.OpenLogs({log});
+    while (window.Loads().IsRunning() || !window.Archive().IsIdle())
+      QApplication::processEvents(QEventLoop::WaitForMoreEvents, 5);
+    stalls.push_back(probe.LongestMs());
+  });
+  Print(what, load, 300);
+  std::sort(stalls.begin(), stalls.end());
+  std::printf("%-62s median %8.3f ms  max %8.3f ms  (aim < 50 ms)\n",
+              "  longest event-loop stall of each load", stalls[stalls.size() / 2], stalls.back());
 }
 
 }  // namespace
@@ -73,18 +97,21 @@ int main(int argc, char** argv) {
 
   auto session = std::make_unique<vorsta::Session>();
   vorsta::MainWindow window(*session);
+  window.Archive().UseSettingsFile(dir.filePath(QStringLiteral("vorsta.ini")));
+  window.Archive().SetKeepInArchive(false);
   window.InitChannelCatalogue();
   window.show();
   QApplication::processEvents();
 
-  const Figures load = Measure(5, [&](int) {
-    window.OpenLogs({log});
-    QApplication::processEvents();
-  });
+  MeasureLoads(window, log, "load of a 10000-beacon KISS log until refreshed");
   std::printf("records loaded: %d\n", session->store.RecordCount());
-  Print("load of a 10000-beacon KISS log until refreshed", load, 300);
+  const QString archive = dir.filePath(QStringLiteral("archive.sqlite"));
+  window.Archive().SetLocationChooser([archive](const QString&) { return std::optional<QString>(archive); });
+  window.Archive().ChooseLocation();
+  window.Archive().SetKeepInArchive(true);
+  MeasureLoads(window, log, "the same, kept in an archive file (the first load new)");
 
-  QScrollBar* navigator = window.Channels().Navigator();
+  QScrollBar* navigator = window.Navigator().ScrollBar();
   const Figures step = Measure(2000, [&](int i) {
     navigator->setValue(1 + i % kBeacons);
     QApplication::processEvents();

@@ -1,7 +1,8 @@
 # The Debian package, made by `cpack -G DEB` from a Release build: the programs, their desktop entry and
-# icon, and the default limits in /usr/share/vorsta (their own install rules), plus what a Debian user expects besides: manual pages built from
-# docs/man/*.scd, AppStream metainfo, the copyright file, the changelog and the sample pass as examples.
-# Included only with VORSTA_PACKAGE=ON, so that a normal build needs neither scdoc nor dpkg-dev.
+# icon, and the default limits in /usr/share/vorsta (their own install rules), plus what a Debian user
+# expects besides: manual pages built from docs/man/*.scd (rendered by manual_pages.cmake), AppStream
+# metainfo, the copyright file, the changelog and the sample pass as examples. Included only with
+# VORSTA_PACKAGE=ON, so that a normal build needs neither scdoc nor dpkg-dev.
 
 if(NOT VORSTA_GUI)
   message(FATAL_ERROR "The package holds the window: configure it with VORSTA_GUI=ON")
@@ -11,7 +12,6 @@ set(VORSTA_HOMEPAGE "https://vorsta.example.org" CACHE STRING "The project's pub
 set(VORSTA_MAINTAINER "VORSTA Telemetry Decoder developers <vorsta@example.org>"
     CACHE STRING "Name and mail address of the package's maintainer")
 
-find_program(VORSTA_SCDOC scdoc REQUIRED)
 find_program(VORSTA_GZIP gzip REQUIRED)
 find_program(VORSTA_DPKG_PARSECHANGELOG dpkg-parsechangelog REQUIRED)
 
@@ -35,32 +35,26 @@ set(saved_source_date_epoch "$ENV{SOURCE_DATE_EPOCH}")
 set(ENV{SOURCE_DATE_EPOCH} ${release_epoch})
 string(TIMESTAMP VORSTA_RELEASE_DATE "%Y-%m-%d" UTC)
 set(ENV{SOURCE_DATE_EPOCH} "${saved_source_date_epoch}")
+set(VORSTA_MANUAL_EPOCH ${release_epoch})
+include(${CMAKE_CURRENT_LIST_DIR}/manual_pages.cmake)
 
 if(TARGET vorsta-archive)
   install(TARGETS vorsta-archive)
 endif()
 
-# Every program has its manual page: scdoc, then gzip -9n as Debian policy wants them (no time stamp, so
-# rebuilds are identical).
-set(programs vorsta vorsta-decode)
-if(TARGET vorsta-archive)
-  list(APPEND programs vorsta-archive)
-endif()
+# Every program has its manual page, gzipped with -9n as Debian policy wants them (no time stamp, so rebuilds
+# are identical).
+set(programs ${VORSTA_MANUAL_PROGRAMS})
 set(generated_docs)
 foreach(page IN LISTS programs)
-  set(scd ${packaging_build}/${page}.1.scd)
-  set(roff ${packaging_build}/${page}.1)
-  configure_file(${PROJECT_SOURCE_DIR}/docs/man/${page}.1.scd ${scd} @ONLY)
+  set(roff ${PROJECT_BINARY_DIR}/man/${page}.1)
   add_custom_command(
-    OUTPUT ${roff}.gz
-    COMMAND ${CMAKE_COMMAND} -E env SOURCE_DATE_EPOCH=${release_epoch}
-            sh -c "\"$0\" <\"$1\" >\"$2\"" ${VORSTA_SCDOC} ${scd} ${roff}
-    COMMAND ${VORSTA_GZIP} -9nf ${roff}
-    DEPENDS ${scd}
-    COMMENT "Manual page ${page}(1)"
+    OUTPUT ${packaging_build}/${page}.1.gz
+    COMMAND sh -c "\"$0\" -9nc \"$1\" >\"$2\"" ${VORSTA_GZIP} ${roff} ${packaging_build}/${page}.1.gz
+    DEPENDS ${roff}
     VERBATIM)
-  list(APPEND generated_docs ${roff}.gz)
-  install(FILES ${roff}.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+  list(APPEND generated_docs ${packaging_build}/${page}.1.gz)
+  install(FILES ${packaging_build}/${page}.1.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
 endforeach()
 
 add_custom_command(

@@ -33,7 +33,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   Check(static_cast<int64_t>(store.RowCount()) == first.rows_added + second.rows_added);
 
   for (size_t row = 0; row < store.RowCount(); ++row) {
-    const std::string_view key = store.Key(row);
+    const std::string key = store.Key(row);
     Check(key.find_first_of(",;\r\n") == std::string_view::npos);
     Check(store.LevelText(row).find_first_of(",;\r\n") == std::string_view::npos);
     Check(store.RowText(row).size() == key.size() + 1 + store.LevelText(row).size());

@@ -7,8 +7,6 @@
 
 namespace vorsta {
 
-inline constexpr const char* kVersionText = "Version 1.5    (25 February 2015)";
-
 class InfoBox : public QDialog {
   Q_OBJECT
 

@@ -13,6 +13,8 @@
 #include "app/app_icon.h"
 #include "app/info_box.h"
 #include "app/startup.h"
+#include "ui/archive_controller.h"
+#include "ui/load_controller.h"
 #include "ui/main_window.h"
 #include "vorsta_version.h"
 
@@ -20,14 +22,14 @@ namespace {
 
 // The options and arguments of the window, for both readings of the command line.
 void DescribeCommandLine(QCommandLineParser& parser, const QCommandLineOption& screenshot) {
-  parser.setApplicationDescription(QStringLiteral("VORSTA Telemetry Decoder"));
+  parser.setApplicationDescription(QCoreApplication::translate("main", "VORSTA Telemetry Decoder"));
   parser.addHelpOption();
   parser.addVersionOption();
   parser.addOption(screenshot);
   parser.addPositionalArgument(
       QStringLiteral("logs"),
-      QStringLiteral(
-          "KISS logs and server logs to open, continuum files to merge, each known by its content."),
+      QCoreApplication::translate(
+          "main", "KISS logs and server logs to open, continuum files to merge, each known by its content."),
       QStringLiteral("[logs...]"));
 }
 
@@ -65,7 +67,8 @@ int main(int argc, char** argv) try {
       QString::fromUtf8(vorsta::kVersion.data(), static_cast<qsizetype>(vorsta::kVersion.size())));
   const QCommandLineOption screenshot(
       QStringLiteral("screenshot"),
-      QStringLiteral("Save a PNG of the window to <file> after loading, then end."), QStringLiteral("file"));
+      QCoreApplication::translate("main", "Save a PNG of the window to <file> after loading, then end."),
+      QStringLiteral("file"));
   if (AnswerVersionOrHelp(argc, argv, screenshot)) return 0;
 
   QApplication app(argc, argv);
@@ -85,14 +88,23 @@ int main(int argc, char** argv) try {
   const QStringList logs = parser.positionalArguments();
   const QString screenshot_path = parser.value(screenshot);
   int exit_code = 0;
-  QTimer::singleShot(0, &window, [&] {
-    if (!logs.isEmpty()) window.OpenLogs(logs);
-    if (screenshot_path.isEmpty()) return;
+  // The picture is taken once the logs are read and the archive has kept them.
+  QTimer settled;
+  settled.setInterval(50);
+  QObject::connect(&settled, &QTimer::timeout, &window, [&] {
+    if (window.Loads().IsRunning() || !window.Archive().IsIdle()) return;
+    settled.stop();
     if (!window.grab().save(screenshot_path, "PNG")) {
-      std::fprintf(stderr, "vorsta: could not save the screenshot %s\n", qPrintable(screenshot_path));
+      std::fprintf(stderr, "%s\n",
+                   qPrintable(QCoreApplication::translate("main", "vorsta: could not save the screenshot %1")
+                                  .arg(screenshot_path)));
       exit_code = 1;
     }
     QApplication::quit();
+  });
+  QTimer::singleShot(0, &window, [&] {
+    if (!logs.isEmpty()) window.OpenLogs(logs);
+    if (!screenshot_path.isEmpty()) settled.start();
   });
   const int loop_result = QApplication::exec();
   return exit_code != 0 ? exit_code : loop_result;

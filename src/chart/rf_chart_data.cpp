@@ -2,8 +2,8 @@
 
 #include <algorithm>
 #include <limits>
+#include <optional>
 #include <string_view>
-#include <unordered_map>
 
 #include "chart/chart_data.h"
 
@@ -37,19 +37,14 @@ void FillCompletePass(const ContinuumStore& store, double offset, RfChartData& d
 
 void FillBeaconTimes(const ContinuumStore& store, const RecordStore& records, double offset,
                      RfChartData& data) {
-  std::unordered_map<std::string_view, size_t> first_row_by_time;
-  first_row_by_time.reserve(store.RowCount());
-  for (size_t row = 0; row < store.RowCount(); ++row) {
-    first_row_by_time.emplace(std::string_view(store.RowText(row)).substr(0, kTimeStampLength), row);
-  }
   const auto count = static_cast<size_t>(records.RecordCount());
   data.values.reserve(count);
   data.labels.reserve(count);
   for (int n = 1; n <= records.RecordCount(); ++n) {
     const std::string_view time_text = records.Record(n).time_text;
-    // Every row holds at least ";", so an empty time text (a beacon from a KISS log) matches none.
-    const auto found = first_row_by_time.find(time_text.substr(0, kTimeStampLength));
-    data.values.push_back(found == first_row_by_time.end() ? kNoValue : offset + store.Level(found->second));
+    // An empty time text (a beacon from a KISS log) matches no row.
+    const std::optional<size_t> row = store.FindTimeStamp(time_text.substr(0, kTimeStampLength));
+    data.values.push_back(row ? offset + store.Level(*row) : kNoValue);
     data.labels.emplace_back(Middle(time_text, 12, 8));
   }
   data.label_spacing.reset();

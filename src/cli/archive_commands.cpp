@@ -1,10 +1,6 @@
 #include "cli/archive_commands.h"
 
-#include <unistd.h>
-
-#include <cerrno>
-#include <cstdio>
-#include <cstring>
+#include <algorithm>
 #include <filesystem>
 #include <limits>
 #include <memory>
@@ -14,9 +10,15 @@
 #include "archive/archive_sink.h"
 #include "archive/pg_store.h"
 #include "archive/utc_time.h"
+#include "cli/locale_decimal.h"
+#include "cli/station_setting.h"
+#include "decode/channel_catalogue.h"
 #include "export/channel_csv.h"
+#include "export/value_text.h"
+#include "ingest/block_file.h"
 #include "ingest/log_reader.h"
-#include "ingest/number_text.h"
+#include "ingest/output_file.h"
+#include "ingest/settings_file.h"
 
 #ifndef VORSTA_VERSION
 #error "VORSTA_VERSION must name the program's version"
@@ -33,14 +35,18 @@ PostgreSQL database that many stations share (postgresql://USER@HOST/DB or servi
 the password goes in ~/.pgpass or the service file, never on the command line).
 
 Commands:
-  import [--station NAME] LOG...      keep the beacons of KISS logs (.kss) and server logs; each
-                                      frame once, each reception of it once; --kiss FILE and
-                                      --serverlog FILE force the kind
+  import [--station NAME] LOG...      keep the beacons of KISS logs and server logs, each known
+                                      by what it holds (- reads standard input); each frame
+                                      once, each reception of it once; --kiss FILE and
+                                      --serverlog FILE force the kind; without --station the
+                                      station set for the user, else "unknown"
   passes [--from T] [--to T]          list the passes (beacons no more than 20 minutes apart)
   export --from T --to T [--csv FILE] write the beacons of [T, T) as all_vorsta.csv (or FILE)
-  trend CHANNEL --from T --to T [--points N]
-                                      minimum, maximum and mean of a channel (name or number)
-                                      in N buckets (100 unless given)
+  trend CHANNEL [--from T] [--to T] [--points N]
+                                      minimum, maximum and mean of a channel (name, any case, or
+                                      number) in N buckets (100 unless given); without --from
+                                      and --to over the whole archive
+  channels                            list the channels: number, name and unit
   check                               check the archive's consistency
   copy FROM TO                        keep every beacon of archive FROM, with all its
                                       receptions, in archive TO (what TO has is not added again)
@@ -48,11 +54,15 @@ Commands:
                                       forget the receptions of a log, a station or the pass that
                                       begins at START, and every beacon left with none
                                       (--dry-run: only say what would go)
+  station [NAME]                      set the station of this user, kept with the window's
+                                      settings (~/.config/vorsta/vorsta.conf); without NAME,
+                                      show it
 
 Times are UTC, ISO 8601: 2015-02-25, 2015-02-25T13:20 or 2015-02-25T13:20:05Z.
 Options:
   --archive LOCATION   the archive to use: a file or a PostgreSQL connection string
-  --decimal C          decimal separator of exported numbers (default: the locale's)
+  --decimal C          decimal separator of exported numbers, one punctuation character
+                       other than ; + - (default: the locale's)
   --wait SECONDS       a command that writes gives up after waiting this long for another
                        program writing to the archive (default: it waits, saying so every 10 s)
   --help, --version
@@ -60,6 +70,13 @@ Exit status: 0 success, 1 a file or the archive could not be used, 2 a bad comma
 )";
 
 constexpr int kDefaultTrendPoints = 100;
+
+constexpr std::string_view kCommands[] = {"import", "passes", "export", "trend", "forget",
+                                          "channels", "check",  "copy",   "station"};
+
+bool IsCommand(std::string_view word) {
+  return std::find(std::begin(kCommands), std::end(kCommands), word) != std::end(kCommands);
+}
 
 struct CommandLine {
   std::string archive;
@@ -71,7 +88,8 @@ struct CommandLine {
   std::optional<int64_t> to;
   std::string csv = kAllChannelsCsvName;
   std::string channel;
-  std::vector<std::string> copy;  // FROM and TO
+  std::vector<std::string> copy;            // FROM and TO
+  std::optional<std::string> station_name;  // station NAME
   int points = kDefaultTrendPoints;
   std::optional<int> wait;  // seconds; none: as long as it takes
   // forget: what, and whether only to tell
@@ -120,14 +138,17 @@ CommandLine Parse(const std::vector<std::string>& args, const ArchiveRunSettings
     } else if (arg == "--archive") {
       if (const auto v = value()) line.archive = *v;
     } else if (arg == "--decimal") {
-      const auto v = value();
-      if (v && v->size() == 1) {
-        line.decimal = (*v)[0];
-      } else if (v) {
-        line.error = "--decimal takes one character";
+      if (const auto v = value()) {
+        line.decimal = ParseDecimalSeparator(*v);
+        if (!line.decimal) line.error = DecimalSeparatorError(*v);
       }
     } else if (arg == "--station") {
-      if (const auto v = value()) line.station = *v;
+      if (const auto v = value()) {
+        line.station = *v;
+        if (const std::string problem = StationNameProblem(*v); !problem.empty()) {
+          line.error = "--station: " + problem;
+        }
+      }
       line.station_given = true;
     } else if (arg == "--source") {
       if (const auto v = value()) line.forget_source = *v;
@@ -162,8 +183,12 @@ CommandLine Parse(const std::vector<std::string>& args, const ArchiveRunSettings
       line.error = "unknown option " + arg;
     } else if (line.command.empty()) {
       line.command = arg;
+      if (!IsCommand(arg)) line.error = "unknown command '" + arg + "'";
     } else if (line.command == "import") {
-      line.logs.push_back({arg, LogKindOfPath(arg)});
+      line.logs.push_back({arg, LogKindOfPath(arg), true});
+    } else if (line.command == "station" && !line.station_name) {
+      line.station_name = arg;
+      if (const std::string problem = StationNameProblem(arg); !problem.empty()) line.error = problem;
     } else if (line.command == "trend" && line.channel.empty()) {
       line.channel = arg;
     } else if (line.command == "copy" && line.copy.size() < 2) {
@@ -176,9 +201,6 @@ CommandLine Parse(const std::vector<std::string>& args, const ArchiveRunSettings
   const std::string& c = line.command;
   if (c.empty()) {
     line.error = "no command given";
-  } else if (c != "import" && c != "passes" && c != "export" && c != "trend" && c != "check" && c != "copy" &&
-             c != "forget") {
-    line.error = "unknown command '" + c + "'";
   } else if (c == "forget" &&
              (line.forget_source.has_value() + line.station_given + line.forget_pass.has_value()) != 1) {
     line.error = "forget needs one of --source LOG, --station NAME or --pass START";
@@ -188,8 +210,8 @@ CommandLine Parse(const std::vector<std::string>& args, const ArchiveRunSettings
     line.error = "copy needs FROM and TO";
   } else if (c == "import" && line.logs.empty()) {
     line.error = "import needs at least one LOG";
-  } else if ((c == "export" || c == "trend") && (!line.from || !line.to)) {
-    line.error = c + " needs --from and --to";
+  } else if (c == "export" && (!line.from || !line.to)) {
+    line.error = "export needs --from and --to";
   } else if (c == "trend" && line.channel.empty()) {
     line.error = "trend needs a CHANNEL";
   } else if (line.from && line.to && *line.to <= *line.from) {
@@ -213,8 +235,8 @@ ArchiveOpenOptions OpenOptions(ArchiveAccess access, const CommandLine& line, co
   return options;
 }
 
-std::string Plural(int64_t count, const char* one, const char* many) {
-  return std::to_string(count) + " " + (count == 1 ? one : many);
+std::string Count(int64_t n, const char* one, const char* many) {
+  return std::to_string(n) + " " + (n == 1 ? one : many);
 }
 
 // The source a reception names: a log's full path, as import keeps it, or a TNC's host:port.
@@ -240,15 +262,15 @@ int Forget(ArchiveStore& store, const CommandLine& line, std::ostream& out, std:
     err << "vorsta-archive: " << result.error << '\n';
     return 1;
   }
-  out << (line.dry_run ? "would forget " : "forgot ") << Plural(result.receptions, "reception", "receptions")
-      << ": " << Plural(result.beacons, "beacon", "beacons") << " with no reception left, "
-      << Plural(result.beacons_kept, "beacon keeps", "beacons keep") << " other receptions\n";
+  out << (line.dry_run ? "would forget " : "forgot ") << Count(result.receptions, "reception", "receptions")
+      << ": " << Count(result.beacons, "beacon", "beacons") << " with no reception left, "
+      << Count(result.beacons_kept, "beacon keeps", "beacons keep") << " other receptions\n";
   return 0;
 }
 
 int ChannelOf(const std::string& text) {
   if (const auto number = ParseCount(text)) return IsChannel(*number) ? *number : -1;
-  return ChannelByName(text);
+  return ChannelByNameIgnoringCase(text);
 }
 
 bool SameFile(const std::string& a, const std::string& b) {
@@ -256,19 +278,25 @@ bool SameFile(const std::string& a, const std::string& b) {
   return std::filesystem::equivalent(a, b, ec) && !ec;
 }
 
-int Import(ArchiveStore& store, const CommandLine& line, std::ostream& out, std::ostream& err) {
+int Import(ArchiveStore& store, const CommandLine& line, const std::string& station, std::ostream& out,
+           std::ostream& err) {
   int status = 0;
-  ArchiveSink sink(line.station);
+  ArchiveSink sink(station);
   for (const LogFile& log : line.logs) {
-    if (SameFile(log.path, store.Location())) {
+    const bool standard_input = log.path == kStandardInputName;
+    if (!standard_input && SameFile(log.path, store.Location())) {
       err << "vorsta-archive: '" << log.path << "' is the archive itself, not a log\n";
       status = 1;
       continue;
     }
     // The reception's source is the log's full path: the same log imported from another folder is the
-    // same source.
-    std::error_code ec;
-    const std::filesystem::path absolute = std::filesystem::absolute(log.path, ec).lexically_normal();
+    // same source. Standard input names no file and stays "-".
+    LogFile source = log;
+    if (!standard_input) {
+      std::error_code ec;
+      const std::filesystem::path absolute = std::filesystem::absolute(log.path, ec).lexically_normal();
+      if (!ec) source.path = absolute.string();
+    }
     const auto stopped = [&](const std::string& error) {
       err << "vorsta-archive: " << log.path << ": " << error << "\nvorsta-archive: import stopped; "
           << "nothing of this file was kept, the files before it are\n";
@@ -279,9 +307,10 @@ int Import(ArchiveStore& store, const CommandLine& line, std::ostream& out, std:
     const std::unique_ptr<KeepTransaction> transaction = store.BeginKeep(error);
     if (transaction == nullptr) return stopped(error);
     sink.BeginFile(*transaction);
-    const FileReadSummary read = ReadLogFile({ec ? log.path : absolute.string(), log.kind}, sink, nullptr);
+    const FileReadSummary read = ReadLogFile(source, sink, nullptr);
     if (!read.opened || !read.error.empty()) {
-      err << "vorsta-archive: " << log.path << ": " << read.error << " (nothing kept from it)\n";
+      err << "vorsta-archive: "
+          << (read.opened ? log.path + ": " + read.error + " (nothing kept from it)" : read.error) << '\n';
       sink.Discard();
       status = 1;
       continue;
@@ -289,13 +318,15 @@ int Import(ArchiveStore& store, const CommandLine& line, std::ostream& out, std:
     const KeepResult kept = sink.EndFile();
     if (!kept.ok) return stopped(kept.error);
     if (const StoreStatus committed = transaction->Commit(); !committed.ok) return stopped(committed.error);
-    out << log.path << ": " << read.frames << " frames, " << kept.summary.beacons_new << " beacons new, "
-        << kept.summary.beacons_known << " beacons already known, " << kept.summary.receptions_added
-        << " receptions added";
+    // Said as soon as it is committed, also through a pipe: a run killed later has reported what it kept.
+    out << log.path << ": " << Count(read.frames, "frame", "frames") << ", "
+        << Count(kept.summary.beacons_new, "beacon new", "beacons new") << ", "
+        << Count(kept.summary.beacons_known, "beacon already known", "beacons already known") << ", "
+        << Count(kept.summary.receptions_added, "reception added", "receptions added");
     // A beacon whose satellite clock cannot be trusted and that no source gave a time.
     if (kept.summary.beacons_without_time > 0)
-      out << ", " << Plural(kept.summary.beacons_without_time, "beacon", "beacons") << " without time";
-    out << '\n';
+      out << ", " << Count(kept.summary.beacons_without_time, "beacon", "beacons") << " without time";
+    out << std::endl;
   }
   return status;
 }
@@ -324,61 +355,16 @@ int Passes(ArchiveStore& store, const CommandLine& line, std::ostream& out, std:
     err << "vorsta-archive: " << counted.error << '\n';
     return 1;
   }
-  if (without_time > 0) out << Plural(without_time, "beacon", "beacons") << " without time, in no pass\n";
+  if (without_time > 0) out << Count(without_time, "beacon", "beacons") << " without time, in no pass\n";
   return 0;
 }
-
-// The CSV goes to a temporary file beside the target, renamed into place when every row is written.
-class StreamedFile {
- public:
-  explicit StreamedFile(std::string path)
-      : path_(std::move(path)), temporary_(path_ + ".tmp-" + std::to_string(::getpid())) {
-    file_ = std::fopen(temporary_.c_str(), "wb");
-    if (file_ == nullptr) error_ = std::strerror(errno);
-  }
-  ~StreamedFile() {
-    if (file_ != nullptr) std::fclose(file_);
-    if (!committed_) std::remove(temporary_.c_str());
-  }
-  StreamedFile(const StreamedFile&) = delete;
-  StreamedFile& operator=(const StreamedFile&) = delete;
-
-  void Write(std::string& text) {
-    if (error_.empty() && std::fwrite(text.data(), 1, text.size(), file_) != text.size())
-      error_ = std::strerror(errno);
-    text.clear();
-  }
-  bool Commit() {
-    if (!error_.empty()) return false;
-    const int closed = std::fclose(file_);
-    file_ = nullptr;
-    if (closed != 0) {
-      error_ = std::strerror(errno);
-      return false;
-    }
-    if (std::rename(temporary_.c_str(), path_.c_str()) != 0) {
-      error_ = std::strerror(errno);
-      return false;
-    }
-    committed_ = true;
-    return true;
-  }
-  const std::string& Error() const { return error_; }
-
- private:
-  std::string path_;
-  std::string temporary_;
-  std::FILE* file_ = nullptr;
-  std::string error_;
-  bool committed_ = false;
-};
 
 int Export(ArchiveStore& store, const CommandLine& line, char decimal, std::ostream& out, std::ostream& err) {
   if (SameFile(line.csv, store.Location())) {
     err << "vorsta-archive: '" << line.csv << "' is the archive itself; choose another --csv file\n";
     return 1;
   }
-  StreamedFile file(line.csv);
+  OutputFile file(line.csv);
   std::string text;
   AppendAllChannelsCsvHeader(text);
   int64_t records = 0;
@@ -387,39 +373,116 @@ int Export(ArchiveStore& store, const CommandLine& line, char decimal, std::ostr
       ForEachRecord(store, RangeOf(line), [&](const ArchivedBeacon&, const TelemetryRecord& record) {
         AppendAllChannelsCsvRow(text, record, decimal);
         ++records;
-        if (text.size() >= kBlock) file.Write(text);
-        return file.Error().empty();
+        if (text.size() >= kBlock) {
+          file.Write(text);
+          text.clear();
+        }
+        return file.Ok();
       });
   file.Write(text);
   if (!status.ok) {
     err << "vorsta-archive: " << status.error << "; " << line.csv << " not written\n";
     return 1;
   }
-  if (!file.Commit()) {
-    err << "vorsta-archive: cannot write " << line.csv << ": " << file.Error() << '\n';
+  const WriteResult written = file.Commit();
+  if (!written.ok) {
+    err << "vorsta-archive: " << written.error << '\n';
     return 1;
   }
-  out << line.csv << ": " << records << " records written\n";
+  out << line.csv << ": " << Count(records, "record", "records") << " written\n";
   return 0;
+}
+
+std::string UnknownChannelText(const std::string& typed) {
+  std::string text = "no channel '" + typed + "'";
+  const std::vector<int> nearest = NearestChannels(typed, 3);
+  for (size_t i = 0; i < nearest.size(); ++i) {
+    text += i == 0 ? "; did you mean \"" : ", \"";
+    text += kChannelCatalogue[static_cast<size_t>(nearest[i])].name;
+    text += "\"";
+  }
+  return text + (nearest.empty() ? "" : "?") + " ('vorsta-archive channels' lists every name and number)";
+}
+
+// The range of a trend: what --from and --to give, the first and the last beacon of the archive for what
+// they leave open. None when the archive holds no beacon there.
+std::optional<TimeRange> TrendRange(ArchiveStore& store, const CommandLine& line) {
+  const TimeRange open = RangeOf(line);
+  const std::optional<int64_t> first = line.from ? line.from : store.BeaconTimeFrom(open.from);
+  const std::optional<int64_t> last =
+      line.to ? std::optional<int64_t>(*line.to - 1) : store.BeaconTimeBefore(open.to);
+  if (!first || !last || *last < *first) return std::nullopt;
+  return TimeRange{*first, *last + 1};
 }
 
 int Trend(ArchiveStore& store, const CommandLine& line, char decimal, std::ostream& out, std::ostream& err) {
   const int channel = ChannelOf(line.channel);
   if (channel < 0) {
-    err << "vorsta-archive: no channel '" << line.channel << "' (a catalogue name or a number 0..124)\n";
+    err << "vorsta-archive: " << UnknownChannelText(line.channel) << '\n';
     return 2;
   }
-  const TrendResult result = vorsta::Trend(store, channel, {*line.from, *line.to}, line.points);
+  out << "UTC;min;max;mean;count; " << ChannelTitle(channel) << '\n';
+  const std::optional<TimeRange> range = TrendRange(store, line);
+  if (!range) return 0;
+  int points = line.points;
+  // A range the archive gave may be shorter than the buckets asked for: a second a bucket at least.
+  if (!line.from || !line.to) points = static_cast<int>(std::min<int64_t>(points, range->to - range->from));
+  const TrendResult result = vorsta::Trend(store, channel, *range, points);
   if (!result.ok) {
     err << "vorsta-archive: " << result.error << '\n';
     return 1;
   }
-  out << "UTC;min;max;mean;count; " << ChannelTitle(channel) << '\n';
+  // Values as the exports write them: the channel's two decimals, a missing one empty.
   for (const TrendBucket& bucket : result.buckets) {
-    out << IsoUtcText(bucket.from) << ';' << FormatGeneralNumber(bucket.min, decimal) << ';'
-        << FormatGeneralNumber(bucket.max, decimal) << ';' << FormatGeneralNumber(bucket.mean, decimal) << ';'
+    out << IsoUtcText(bucket.from) << ';' << FormatTwoDecimals(bucket.min, decimal) << ';'
+        << FormatTwoDecimals(bucket.max, decimal) << ';' << FormatTwoDecimals(bucket.mean, decimal) << ';'
         << bucket.count << '\n';
   }
+  return 0;
+}
+
+int Channels(std::ostream& out) {
+  size_t width = 0;
+  for (const ChannelInfo& info : kChannelCatalogue) width = std::max(width, info.name.size());
+  for (size_t i = 0; i < kChannelCatalogue.size(); ++i) {
+    const ChannelInfo& info = kChannelCatalogue[i];
+    std::string row = std::to_string(i);
+    row.insert(0, 3 - row.size(), ' ');
+    row += "  ";
+    row += info.name;
+    if (!info.unit.empty()) {
+      row.append(width - info.name.size() + 2, ' ');
+      row += info.unit;
+    }
+    out << row << '\n';
+  }
+  return 0;
+}
+
+int Station(const CommandLine& line, const std::string& settings_path, std::ostream& out, std::ostream& err) {
+  if (settings_path.empty()) {
+    err << "vorsta-archive: no folder for the settings: neither XDG_CONFIG_HOME nor HOME is set\n";
+    return 1;
+  }
+  if (line.station_name) {
+    const WriteResult written = WriteSetting(settings_path, kStationGroup, kStationKey, *line.station_name);
+    if (!written.ok) {
+      err << "vorsta-archive: " << written.error << '\n';
+      return 1;
+    }
+    out << "station " << *line.station_name << " set for this user in " << settings_path << '\n';
+    return 0;
+  }
+  const StationSetting setting = StationOfUser(settings_path);
+  if (!setting.ok) {
+    err << "vorsta-archive: " << setting.error << '\n';
+    return 1;
+  }
+  if (setting.name.empty()) {
+    err << "vorsta-archive: no station is set; 'vorsta-archive station NAME' sets it\n";
+    return 1;
+  }
+  out << setting.name << '\n';
   return 0;
 }
 
@@ -430,9 +493,9 @@ int Check(ArchiveStore& store, std::ostream& out, std::ostream& err) {
     return 1;
   }
   for (const std::string& problem : report.problems) out << problem << '\n';
-  out << store.Location() << ": " << report.beacons << " beacons";
+  out << store.Location() << ": " << Count(report.beacons, "beacon", "beacons");
   if (report.beacons_without_time > 0) out << " (" << report.beacons_without_time << " without time)";
-  out << ", " << report.receptions << " receptions, "
+  out << ", " << Count(report.receptions, "reception", "receptions") << ", "
       << (report.problems.empty() ? "consistent" : "NOT consistent") << '\n';
   return report.problems.empty() ? 0 : 1;
 }
@@ -457,9 +520,9 @@ int Copy(const CommandLine& line, std::ostream& out, std::ostream& err) {
     return 1;
   }
   const CopyResult copied = CopyArchive(*from.store, *to.store);
-  const std::string counts = std::to_string(copied.beacons) + " beacons read, " +
+  const std::string counts = Count(copied.beacons, "beacon", "beacons") + " read, " +
                              std::to_string(copied.kept.beacons_new) + " new, " +
-                             std::to_string(copied.kept.receptions_added) + " receptions added";
+                             Count(copied.kept.receptions_added, "reception", "receptions") + " added";
   if (!copied.ok) {
     err << "vorsta-archive: " << copied.error << "\nvorsta-archive: copy stopped after " << counts
         << "; copying again completes it\n";
@@ -489,6 +552,11 @@ int RunArchiveCommand(const std::vector<std::string>& args, const ArchiveRunSett
     return 2;
   }
   if (line.command == "copy") return Copy(line, out, err);
+  if (line.command == "channels") return Channels(out);
+  if (line.command == "station") return Station(line, settings.settings_path, out, err);
+  std::string station = line.station;
+  if (line.command == "import" && !SettleStation(station, settings.settings_path, "vorsta-archive", err))
+    return 1;
   // Only an import may create the archive: every other command names a location that is not there.
   const ArchiveAccess access = line.command == "import"   ? ArchiveAccess::kCreate
                                : line.command == "forget" ? ArchiveAccess::kWrite
@@ -500,7 +568,7 @@ int RunArchiveCommand(const std::vector<std::string>& args, const ArchiveRunSett
   }
   ArchiveStore& store = *opened.store;
   const char decimal = line.decimal.value_or(settings.decimal_separator);
-  if (line.command == "import") return Import(store, line, out, err);
+  if (line.command == "import") return Import(store, line, station, out, err);
   if (line.command == "passes") return Passes(store, line, out, err);
   if (line.command == "export") return Export(store, line, decimal, out, err);
   if (line.command == "trend") return Trend(store, line, decimal, out, err);

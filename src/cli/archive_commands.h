@@ -1,4 +1,5 @@
-// vorsta-archive: the telemetry archive's commands (import, passes, export, trend, check), their
+// vorsta-archive: the telemetry archive's commands (import, passes, export, trend, channels, check,
+// copy, station), their
 // command line and help. main() lies apart, so that tests run the commands in-process.
 #pragma once
 
@@ -12,6 +13,7 @@ namespace vorsta {
 struct ArchiveRunSettings {
   std::string default_location;  // the archive when --archive is not given
   char decimal_separator = '.';  // of exported values and trend figures unless --decimal C is given
+  std::string settings_path;     // the user's settings file, which keeps the station; "": none
 };
 
 // args: the arguments after the program name. Exit status 0 on success, 1 when a file or the archive

@@ -4,6 +4,8 @@
 #include <string_view>
 #include <utility>
 
+#include "cli/locale_decimal.h"
+#include "cli/station_setting.h"
 #include "decode/record_store.h"
 #include "ingest/log_reader.h"
 
@@ -44,16 +46,6 @@ std::optional<int> ParseRecordNumber(std::string_view text) {
   return value;
 }
 
-// One character that cannot be mistaken for a digit, a sign, an exponent or the field separator.
-std::optional<char> ParseDecimalSeparator(std::string_view text) {
-  if (text.size() != 1) return std::nullopt;
-  const char c = text[0];
-  const bool punctuation =
-      (c >= '!' && c <= '/') || (c >= ':' && c <= '@') || (c >= '[' && c <= '`') || (c >= '{' && c <= '~');
-  if (!punctuation || c == ';' || c == '+' || c == '-') return std::nullopt;
-  return c;
-}
-
 }  // namespace
 
 ParsedCommandLine ParseCommandLine(const std::vector<std::string>& args) {
@@ -71,8 +63,7 @@ ParsedCommandLine ParseCommandLine(const std::vector<std::string>& args) {
   while (!cursor.Done()) {
     const std::string& arg = cursor.Take();
     if (only_logs || arg.empty() || arg[0] != '-' || arg == "-") {
-      options.logs.push_back({arg, LogKindOfPath(arg)});
-      options.log_kind_given.push_back(false);
+      options.logs.push_back({arg, LogKindOfPath(arg), true});
       continue;
     }
     if (arg == "--") {
@@ -110,6 +101,9 @@ ParsedCommandLine ParseCommandLine(const std::vector<std::string>& args) {
     } else if (name == "--station") {
       const std::optional<std::string> station = cursor.TakeValue(inline_value, has_inline);
       if (!station || station->empty()) return fail("--station needs a NAME");
+      if (const std::string problem = StationNameProblem(*station); !problem.empty()) {
+        return fail("--station: " + problem);
+      }
       options.station = *station;
     } else if (name == "--record") {
       const std::optional<std::string> path = cursor.TakeValue(inline_value, has_inline);
@@ -139,7 +133,6 @@ ParsedCommandLine ParseCommandLine(const std::vector<std::string>& args) {
       const std::optional<std::string> path = cursor.TakeValue(inline_value, has_inline);
       if (!path || path->empty()) return fail(name + " needs a FILE");
       options.logs.push_back({*path, name == "--kiss" ? LogKind::kKiss : LogKind::kServerLog});
-      options.log_kind_given.push_back(true);
     } else if (name == "--continuum") {
       const std::optional<std::string> path = cursor.TakeValue(inline_value, has_inline);
       if (!path || path->empty()) return fail("--continuum needs a FILE");
@@ -159,7 +152,7 @@ ParsedCommandLine ParseCommandLine(const std::vector<std::string>& args) {
       if (options.decimal_separator) return fail("--decimal given twice");
       options.decimal_separator = ParseDecimalSeparator(*value);
       if (!options.decimal_separator) {
-        return fail("--decimal: '" + *value + "' is not one punctuation character other than ; + -");
+        return fail(DecimalSeparatorError(*value));
       }
     } else {
       return fail("unknown option " + name);

@@ -1,4 +1,4 @@
-// The command line of vorsta-decode: logs in the order given (kind by extension or forced),
+// The command line of vorsta-decode: logs in the order given (kind by content or forced),
 // which exports to write, continuum files to merge, and the decimal separator. A bad command line gives an
 // error text.
 #pragma once
@@ -13,8 +13,7 @@
 namespace vorsta {
 
 struct CliOptions {
-  std::vector<LogFile> logs;
-  std::vector<bool> log_kind_given;  // per log: --kiss or --serverlog named its kind
+  std::vector<LogFile> logs;  // by content unless --kiss or --serverlog named the kind
   bool write_csv = false;
   std::optional<int> tlm_record;  // 1-based record of the TLM report
   bool write_mag = false;

@@ -49,34 +49,6 @@ bool MergeContinuumFiles(const CliOptions& options, std::ostream& out, std::ostr
   return AnnounceWrites(WriteExports(RecordStore{}, request), out, err) && ok;
 }
 
-// The logs whose kind was not given, by what they hold; a file that is no log is refused, and ok
-// becomes false.
-std::vector<LogFile> RecognizedLogs(const CliOptions& options, std::ostream& err, bool& ok) {
-  std::vector<LogFile> logs;
-  for (size_t i = 0; i < options.logs.size(); ++i) {
-    LogFile log = options.logs[i];
-    if (i < options.log_kind_given.size() && options.log_kind_given[i]) {
-      logs.push_back(std::move(log));
-      continue;
-    }
-    const InputRecognition seen = RecognizeInput(log.path);
-    // A file that cannot be read is reported by the load, like any other.
-    if (seen.kind == InputKind::kKissLog || !seen.error.empty()) {
-      if (seen.kind == InputKind::kKissLog) log.kind = LogKind::kKiss;
-      logs.push_back(std::move(log));
-    } else if (seen.kind == InputKind::kServerLog) {
-      log.kind = LogKind::kServerLog;
-      logs.push_back(std::move(log));
-    } else {
-      err << "vorsta-decode: " << log.path
-          << (seen.kind == InputKind::kContinuum ? " holds RF levels, not frames: give it with --continuum\n"
-                                                 : " is neither a KISS log nor a server log: not read\n");
-      ok = false;
-    }
-  }
-  return logs;
-}
-
 }  // namespace
 
 int RunDecode(const CliOptions& options, char decimal_separator,
@@ -89,7 +61,7 @@ int RunDecode(const CliOptions& options, char decimal_separator,
     return MergeContinuumFiles(options, out, err) ? 0 : 1;
   }
   bool ok = true;
-  const std::vector<LogFile> logs = RecognizedLogs(options, err, ok);
+  const std::vector<LogFile>& logs = options.logs;
   auto store = std::make_unique<RecordStore>();
   LoadReport report(err, &stop_requested);
   std::optional<ArchiveKeeping> archive;

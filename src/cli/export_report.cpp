@@ -1,5 +1,6 @@
 #include "cli/export_report.h"
 
+#include "archive/archive.h"
 #include "export/export_status.h"
 #include "export/exports.h"
 
@@ -19,6 +20,9 @@ std::vector<std::string> InputsOf(const CliOptions& options) {
   for (const LogFile& log : options.logs) inputs.push_back(log.path);
   inputs.insert(inputs.end(), options.continuum_files.begin(), options.continuum_files.end());
   if (!options.record_path.empty()) inputs.push_back(options.record_path);
+  // An archive file is read and written by the same run: an export must not replace it.
+  if (options.archive)
+    inputs.push_back(options.archive->empty() ? DefaultArchiveLocation() : *options.archive);
   return inputs;
 }
 

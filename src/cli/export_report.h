@@ -17,7 +17,7 @@ bool AnnounceWrite(const WriteResult& result, std::ostream& written, std::ostrea
 // The same for each result; true when all were written.
 bool AnnounceWrites(const std::vector<WriteResult>& results, std::ostream& written, std::ostream& err);
 
-// Every file the command line names to be read: no export may overwrite one of them.
+// Every file the command line names to be read, the archive's too: no export may overwrite one of them.
 std::vector<std::string> InputsOf(const CliOptions& options);
 
 // log_path names the report and the magnetometer files; owner is "load" or "session". True when

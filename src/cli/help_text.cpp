@@ -11,10 +11,11 @@ the VORSTA Telemetry Decoder. All LOGs form one load, read in the order given: t
 records of every LOG follow one another, and the satellite position of the last
 KISS info frame applies to the beacons after it in its own log.
 
-A LOG is read as what it holds: a KISS log (FEND framing) or a server log
-("YYYY-MM-DD hh:nn:ss HEX" lines); a file that is neither is not read. A pipe or
-- (standard input) is read as its name says: .kss a KISS log, any other a server
-log. LOGs are only ever read.
+A LOG is read as what it holds, whatever its name: a KISS log (FEND framing) or a
+server log ("YYYY-MM-DD hh:nn:ss HEX" lines, any one character between time and
+hex); a file that is neither is not read. - reads standard input; it, a pipe or a
+FIFO is judged from the blocks its own reading takes, so it is read once. LOGs
+are only ever read, and no export is written over one of them or the archive.
 
 Options (in any order, anywhere among the LOGs):
   --kiss FILE       read FILE as a KISS log, whatever its name
@@ -35,6 +36,8 @@ Options (in any order, anywhere among the LOGs):
                     ~/.local/share/vorsta/archive.sqlite): each log in one
                     transaction, a live session every second
   --station NAME    the receiving station's name, kept with each reception
+                    (default: the station set with 'vorsta-archive station
+                    NAME', else "unknown")
   --limits[=FILE]   check every record against the channel limits of FILE (a
                     next argument ending in .yaml or .yml is taken as FILE),
                     else of ~/.config/vorsta/limits.yaml, else of the default

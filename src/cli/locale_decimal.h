@@ -1,9 +1,13 @@
-// The user's decimal separator (LC_NUMERIC), read once by the command-line programs' main(): the core
-// takes it as a parameter and never reads the locale. The process locale is set back to "C".
+// The decimal separator of the command-line programs: the user's (LC_NUMERIC), read once by main() (the
+// core takes it as a parameter and never reads the locale; the process locale is set back to "C"), or
+// the one --decimal C gives.
 #pragma once
 
 #include <clocale>
 #include <cstring>
+#include <optional>
+#include <string>
+#include <string_view>
 
 namespace vorsta {
 
@@ -16,6 +20,21 @@ inline char LocaleDecimalSeparator() {
   }
   std::setlocale(LC_NUMERIC, "C");
   return separator;
+}
+
+// --decimal C: one character that cannot be mistaken for a digit, a sign, an exponent or the field
+// separator of the files.
+inline std::optional<char> ParseDecimalSeparator(std::string_view text) {
+  if (text.size() != 1) return std::nullopt;
+  const char c = text[0];
+  const bool punctuation =
+      (c >= '!' && c <= '/') || (c >= ':' && c <= '@') || (c >= '[' && c <= '`') || (c >= '{' && c <= '~');
+  if (!punctuation || c == ';' || c == '+' || c == '-') return std::nullopt;
+  return c;
+}
+
+inline std::string DecimalSeparatorError(std::string_view text) {
+  return "--decimal: '" + std::string(text) + "' is not one punctuation character other than ; + -";
 }
 
 }  // namespace vorsta

@@ -7,12 +7,15 @@
 #include <string>
 #include <vector>
 
+#include "cli/argument_passwords.h"
 #include "cli/cli_options.h"
 #include "cli/decode_run.h"
 #include "cli/help_text.h"
 #include "cli/live_run.h"
 #include "cli/locale_decimal.h"
+#include "cli/station_setting.h"
 #include "ingest/output_file.h"
+#include "ingest/settings_file.h"
 #include "vorsta_version.h"
 
 namespace {
@@ -46,6 +49,7 @@ int main(int argc, char** argv) try {
   // A reader that went away (vorsta-decode ... | head) fails the writes to standard output, no more.
   std::signal(SIGPIPE, SIG_IGN);
   const std::vector<std::string> args(argv + 1, argv + argc);
+  vorsta::HideArgumentPasswords(argc, argv, "vorsta-decode", std::cerr);
   const vorsta::ParsedCommandLine parsed = vorsta::ParseCommandLine(args);
   if (!parsed.error.empty()) {
     std::cerr << "vorsta-decode: " << parsed.error << '\n'
@@ -60,13 +64,18 @@ int main(int argc, char** argv) try {
     std::cout << "vorsta-decode " << vorsta::kVersion << '\n';
     return 0;
   }
-  const char decimal_separator =
-      parsed.options.decimal_separator ? *parsed.options.decimal_separator : vorsta::LocaleDecimalSeparator();
-  CatchStopSignals();
-  if (parsed.options.kiss_tcp) {
-    return vorsta::RunLiveDecode(parsed.options, decimal_separator, stop_requested, std::cout, std::cerr);
+  vorsta::CliOptions options = parsed.options;
+  if (options.archive &&
+      !vorsta::SettleStation(options.station, vorsta::UserSettingsPath(), "vorsta-decode", std::cerr)) {
+    return 1;
   }
-  return vorsta::RunDecode(parsed.options, decimal_separator, stop_requested, std::cout, std::cerr);
+  const char decimal_separator =
+      options.decimal_separator ? *options.decimal_separator : vorsta::LocaleDecimalSeparator();
+  CatchStopSignals();
+  if (options.kiss_tcp) {
+    return vorsta::RunLiveDecode(options, decimal_separator, stop_requested, std::cout, std::cerr);
+  }
+  return vorsta::RunDecode(options, decimal_separator, stop_requested, std::cout, std::cerr);
 } catch (const std::bad_alloc&) {
   std::fputs("vorsta-decode: out of memory\n", stderr);
   return 1;

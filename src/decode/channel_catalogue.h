@@ -6,6 +6,7 @@
 #include <array>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace vorsta {
 
@@ -180,6 +181,14 @@ constexpr int ChannelByName(std::string_view name) {
   }
   return -1;
 }
+
+// The channel whose name is this one with case ignored (ASCII letters; names are unique that way too),
+// or -1: what a user types.
+int ChannelByNameIgnoringCase(std::string_view name);
+
+// Up to `count` channels whose names come nearest to a text that names none, nearest first: names
+// that hold the text come first, then names a few letters away from it; none when nothing is near.
+std::vector<int> NearestChannels(std::string_view text, size_t count);
 
 // The history chart title: the name, and " (unit)" when the unit is not empty.
 std::string ChannelTitle(int channel);

@@ -11,7 +11,9 @@ namespace vorsta {
 
 inline constexpr const char* kContinuumCsvName = "cont.csv";
 
+// The whole text in memory, for small stores and tests.
 std::string BuildContinuumCsv(const ContinuumStore& store);
+// Written as a stream, row by row, through the one output path.
 WriteResult WriteContinuumCsv(const ContinuumStore& store, const std::string& path);
 
 }  // namespace vorsta

@@ -86,7 +86,7 @@ std::vector<WriteResult> WriteExports(const RecordStore& records, const ExportRe
     if (auto refused = RefusedAsInput(path, request)) {
       results.push_back(*refused);
     } else {
-      results.push_back(WriteFileAtomically(path, BuildContinuumCsv(*request.continuum)));
+      results.push_back(WriteContinuumCsv(*request.continuum, path));
     }
   }
   return results;

@@ -72,4 +72,16 @@ std::span<const uint8_t> BlockFile::NextBlock() {
   return {block_.data(), static_cast<size_t>(n)};
 }
 
+bool FeedBlocks(BlockFile& file, std::span<const uint8_t> head, const BlockHandler& feed,
+                ReadObserver* observer) {
+  for (auto block = head.empty() ? file.NextBlock() : head; !block.empty(); block = file.NextBlock()) {
+    feed(block);
+    if (observer != nullptr) {
+      observer->OnProgress(file.BytesRead(), file.Size());
+      if (observer->StopRequested()) return true;
+    }
+  }
+  return false;
+}
+
 }  // namespace vorsta

@@ -4,9 +4,12 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <span>
 #include <string>
 #include <vector>
+
+#include "ingest/read_summary.h"
 
 namespace vorsta {
 
@@ -26,6 +29,7 @@ class BlockFile {
   BlockFile& operator=(const BlockFile&) = delete;
 
   bool IsOpen() const { return fd_ >= 0; }
+  const std::string& Path() const { return path_; }
   // Why the file could not be opened or read to its end; empty while all is well.
   const std::string& Error() const { return error_; }
   // Size when opened (0 when unknown: a pipe, a FIFO, a device); bytes read so far.
@@ -45,5 +49,13 @@ class BlockFile {
   int64_t size_ = 0;
   int64_t bytes_read_ = 0;
 };
+
+using BlockHandler = std::function<void(std::span<const uint8_t>)>;
+
+// Hands `head` (bytes already taken from the file, may be empty) and then every further block of the
+// file to feed, until its end or a read error; the observer (may be null) hears the progress after each
+// block and may stop the reading there. True when it stopped it.
+bool FeedBlocks(BlockFile& file, std::span<const uint8_t> head, const BlockHandler& feed,
+                ReadObserver* observer);
 
 }  // namespace vorsta

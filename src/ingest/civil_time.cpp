@@ -62,6 +62,16 @@ void AppendTwoDigits(std::string& out, int value) {
   out.push_back(static_cast<char>('0' + value % 10));
 }
 
+CivilTime CivilTimeOfSeconds(int64_t seconds) {
+  const int64_t days = FloorDiv(seconds, 86400);
+  const int64_t of_day = seconds - days * 86400;
+  CivilTime t = CivilFromDays(days);
+  t.hour = static_cast<int>(of_day / 3600);
+  t.minute = static_cast<int>(of_day / 60 % 60);
+  t.second = static_cast<int>(of_day % 60);
+  return t;
+}
+
 std::optional<int64_t> ParseUtcDateTime(std::string_view text) {
   static constexpr std::string_view kShape = "0000-00-00 00:00:00";
   if (text.size() != kShape.size()) return std::nullopt;
@@ -94,14 +104,7 @@ std::optional<CivilTime> UnixTimeToDate(double seconds) {
   if (!std::isfinite(seconds)) return std::nullopt;
   const double whole = RoundHalfEven(seconds);
   if (whole < kFirstSecond || whole > kLastSecond) return std::nullopt;
-  const auto total = static_cast<int64_t>(whole);
-  const int64_t days = FloorDiv(total, 86400);
-  const int64_t rest = total - days * 86400;
-  CivilTime t = CivilFromDays(days);
-  t.hour = static_cast<int>(rest / 3600);
-  t.minute = static_cast<int>(rest / 60 % 60);
-  t.second = static_cast<int>(rest % 60);
-  return t;
+  return CivilTimeOfSeconds(static_cast<int64_t>(whole));
 }
 
 std::string IsoDateTimeText(const CivilTime& t) {

@@ -21,6 +21,9 @@ struct CivilTime {
 // 1970-01-01 00:00:00 plus the seconds (rounded half to even); none outside the years 1..9999.
 std::optional<CivilTime> UnixTimeToDate(double seconds);
 
+// The date and time of whole seconds since 1970-01-01 00:00:00 UTC, in integers only.
+CivilTime CivilTimeOfSeconds(int64_t seconds);
+
 // "YYYY-MM-DD hh:nn:ss" of the time.
 std::string IsoDateTimeText(const CivilTime& time);
 

@@ -6,7 +6,7 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -18,20 +18,35 @@ namespace vorsta {
 
 enum class ContinuumMergeOutcome { kAdded, kRaised, kKept, kNoLevel };
 
+// A store of millions of rows (a day of 1-Hz levels is 86400) stays small: a key that is a UTC time in
+// the form "YYYY-MM-DD hh:nn:ss" is kept as its seconds and a level text of up to seven characters in
+// place, so that a row of that kind takes 16 bytes and its index entry a few more, in blocks that never
+// move; other keys and longer levels are kept as texts beside the rows. Row and key texts are formed
+// when asked for, exactly as the file gave them.
 class ContinuumStore {
  public:
-  size_t RowCount() const { return rows_.size(); }
-  bool IsEmpty() const { return rows_.empty(); }
+  ContinuumStore();
+  ~ContinuumStore();
+  ContinuumStore(ContinuumStore&&) noexcept;
+  ContinuumStore& operator=(ContinuumStore&&) noexcept;
+
+  size_t RowCount() const { return row_count_; }
+  bool IsEmpty() const { return row_count_ == 0; }
 
   // Rows 0..RowCount()-1 in store order. The text is key ";" level text; neither part holds ";".
-  const std::string& RowText(size_t row) const { return rows_[row].text; }
-  std::string_view Key(size_t row) const;
-  std::string_view LevelText(size_t row) const;
+  std::string RowText(size_t row) const;
+  // The same text appended to out, with no allocation of its own: cont.csv writes millions.
+  void AppendRowText(size_t row, std::string& out) const;
+  std::string Key(size_t row) const;
+  std::string LevelText(size_t row) const;
   // The level text read by the number rule; always a finite number.
-  double Level(size_t row) const { return rows_[row].level; }
+  double Level(size_t row) const;
 
   // The first row with exactly this key (case counting); none when no row has it.
   std::optional<size_t> FindKey(std::string_view key) const;
+  // The first row whose key begins with this time text of 19 characters ("YYYY-MM-DD hh:nn:ss", as a
+  // record's time text begins): the level of a beacon's reception time. None for any other text.
+  std::optional<size_t> FindTimeStamp(std::string_view time) const;
 
   // One continuum line's key and level: a new key is appended with the level text as given; a
   // known key takes the level only when it is greater by the number rule, written with a full stop.
@@ -42,27 +57,44 @@ class ContinuumStore {
   void Clear();
 
   // Merges after Mark() can be taken back by RollBackToMark(), so a file that fails half way leaves
-  // the store as it was. The journal holds at most one old level text per row that existed at the mark.
+  // the store as it was. The journal holds at most one old level per row that existed at the mark.
   void Mark();
   void RollBackToMark();
   void DropMark();
 
  private:
+  // Left unset until appended: a block of rows is allocated without being written.
   struct Row {
-    std::string text;
-    size_t key_length = 0;
-    double level = 0;
+    int64_t key;     // the seconds of a time key, or a reference to the key's text
+    uint64_t level;  // up to seven characters and their count, or a reference to the text
   };
-  struct KeyHash {
-    using is_transparent = void;
-    size_t operator()(std::string_view key) const { return std::hash<std::string_view>{}(key); }
-  };
+  class Texts;
+  class Index;
+  static constexpr size_t kFirstBlockBits = 10;
+  static constexpr size_t kFirstBlockRows = size_t{1} << kFirstBlockBits;
+  static constexpr size_t kRowBlockBits = 16;
+  static constexpr size_t kRowsPerBlock = size_t{1} << kRowBlockBits;
 
-  std::vector<Row> rows_;
-  std::unordered_map<std::string, size_t, KeyHash, std::equal_to<>> first_row_by_key_;
+  // The block of a row and its place in it.
+  static size_t BlockOfRow(size_t row, size_t& offset);
+  Row& RowAt(size_t row);
+  const Row& RowAt(size_t row) const;
+  std::string_view KeyText(const Row& row, char (&buffer)[20]) const;
+  std::string_view LevelView(const Row& row, char (&buffer)[8]) const;
+  uint64_t KeepLevel(std::string_view level_text);
+  void IndexRow(size_t row);
+
+  std::vector<std::unique_ptr<Row[]>> row_blocks_;
+  size_t row_count_ = 0;
+  std::unique_ptr<Texts> texts_;
+  std::unique_ptr<Index> index_;
+  // The first row of each key of 19 characters or more kept as a text, by those 19 characters: the
+  // beacon times that no time key holds. Few rows have one.
+  std::unordered_map<std::string, size_t> first_text_row_by_time_;
 
   bool marked_ = false;
   size_t rows_at_mark_ = 0;
+  uint64_t texts_at_mark_ = 0;
   std::vector<std::pair<size_t, Row>> rows_before_raise_;  // each marked row once, before its first raise
   std::vector<bool> raised_since_mark_;                    // rows 0..rows_at_mark_-1
 };

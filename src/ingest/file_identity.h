@@ -15,7 +15,7 @@ struct FileIdentity {
   friend bool operator==(const FileIdentity&, const FileIdentity&) = default;
 };
 
-// None when the path names no file (yet) or cannot be examined.
+// None when the path names no file (yet) or cannot be examined. "-" is the file standard input reads.
 std::optional<FileIdentity> IdentityOf(const std::string& path);
 
 // True when both paths name one existing file.

@@ -64,6 +64,9 @@ class KissDeframer {
   // frame.
   CutResult Cut();
 
+  // Inside a frame or a stretch of skipped bytes: the stream is not at a frame boundary.
+  bool MidStream() const { return state_ != State::kBetweenFrames; }
+
   const KissDeframerCounts& Counts() const { return counts_; }
 
  private:

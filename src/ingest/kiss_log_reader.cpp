@@ -112,21 +112,20 @@ FileReadSummary ReadKissLog(const std::string& path, FrameSink& sink, ReadObserv
     summary.error = file.Error();
     return summary;
   }
-  KissStreamReader reader(sink, path);
-  bool stopped = false;
-  for (auto block = file.NextBlock(); !block.empty(); block = file.NextBlock()) {
-    reader.Feed(block);
-    if (observer != nullptr) {
-      observer->OnProgress(file.BytesRead(), file.Size());
-      stopped = observer->StopRequested();
-      if (stopped) break;
-    }
-  }
+  return ReadKissLogFrom(file, {}, sink, observer);
+}
+
+FileReadSummary ReadKissLogFrom(BlockFile& file, std::span<const uint8_t> head, FrameSink& sink,
+                                ReadObserver* observer) {
+  KissStreamReader reader(sink, file.Path());
+  const bool stopped = FeedBlocks(
+      file, head, [&reader](std::span<const uint8_t> block) { reader.Feed(block); }, observer);
   // After a read error the frame in progress is incomplete, not cut by the end of the file.
   if (file.Error().empty() && !stopped) reader.Finish();
   FileReadSummary summary = reader.Summary();
-  summary.path = path;
+  summary.path = file.Path();
   summary.opened = true;
+  summary.kind = LogKind::kKiss;
   summary.error = file.Error();
   summary.bytes = file.BytesRead();
   summary.stopped = stopped;

@@ -9,6 +9,7 @@
 #include <string>
 #include <utility>
 
+#include "ingest/block_file.h"
 #include "ingest/kiss_deframer.h"
 #include "ingest/read_summary.h"
 #include "ingest/received_frame.h"
@@ -18,6 +19,9 @@ namespace vorsta {
 // A file that cannot be opened gives a summary with opened = false and an error text. The path
 // "-" reads standard input.
 FileReadSummary ReadKissLog(const std::string& path, FrameSink& sink, ReadObserver* observer = nullptr);
+// The same for a file already open, whose first bytes `head` have been taken from it already.
+FileReadSummary ReadKissLogFrom(BlockFile& file, std::span<const uint8_t> head, FrameSink& sink,
+                                ReadObserver* observer);
 
 // The same reading over a stream fed in blocks of any size (a file, a socket, a test's bytes).
 // Summary() counts what has been fed so far; its path, opened and bytes are the caller's to set.
@@ -43,6 +47,15 @@ class KissStreamReader {
   // Where frames open and end in the blocks fed (see KissDeframer), for a live session's log.
   void SetFrameBoundaryHandler(KissDeframer::BoundaryHandler handler) {
     deframer_.SetBoundaryHandler(std::move(handler));
+  }
+
+  // Inside a frame or a stretch of skipped bytes (see KissDeframer::MidStream).
+  bool MidStream() const { return deframer_.MidStream(); }
+
+  // The source named in the frames handed on from now on.
+  void SetSource(std::string source, SourceKind kind) {
+    source_ = std::move(source);
+    kind_ = kind;
   }
 
   FileReadSummary Summary() const;

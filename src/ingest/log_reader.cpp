@@ -4,10 +4,11 @@
 
 #include <algorithm>
 #include <string_view>
+#include <vector>
 
 #include "ingest/block_file.h"
 #include "ingest/civil_time.h"
-
+#include "ingest/kiss_deframer.h"
 #include "ingest/kiss_log_reader.h"
 #include "ingest/server_log_reader.h"
 
@@ -30,23 +31,33 @@ bool HasSuffix(std::string_view path, std::string_view suffix) {
 
 bool IsHexDigit(char c) { return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'F') || (c >= 'a' && c <= 'f'); }
 
-// "YYYY-MM-DD hh:nn:ss" and the separator after it.
-bool StartsWithUtcTime(std::string_view line, char separator) {
-  return line.size() > 20 && line[19] == separator && ParseUtcDateTime(line.substr(0, 19)).has_value();
+// "YYYY-MM-DD hh:nn:ss" and one more character, the separator.
+bool StartsWithUtcTime(std::string_view line) {
+  return line.size() > 20 && ParseUtcDateTime(line.substr(0, 19)).has_value();
 }
 
+// The two AX.25 addresses and the control field: no frame is shorter.
+constexpr size_t kShortestFrameHex = 30;
+
+// The time, a separator of any kind (tools write a blank, a tab or a "|"), and nothing but hex after
+// it. A separator other than a blank needs a frame's worth of hex, so that a continuum line with a
+// whole level ("2015-02-25 13:25:10;12") stays one.
 bool IsServerLogLine(std::string_view line) {
-  if (!StartsWithUtcTime(line, ' ')) return false;
-  return std::all_of(line.begin() + 20, line.end(), IsHexDigit);
+  if (!StartsWithUtcTime(line)) return false;
+  const std::string_view hex = line.substr(20);
+  if (line[19] != ' ' && hex.size() < kShortestFrameHex) return false;
+  return std::all_of(hex.begin(), hex.end(), IsHexDigit);
 }
 
 bool IsContinuumLine(std::string_view line) {
-  return StartsWithUtcTime(line, ',') || StartsWithUtcTime(line, ';');
+  return StartsWithUtcTime(line) && (line[19] == ',' || line[19] == ';');
 }
+
+// The lines looked at: the kind most of them have decides.
+constexpr int kLinesLooked = 20;
 
 // The kind most of the first whole lines of the text have; none when no kind has most of them.
 InputKind KindOfLines(std::string_view text, bool whole_file) {
-  constexpr int kLinesLooked = 20;
   int lines = 0;
   int server_lines = 0;
   int continuum_lines = 0;
@@ -73,7 +84,82 @@ InputKind KindOfName(std::string_view path) {
   return InputKind::kServerLog;
 }
 
+// Enough of the head has been read to judge it: a FEND first, or every line that is looked at.
+bool HeadSuffices(std::span<const uint8_t> head) {
+  if (head.size() >= BlockFile::kBlockSize) return true;
+  if (!head.empty() && head.front() == kFend) return true;
+  int line_ends = 0;
+  for (const uint8_t b : head) {
+    if ((b == '\n' || b == '\r') && ++line_ends > 2 * kLinesLooked) return true;
+  }
+  return false;
+}
+
+struct FileHead {
+  std::vector<uint8_t> bytes;
+  bool whole_file = false;  // the end of the file was met
+};
+
+// The first bytes of a file, read as blocks come (a pipe gives what has arrived) until they suffice to
+// judge it or the file ends. They are kept: the reading of the log starts with them.
+FileHead ReadHead(BlockFile& file) {
+  FileHead head;
+  while (!HeadSuffices(head.bytes)) {
+    const std::span<const uint8_t> block = file.NextBlock();
+    if (block.empty()) {
+      head.whole_file = file.Error().empty();
+      break;
+    }
+    head.bytes.insert(head.bytes.end(), block.begin(), block.end());
+  }
+  return head;
+}
+
+std::string NotALogMessage(const std::string& path, InputKind kind) {
+  return path + (kind == InputKind::kContinuum ? " holds RF levels, not frames (a continuum file): not read"
+                                               : " is neither a KISS log nor a server log: not read");
+}
+
+FileReadSummary ReadByContent(const std::string& path, FrameSink& sink, ReadObserver* observer) {
+  BlockFile file(path);
+  FileReadSummary refused;
+  refused.path = path;
+  if (!file.IsOpen()) {
+    refused.error = file.Error();
+  } else {
+    const FileHead head = ReadHead(file);
+    const InputKind kind = RecognizeHead(path, head.bytes, head.whole_file);
+    if (!file.Error().empty()) {
+      refused.error = file.Error();
+    } else if (kind == InputKind::kKissLog || kind == InputKind::kServerLog) {
+      const LogKind log_kind = kind == InputKind::kKissLog ? LogKind::kKiss : LogKind::kServerLog;
+      if (observer != nullptr) observer->OnFileStarted({path, log_kind});
+      FileReadSummary summary = log_kind == LogKind::kKiss
+                                    ? ReadKissLogFrom(file, head.bytes, sink, observer)
+                                    : ReadServerLogFrom(file, head.bytes, sink, observer);
+      if (observer != nullptr) observer->OnFileFinished(summary);
+      return summary;
+    } else {
+      refused.error = NotALogMessage(path, kind);
+    }
+  }
+  if (observer != nullptr) {
+    observer->OnFileStarted({path, LogKindOfPath(path), true});
+    observer->OnFileFinished(refused);
+  }
+  return refused;
+}
+
 }  // namespace
+
+InputKind RecognizeHead(std::string_view name, std::span<const uint8_t> head, bool whole_file) {
+  if (head.empty()) return KindOfName(name);
+  if (head.front() == kFend) return InputKind::kKissLog;
+  if (HasSuffix(name, ".kss") && std::find(head.begin(), head.end(), kFend) != head.end()) {
+    return InputKind::kKissLog;
+  }
+  return KindOfLines({reinterpret_cast<const char*>(head.data()), head.size()}, whole_file);
+}
 
 InputRecognition RecognizeInput(const std::string& path) {
   struct stat info {};
@@ -82,19 +168,13 @@ InputRecognition RecognizeInput(const std::string& path) {
   }
   BlockFile file(path);
   if (!file.IsOpen()) return {InputKind::kNone, file.Error()};
-  const std::span<const uint8_t> block = file.NextBlock();
+  const FileHead head = ReadHead(file);
   if (!file.Error().empty()) return {InputKind::kNone, file.Error()};
-  if (block.empty()) return {KindOfName(path), {}};
-  if (block.front() == 0xC0) return {InputKind::kKissLog, {}};
-  if (HasSuffix(path, ".kss") && std::find(block.begin(), block.end(), uint8_t{0xC0}) != block.end()) {
-    return {InputKind::kKissLog, {}};
-  }
-  const std::string head(reinterpret_cast<const char*>(block.data()), block.size());
-  const bool whole_file = file.NextBlock().empty();
-  return {KindOfLines(head, whole_file), {}};
+  return {RecognizeHead(path, head.bytes, head.whole_file), {}};
 }
 
 FileReadSummary ReadLogFile(const LogFile& file, FrameSink& sink, ReadObserver* observer) {
+  if (file.by_content) return ReadByContent(file.path, sink, observer);
   if (observer != nullptr) observer->OnFileStarted(file);
   FileReadSummary summary = file.kind == LogKind::kKiss ? ReadKissLog(file.path, sink, observer)
                                                         : ReadServerLog(file.path, sink, observer);

@@ -13,17 +13,21 @@ enum class LogKind { kKiss, kServerLog };
 struct LogFile {
   std::string path;
   LogKind kind = LogKind::kKiss;
+  // The kind is found from what the file holds, in the first blocks the reading takes from it (a pipe
+  // can be read only once); kind is then not used. A file that is no log is refused, not read.
+  bool by_content = false;
 };
 
 struct FileReadSummary {
   std::string path;
-  bool opened = false;
-  std::string error;            // why the file could not be opened or read; empty when it was read
-  int64_t bytes = 0;            // bytes of the file
-  int64_t frames = 0;           // KISS frames (empty ones not counted) or server-log lines
-  int64_t beacons = 0;          // frames that passed the beacon test
-  int64_t info_frames = 0;      // KISS info frames (satellite position)
-  int64_t time_stamps = 0;      // KISS reception time stamps
+  bool opened = false;            // the file was opened and read as a log
+  LogKind kind = LogKind::kKiss;  // what it was read as
+  std::string error;        // why the file could not be opened or read, or is no log; empty when it was read
+  int64_t bytes = 0;        // bytes of the file
+  int64_t frames = 0;       // KISS frames (empty ones not counted) or server-log lines
+  int64_t beacons = 0;      // frames that passed the beacon test
+  int64_t info_frames = 0;  // KISS info frames (satellite position)
+  int64_t time_stamps = 0;  // KISS reception time stamps
   int64_t frames_too_long = 0;  // KISS frames of more than 512 bytes, dropped
   int64_t bytes_skipped = 0;    // KISS bytes outside any frame
   int64_t frames_cut = 0;       // KISS frames cut off by a dropped connection, not read

@@ -121,27 +121,27 @@ void ServerLogStreamReader::Finish() {
 }
 
 FileReadSummary ReadServerLog(const std::string& path, FrameSink& sink, ReadObserver* observer) {
-  FileReadSummary summary;
-  summary.path = path;
   BlockFile file(path);
   if (!file.IsOpen()) {
+    FileReadSummary summary;
+    summary.path = path;
+    summary.kind = LogKind::kServerLog;
     summary.error = file.Error();
     return summary;
   }
-  ServerLogStreamReader reader(sink, path);
-  bool stopped = false;
-  for (auto block = file.NextBlock(); !block.empty(); block = file.NextBlock()) {
-    reader.Feed(AsText(block));
-    if (observer != nullptr) {
-      observer->OnProgress(file.BytesRead(), file.Size());
-      stopped = observer->StopRequested();
-      if (stopped) break;
-    }
-  }
+  return ReadServerLogFrom(file, {}, sink, observer);
+}
+
+FileReadSummary ReadServerLogFrom(BlockFile& file, std::span<const uint8_t> head, FrameSink& sink,
+                                  ReadObserver* observer) {
+  ServerLogStreamReader reader(sink, file.Path());
+  const bool stopped = FeedBlocks(
+      file, head, [&reader](std::span<const uint8_t> block) { reader.Feed(AsText(block)); }, observer);
   if (file.Error().empty() && !stopped) reader.Finish();
-  summary = reader.Summary();
-  summary.path = path;
+  FileReadSummary summary = reader.Summary();
+  summary.path = file.Path();
   summary.opened = true;
+  summary.kind = LogKind::kServerLog;
   summary.error = file.Error();
   summary.bytes = file.BytesRead();
   summary.stopped = stopped;
@@ -154,6 +154,7 @@ FileReadSummary ReadServerLogText(std::string_view text, FrameSink& sink) {
   reader.Finish();
   FileReadSummary summary = reader.Summary();
   summary.opened = true;
+  summary.kind = LogKind::kServerLog;
   summary.bytes = static_cast<int64_t>(text.size());
   return summary;
 }

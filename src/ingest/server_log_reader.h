@@ -5,9 +5,11 @@
 
 #include <array>
 #include <cstdint>
+#include <span>
 #include <string>
 #include <string_view>
 
+#include "ingest/block_file.h"
 #include "ingest/read_summary.h"
 #include "ingest/received_frame.h"
 
@@ -15,6 +17,9 @@ namespace vorsta {
 
 // A file that cannot be opened gives a summary with opened = false. The path "-" reads standard input.
 FileReadSummary ReadServerLog(const std::string& path, FrameSink& sink, ReadObserver* observer = nullptr);
+// The same for a file already open, whose first bytes `head` have been taken from it already.
+FileReadSummary ReadServerLogFrom(BlockFile& file, std::span<const uint8_t> head, FrameSink& sink,
+                                  ReadObserver* observer);
 
 // A server log held in memory, read as a whole file.
 FileReadSummary ReadServerLogText(std::string_view text, FrameSink& sink);

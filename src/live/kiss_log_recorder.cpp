@@ -29,13 +29,26 @@ KissLogRecorder::KissLogRecorder(std::string path) : path_(std::move(path)) {
     error_ = "cannot record to a file without a name";
     return;
   }
-  fd_ = ::open(path_.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0644);
+  fd_ = ::open(path_.c_str(), O_RDWR | O_CREAT | O_APPEND | O_CLOEXEC, 0644);
   if (fd_ < 0) {
     error_ = Message("cannot open", path_, errno);
     return;
   }
   // Room for the longest frame still held, the byte that shows it too long, and a time stamp.
   held_.reserve(kMaxHeldBytes + 64);
+  CloseWhatTheLogLeftOpen();
+}
+
+bool KissLogRecorder::CloseWhatTheLogLeftOpen() {
+  const off_t size = ::lseek(fd_, 0, SEEK_END);
+  if (size <= 0) return true;
+  uint8_t last = kFend;
+  if (::pread(fd_, &last, 1, size - 1) != 1 || last == kFend) return true;
+  // More bytes than a frame may hold, then a FEND: a frame left open is dropped as too long, a
+  // stretch of skipped bytes goes on to that FEND, and either way the next byte is outside any frame.
+  std::vector<uint8_t> closing(KissDeframer::kMaxPositions + 1, 0);
+  closing.push_back(kFend);
+  return WriteAll(closing);
 }
 
 KissLogRecorder::~KissLogRecorder() { Close(); }
@@ -111,8 +124,9 @@ bool KissLogRecorder::WriteAll(std::span<const uint8_t> bytes) {
 
 bool KissLogRecorder::Close() {
   if (fd_ < 0) return error_.empty();
-  // A frame cut off by the end of the session is never a beacon: no time stamp.
-  if (!WriteFrame(std::nullopt)) return false;
+  // A frame cut off by the end of the session is never a beacon, and read back it must not join
+  // the bytes a later session appends.
+  if (holding_ && !CutStream(true)) return false;
   // close() is not retried after EINTR: on Linux the descriptor is released either way.
   const int result = ::close(fd_);
   fd_ = -1;

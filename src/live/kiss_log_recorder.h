@@ -1,8 +1,10 @@
 // The KISS log of a live session: every received byte appended, in order, to a file that "Open
 // Kiss File" reads later, with a gr-satellites time stamp before each beacon whose reception time
 // came from the clock. Bytes outside frames are written as they arrive, each frame once it ends (so
-// a time stamp can still go before it). An existing file is continued, never truncated. A failure
-// closes the log with a message.
+// a time stamp can still go before it). An existing file is continued, never truncated; one that a
+// crashed writer left inside a frame or a stretch of skipped bytes first gets bytes that close it as
+// a frame too long to read, so that what this session writes reads back as it came. A failure closes
+// the log with a message.
 #pragma once
 
 #include <cstdint>
@@ -31,8 +33,8 @@ class KissLogRecorder {
   // Writes all the bytes, or holds them while a frame is open; false when they could not all be
   // written (the log is then closed).
   bool Append(std::span<const uint8_t> bytes);
-  // Ends the log, writing what is held of an open frame first; false when the system reports that
-  // what was written did not reach the file.
+  // Ends the log; an open frame it still holds is cut off (see CutStream), so the log ends on a frame
+  // boundary. False when the system reports that what was written did not reach the file.
   bool Close();
 
   // A frame opens: the next byte appended is its opening FEND. Its bytes are held until WriteFrame();
@@ -52,6 +54,8 @@ class KissLogRecorder {
 
  private:
   bool WriteAll(std::span<const uint8_t> bytes);
+  // An existing log that does not end with a FEND ends inside a frame or a stretch of skipped bytes.
+  bool CloseWhatTheLogLeftOpen();
 
   std::string path_;
   int fd_ = -1;

@@ -31,9 +31,11 @@ LiveDecoder::LiveDecoder(RecordStore& store, KissLogRecorder* recorder, LiveObse
                          UnixClock clock, std::string source)
     : recorder_(recorder),
       observer_(observer),
+      endpoint_(std::move(source)),
       clock_(std::move(clock)),
       sink_(store, observer),
-      reader_(sink_, std::move(source), SourceKind::kKissTcp) {
+      reader_(sink_, Recording() ? recorder_->Path() : endpoint_,
+              Recording() ? SourceKind::kKissLog : SourceKind::kKissTcp) {
   reader_.SetFrameClock([this] { return FrameClock(); });
   if (recorder_ != nullptr) {
     reader_.SetFrameBoundaryHandler(
@@ -87,13 +89,18 @@ void LiveDecoder::ConnectionDropped() {
 void LiveDecoder::Finish() {
   if (finished_) return;
   finished_ = true;
+  const bool mid_stream = reader_.MidStream();
   reader_.Finish();
-  // A frame cut off by the end of the session is never a beacon: recorded without a time stamp.
-  if (Recording()) RecordingDone(recorder_->WriteFrame(std::nullopt));
+  // A frame cut off by the end of the session is never a beacon: the log closes it so that it reads
+  // back as skipped bytes, and whatever a later session appends starts on a frame boundary.
+  if (Recording()) RecordingDone(recorder_->CutStream(mid_stream));
 }
 
 void LiveDecoder::RecordingDone(bool ok) {
-  if (!ok && observer_ != nullptr) observer_->OnRecordingFailed(recorder_->Error());
+  if (ok) return;
+  // The beacons from here on are not in the log: they are the TNC's.
+  reader_.SetSource(endpoint_, SourceKind::kKissTcp);
+  if (observer_ != nullptr) observer_->OnRecordingFailed(recorder_->Error());
 }
 
 }  // namespace vorsta

@@ -3,6 +3,8 @@
 // time stamp of the stream precedes it. The bytes of all connections form one stream, as they do in
 // the recorded log, and the log gets a time stamp before each beacon timed by the clock, so that log
 // read later gives the same records, times included. Records are appended to the store.
+// While the session is recorded, its beacons name the log as their source, as a KISS log: the archive
+// then holds one reception of each, whether it kept them live or from the log imported later.
 #pragma once
 
 #include <cstddef>
@@ -26,7 +28,8 @@ int64_t SystemUnixSeconds();
 
 class LiveDecoder {
  public:
-  // recorder and observer may be null; both must outlive the decoder. source names the TNC.
+  // recorder and observer may be null; both must outlive the decoder. source names the TNC: the
+  // source of the beacons when no log is recorded, or once recording has stopped.
   LiveDecoder(RecordStore& store, KissLogRecorder* recorder, LiveObserver* observer,
               UnixClock clock = SystemUnixSeconds, std::string source = {});
   LiveDecoder(const LiveDecoder&) = delete;
@@ -37,7 +40,8 @@ class LiveDecoder {
   // A connection ended and the session goes on: a frame cut off by it is dropped and counted, never
   // joined to the next connection's bytes, live and in the log alike (see KissLogRecorder::CutStream).
   void ConnectionDropped();
-  // End of the session: a frame cut off by it is still read, never as a beacon. Once only.
+  // End of the session: a frame cut off by it is still read, never as a beacon, and the log ends on a
+  // frame boundary (see KissLogRecorder::CutStream). Once only.
   void Finish();
 
   // Hears of every beacon decoded (see BeaconSink::SetTap): the archive of a live session.
@@ -58,6 +62,7 @@ class LiveDecoder {
 
   KissLogRecorder* recorder_;
   LiveObserver* observer_;
+  std::string endpoint_;
   UnixClock clock_;
   BeaconSink sink_;
   KissStreamReader reader_;

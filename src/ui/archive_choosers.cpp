@@ -1,5 +1,6 @@
 #include "ui/archive_choosers.h"
 
+#include <QCoreApplication>
 #include <QFileDialog>
 #include <QInputDialog>
 #include <QStringList>
@@ -9,6 +10,10 @@
 namespace vorsta {
 
 namespace {
+
+struct Texts {
+  Q_DECLARE_TR_FUNCTIONS(vorsta::ArchiveChoosers)
+};
 
 // "YYYY-MM-DD hh:mm:ss" of an ISO UTC time.
 QString UtcDateTimeText(int64_t unix_seconds) {
@@ -25,13 +30,12 @@ QString PassText(const Pass& pass) {
   const QString end = UtcDateTimeText(pass.end);
   // The end's date only when the pass runs past midnight.
   const QString end_shown = end.left(10) == start.left(10) ? end.mid(11) : end;
-  QString text = start + QStringLiteral(" to ") + end_shown + QStringLiteral(" UTC, ") +
-                 QString::number(pass.beacons) +
-                 (pass.beacons == 1 ? QStringLiteral(" beacon") : QStringLiteral(" beacons"));
+  QString text = Texts::tr("%1 to %2 UTC, ").arg(start, end_shown) + QString::number(pass.beacons) +
+                 (pass.beacons == 1 ? Texts::tr(" beacon") : Texts::tr(" beacons"));
   if (!pass.stations.empty()) {
     QStringList stations;
     for (const std::string& station : pass.stations) stations.append(QString::fromStdString(station));
-    text += (stations.size() == 1 ? QStringLiteral(", station ") : QStringLiteral(", stations ")) +
+    text += (stations.size() == 1 ? Texts::tr(", station ") : Texts::tr(", stations ")) +
             stations.join(QStringLiteral(", "));
   }
   return text;
@@ -39,8 +43,8 @@ QString PassText(const Pass& pass) {
 
 ArchiveLocationChooser ArchiveLocationDialogChooser(QWidget* parent) {
   return [parent](const QString& current) -> std::optional<QString> {
-    const QString chosen = QFileDialog::getSaveFileName(parent, QStringLiteral("Archive location"), current,
-                                                        QStringLiteral("Archives (*.sqlite);;All Files (*)"),
+    const QString chosen = QFileDialog::getSaveFileName(parent, Texts::tr("Archive location"), current,
+                                                        Texts::tr("Archives (*.sqlite);;All Files (*)"),
                                                         nullptr, QFileDialog::DontConfirmOverwrite);
     if (chosen.isEmpty()) return std::nullopt;
     return chosen;
@@ -52,9 +56,8 @@ PassChooser PassDialogChooser(QWidget* parent) {
     QStringList items;
     for (const Pass& pass : passes) items.append(PassText(pass));
     bool ok = false;
-    const QString chosen =
-        QInputDialog::getItem(parent, QStringLiteral("Passes"),
-                              QStringLiteral("Pass to open (newest first):"), items, 0, false, &ok);
+    const QString chosen = QInputDialog::getItem(
+        parent, Texts::tr("Passes"), Texts::tr("Pass to open (newest first):"), items, 0, false, &ok);
     if (!ok) return std::nullopt;
     const qsizetype index = items.indexOf(chosen);
     if (index < 0) return std::nullopt;

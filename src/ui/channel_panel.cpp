@@ -1,6 +1,5 @@
 #include "ui/channel_panel.h"
 
-#include <QFontMetrics>
 #include <QSignalBlocker>
 #include <algorithm>
 #include <utility>
@@ -70,7 +69,6 @@ ChannelPanel::ChannelPanel(const RecordStore& store, const ValueTextStyle& style
   setFont(SansSerifFont(8.25));
   setFixedSize(TwipsToPixels(12045), TwipsToPixels(5175));
   BuildPages();
-  BuildNavigator();
   rows_[kStartChannel].selector->setChecked(true);
   for (int channel = 0; channel < kChannelCount; ++channel) {
     connect(Selector(channel), &QRadioButton::clicked, this,
@@ -80,28 +78,29 @@ ChannelPanel::ChannelPanel(const RecordStore& store, const ValueTextStyle& style
 
 void ChannelPanel::BuildPages() {
   std::array<TabPage*, 4> pages{};
-  const std::array<const char*, 4> captions = {"FCPU / Solar", "EPS", "TCB / REVODA / Radio", "Magnetometer"};
+  const std::array<QString, 4> captions = {tr("FCPU / Solar"), tr("EPS"), tr("TCB / REVODA / Radio"),
+                                           tr("Magnetometer")};
   for (size_t i = 0; i < pages.size(); ++i) {
     pages[i] = new TabPage(this);
     pages[i]->setPalette(PanelPalette());
     pages[i]->setAutoFillBackground(true);
-    addTab(pages[i], QString::fromLatin1(captions[i]));
+    addTab(pages[i], captions[i]);
   }
 
   RowContainers containers{};
-  auto frame = [&](ChannelGroup group, TabPage* page, const char* name, const char* caption, bool grey,
+  auto frame = [&](ChannelGroup group, TabPage* page, const char* name, const QString& caption, bool grey,
                    QRect rect) {
-    QGroupBox* placed = page->Place(CaptionedFrame(name, QString::fromLatin1(caption), grey), rect);
+    QGroupBox* placed = page->Place(CaptionedFrame(name, caption, grey), rect);
     frames_[static_cast<size_t>(group)] = placed;
     containers[static_cast<size_t>(group)] = placed;
   };
-  frame(ChannelGroup::kFcpu, pages[0], "Frame3", "FCPU", true, TwipsRect(120, 480, 11775, 1935));
-  frame(ChannelGroup::kSolar, pages[0], "Frame6", "Solar", true, TwipsRect(120, 2520, 11775, 2535));
-  frame(ChannelGroup::kEps, pages[1], "Frame2", "EPS ", false, TwipsRect(120, 480, 11775, 4575));
-  frame(ChannelGroup::kTcb, pages[2], "Frame4", "TCB", true, TwipsRect(120, 480, 11775, 975));
-  frame(ChannelGroup::kRevoda, pages[2], "Frame5", "REVODA", true, TwipsRect(120, 1560, 11775, 1215));
-  frame(ChannelGroup::kRadio, pages[2], "Frame7", "Radio", true, TwipsRect(120, 2880, 11775, 1215));
-  frame(ChannelGroup::kEpsStates, pages[2], "Frame8", "EPS", true, TwipsRect(120, 4200, 11775, 855));
+  frame(ChannelGroup::kFcpu, pages[0], "Frame3", tr("FCPU"), true, TwipsRect(120, 480, 11775, 1935));
+  frame(ChannelGroup::kSolar, pages[0], "Frame6", tr("Solar"), true, TwipsRect(120, 2520, 11775, 2535));
+  frame(ChannelGroup::kEps, pages[1], "Frame2", tr("EPS "), false, TwipsRect(120, 480, 11775, 4575));
+  frame(ChannelGroup::kTcb, pages[2], "Frame4", tr("TCB"), true, TwipsRect(120, 480, 11775, 975));
+  frame(ChannelGroup::kRevoda, pages[2], "Frame5", tr("REVODA"), true, TwipsRect(120, 1560, 11775, 1215));
+  frame(ChannelGroup::kRadio, pages[2], "Frame7", tr("Radio"), true, TwipsRect(120, 2880, 11775, 1215));
+  frame(ChannelGroup::kEpsStates, pages[2], "Frame8", tr("EPS"), true, TwipsRect(120, 4200, 11775, 855));
 
   // The magnetometer rows stand on the tab itself: a transparent layer over the whole tab control.
   magnetometer_layer_ = pages[3]->Place(new QWidget, TwipsRect(0, 0, 12045, 5175));
@@ -117,32 +116,6 @@ void ChannelPanel::BuildPages() {
   sketch_ = new OrientationSketch(magnetometer_layer_);
   sketch_->setObjectName(QStringLiteral("Image1"));
   sketch_->setGeometry(TwipsRect(9720, 360, 1890, 3750));
-}
-
-void ChannelPanel::BuildNavigator() {
-  position_text_ = new QLineEdit(this);
-  position_text_->setObjectName(QStringLiteral("Text2"));
-  position_text_->setReadOnly(true);
-  position_text_->setFrame(false);
-  position_text_->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-  QPalette position = PanelPalette();
-  position.setColor(QPalette::Base, kPanelColour);
-  position_text_->setPalette(position);
-  position_text_->setFont(SansSerifFont(8.25));
-  // The widest text the store can ask for fits whole, never cut at its left.
-  const int widest = QFontMetrics(position_text_->font()).horizontalAdvance(QStringLiteral("#10000 / 10000"));
-  position_text_->setMinimumWidth(std::max(TwipsToPixels(975), widest + 12));
-  position_text_->setToolTip(QStringLiteral("record on display / records loaded"));
-
-  navigator_ = new QScrollBar(Qt::Horizontal, this);
-  navigator_->setObjectName(QStringLiteral("HScroll1"));
-  navigator_->setMinimum(1);
-  navigator_->setValue(1);
-  navigator_->setSingleStep(1);
-  navigator_->setPageStep(1);
-  navigator_->setEnabled(false);
-  navigator_->setToolTip(QStringLiteral("step through the records (arrow keys, Page Up/Down, Home/End)"));
-  connect(navigator_, &QScrollBar::valueChanged, this, &ChannelPanel::OnNavigatorChanged);
 }
 
 void ChannelPanel::InitChannelCatalogue() {
@@ -173,6 +146,17 @@ void ChannelPanel::ClearValueBoxes(int first, int last) {
   for (int channel = first; channel <= last; ++channel) ValueBox(channel)->clear();
 }
 
+void ChannelPanel::ClearValues() { ClearValueBoxes(0, kChannelCount - 1); }
+
+void ChannelPanel::ClearHousekeepingValues() { ClearValueBoxes(1, 96); }
+
+void ChannelPanel::PlaceOnMagnetometerTab(QWidget* chart) {
+  const QRect placed = chart->geometry();
+  chart->setParent(magnetometer_layer_);
+  chart->setGeometry(placed);
+  chart->show();
+}
+
 void ChannelPanel::ShowValueBoxColour(int channel, const QColor& colour) {
   ValueBox(channel)->setPalette(ValueBoxPalette(colour));
 }
@@ -187,46 +171,8 @@ void ChannelPanel::MarkSelected(int channel) {
     ShowValueBoxColour(yellow_channel_, kValueBoxColour);
   ShowValueBoxColour(channel, kSelectedValueBoxColour);
   yellow_channel_ = channel;
+  selected_channel_ = channel;
   Selector(channel)->setChecked(true);
-}
-
-void ChannelPanel::UpdatePositionText() {
-  const std::string text = "#" + FormatWhole(shown_record_) + " / " + FormatWhole(store_.RecordCount());
-  position_text_->setText(QString::fromStdString(text));
-  position_text_->setCursorPosition(0);
-}
-
-void ChannelPanel::OnNavigatorChanged(int position) {
-  ShowRecord(position);
-  UpdatePositionText();
-  emit RecordShown(shown_record_);
-}
-
-void ChannelPanel::ShowFirstRecord() {
-  navigator_->setEnabled(true);
-  {
-    // The new load is shown once, at record 1, not at each clamp of the old position.
-    const QSignalBlocker quiet(navigator_);
-    navigator_->setMaximum(std::max(store_.RecordCount(), 1));
-    navigator_->setValue(1);
-  }
-  OnNavigatorChanged(1);
-}
-
-void ChannelPanel::StepTo(int n) {
-  if (!navigator_->isEnabled()) return;
-  navigator_->setValue(std::clamp(n, 1, std::max(store_.RecordCount(), 1)));
-}
-
-void ChannelPanel::ExtendTo(int count, bool follow) {
-  navigator_->setMaximum(std::max(count, 1));
-  if (follow && navigator_->value() != count) {
-    navigator_->setValue(count);
-  } else if (follow) {
-    OnNavigatorChanged(count);
-  } else {
-    UpdatePositionText();
-  }
 }
 
 }  // namespace vorsta

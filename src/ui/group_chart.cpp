@@ -28,7 +28,7 @@ void GroupChart::Plot(MagnetometerGroup group) {
   if (const auto spacing = HistoryLabelSpacing(store_.RecordCount())) SetLabelSpacing(spacing);
   GroupChartRows rows = BuildGroupChartRows(store_, group);
   const MagnetometerGroupInfo& info = GroupInfo(group);
-  SetAxisTitles(QStringLiteral("record"), ChannelUnit(info.channels[0]));
+  SetAxisTitles(tr("record"), ChannelUnit(info.channels[0]));
   const ValueTextStyle style = style_;
   SetValueText([info, style](int series, double value) {
     return ChannelValueWithUnit(info.channels[static_cast<size_t>(series)], value, style);

@@ -36,12 +36,12 @@ TimeAxisRows RecordTimeAxis(const RecordStore& store, std::vector<std::string> t
   TimeAxisRows axis;
   if (first_date.empty()) {
     for (int n = 1; n <= static_cast<int>(time_labels.size()); ++n) axis.labels.push_back(FormatWhole(n));
-    axis.title = "record";
+    axis.title = HistoryPanel::tr("record");
     return axis;
   }
   if (first_date == last_date) {
     axis.labels = std::move(time_labels);
-    axis.title = "UTC " + first_date;
+    axis.title = HistoryPanel::tr("UTC %1").arg(QString::fromStdString(first_date));
     return axis;
   }
   axis.labels.reserve(time_labels.size());
@@ -49,7 +49,7 @@ TimeAxisRows RecordTimeAxis(const RecordStore& store, std::vector<std::string> t
     const std::string& text = store.Record(n).time_text;
     axis.labels.push_back(text.substr(0, std::min(text.size(), kDateTimeLength)));
   }
-  axis.title = "UTC date and time";
+  axis.title = HistoryPanel::tr("UTC date and time");
   return axis;
 }
 
@@ -65,12 +65,12 @@ HistoryPanel::HistoryPanel(const RecordStore& store, const ValueTextStyle& style
   chart_->setFont(SansSerifFont(8.25));
   chart_->SetLegendVisible(false);
   // "B" stands beside the chart, below its plot area, where it covers no label.
-  bars_ = new QCheckBox(QStringLiteral("B"), this);
+  bars_ = new QCheckBox(tr("B"), this);
   bars_->setObjectName(QStringLiteral("Check1"));
   bars_->setChecked(true);
   bars_->setFont(SansSerifFont(8.25));
   bars_->setPalette(PanelPalette());
-  bars_->setToolTip(QStringLiteral("bars (checked) or a line"));
+  bars_->setToolTip(tr("bars (checked) or a line"));
 
   auto* layout = new QGridLayout(this);
   layout->setContentsMargins(TwipsToPixels(120), TwipsToPixels(240), TwipsToPixels(120), TwipsToPixels(60));
@@ -91,7 +91,7 @@ void HistoryPanel::Plot(int channel) {
   if (const auto spacing = HistoryLabelSpacing(store_.RecordCount())) chart_->SetLabelSpacing(spacing);
   HistoryChartRows rows = BuildHistoryChartRows(store_, channel);
   TimeAxisRows axis = RecordTimeAxis(store_, std::move(rows.labels));
-  chart_->SetAxisTitles(QString::fromStdString(axis.title), ChannelUnit(channel));
+  chart_->SetAxisTitles(axis.title, ChannelUnit(channel));
   const ValueTextStyle style = style_;
   chart_->SetValueText(
       [channel, style](int, double value) { return ChannelValueWithUnit(channel, value, style); });

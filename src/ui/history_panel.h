@@ -19,7 +19,7 @@ class RowChart;
 // more than one day, and record numbers when no record has a time. The axis title says which.
 struct TimeAxisRows {
   std::vector<std::string> labels;
-  std::string title;
+  QString title;
 };
 TimeAxisRows RecordTimeAxis(const RecordStore& store, std::vector<std::string> time_labels);
 

@@ -1,11 +1,20 @@
 #include "ui/input_files.h"
 
+#include <QCoreApplication>
 #include <QDir>
 
 #include "ingest/log_reader.h"
 #include "ui/local_path.h"
 
 namespace vorsta {
+
+namespace {
+
+struct Texts {
+  Q_DECLARE_TR_FUNCTIONS(vorsta::InputFiles)
+};
+
+}  // namespace
 
 InputFiles SortInputFiles(const QStringList& paths) {
   InputFiles inputs;
@@ -26,15 +35,14 @@ InputFiles SortInputFiles(const QStringList& paths) {
       case InputKind::kNone: {
         const QString shown = QDir::toNativeSeparators(path);
         refused.append(recognised.error.empty()
-                           ? shown + QStringLiteral(" is no KISS log, server log or continuum file")
+                           ? Texts::tr("%1 is no KISS log, server log or continuum file").arg(shown)
                            : shown + QStringLiteral(": ") + FromLocal(recognised.error));
         break;
       }
     }
   }
   SortKissPaths(inputs.kiss_logs);
-  if (!refused.isEmpty())
-    inputs.refusal = refused.join(QStringLiteral("; ")) + QStringLiteral(" - not opened");
+  if (!refused.isEmpty()) inputs.refusal = refused.join(QStringLiteral("; ")) + Texts::tr(" - not opened");
   return inputs;
 }
 

@@ -41,22 +41,21 @@ RfTab::RfTab(const ContinuumStore& continuum, const RecordStore& records, const 
   chart_ = new RowChart;
   chart_->setObjectName(QStringLiteral("MSChart3"));
   chart_->SetLegendVisible(false);
-  complete_pass_ =
-      CheckBox("Check2", QStringLiteral("draw complete pass"),
-               QStringLiteral("every level of the continuum files, or only those at the beacons' times"));
+  complete_pass_ = CheckBox("Check2", tr("draw complete pass"),
+                            tr("every level of the continuum files, or only those at the beacons' times"));
   offset_ = new QScrollBar(Qt::Horizontal);
   offset_->setObjectName(QStringLiteral("HScroll2"));
   offset_->setRange(kRfOffsetMin, kRfOffsetMax);
   offset_->setSingleStep(10);
   offset_->setPageStep(10);
   offset_->setFixedWidth(TwipsToPixels(1575));
-  offset_->setToolTip(QStringLiteral("offset added to every level drawn, 0 to 100 dB"));
+  offset_->setToolTip(tr("offset added to every level drawn, 0 to 100 dB"));
   offset_value_ = new QLabel;
   offset_value_->setObjectName(QStringLiteral("RfOffsetValue"));
   offset_value_->setFont(SansSerifFont(8.25));
   offset_value_->setPalette(PanelPalette());
   offset_value_->setToolTip(offset_->toolTip());
-  hairline_ = CheckBox("Check3", QStringLiteral("B"), QStringLiteral("a hairline (checked) or a thick line"));
+  hairline_ = CheckBox("Check3", tr("B"), tr("a hairline (checked) or a thick line"));
 
   auto* controls = new QHBoxLayout;
   controls->addWidget(complete_pass_);
@@ -77,15 +76,14 @@ RfTab::RfTab(const ContinuumStore& continuum, const RecordStore& records, const 
 }
 
 void RfTab::Plot() {
-  offset_value_->setText(QStringLiteral("offset +%1 dB").arg(offset_->value()));
+  offset_value_->setText(tr("offset +%1 dB").arg(offset_->value()));
   const bool hairline = hairline_->isChecked();
   const RfChartMode mode =
       complete_pass_->isChecked() ? RfChartMode::kCompletePass : RfChartMode::kBeaconTimes;
   RfChartData rows = BuildRfChartData(continuum_, records_, mode, offset_->value());
   chart_->SetLabelSpacing(rows.label_spacing);
-  chart_->SetAxisTitles(
-      QString::fromLatin1(mode == RfChartMode::kCompletePass ? "UTC time" : "beacon UTC time"),
-      QStringLiteral("dBm + offset"));
+  chart_->SetAxisTitles(mode == RfChartMode::kCompletePass ? tr("UTC time") : tr("beacon UTC time"),
+                        tr("dBm + offset"));
   const char separator = style_.decimal_separator;
   chart_->SetValueText([separator](int, double value) {
     return QString::fromStdString(FormatGeneralNumber(value, separator));

@@ -13,7 +13,7 @@ namespace vorsta {
 
 namespace {
 
-const char kChartToolTip[] = "graphical value";
+const char kChartToolTip[] = QT_TRANSLATE_NOOP("vorsta::RowChart", "graphical value");
 constexpr double kBarWidth = 0.8;  // in rows
 constexpr double kMinimumOutlinedBarPixels = 4;
 constexpr double kMinimumSmoothedRowPixels = 0.5;
@@ -58,7 +58,7 @@ RowChart::RowChart(QWidget* parent) : QCustomPlot(parent), ticker_(new RowLabelT
   setInteractions(QCP::iRangeDrag | QCP::iRangeZoom);
   axisRect()->setRangeDrag(Qt::Horizontal);
   axisRect()->setRangeZoom(Qt::Horizontal);
-  setToolTip(QString::fromLatin1(kChartToolTip));
+  setToolTip(tr(kChartToolTip));
   connect(xAxis, qOverload<const QCPRange&>(&QCPAxis::rangeChanged), this, &RowChart::KeepRowRangeInBounds);
   // Ticks are made before the layout: when the layout gave the axis another length, the labels are
   // thinned again for it.
@@ -260,7 +260,7 @@ void RowChart::KeepRowRangeInBounds(const QCPRange& range) {
 
 QString RowChart::ToolTipAt(const QPoint& position) const {
   const int row = RowAt(position);
-  if (row == 0) return QString::fromLatin1(kChartToolTip);
+  if (row == 0) return tr(kChartToolTip);
   const QString number = QString::fromStdString(FormatWhole(row));
   QString text = QLatin1Char('#') + number;
   const QString label = QString::fromStdString(RowLabels()[static_cast<size_t>(row - 1)]);

@@ -63,7 +63,7 @@ void SaveTncConnectSettings(QSettings& settings, const TncConnectSettings& chose
 
 TncConnectDialog::TncConnectDialog(const TncConnectSettings& initial, QWidget* parent) : QDialog(parent) {
   setObjectName(QStringLiteral("TncConnectDialog"));
-  setWindowTitle(QStringLiteral("Connect to TNC"));
+  setWindowTitle(tr("Connect to TNC"));
 
   host_ = new QLineEdit(QString::fromStdString(initial.endpoint.host));
   host_->setObjectName(QStringLiteral("TncHost"));
@@ -74,7 +74,7 @@ TncConnectDialog::TncConnectDialog(const TncConnectSettings& initial, QWidget* p
   folder_ = new QLineEdit(QDir::toNativeSeparators(initial.log_folder));
   folder_->setObjectName(QStringLiteral("TncLogFolder"));
   folder_->setMinimumWidth(320);
-  auto* browse = new QPushButton(QStringLiteral("Browse..."));
+  auto* browse = new QPushButton(tr("Browse..."));
   browse->setObjectName(QStringLiteral("TncBrowse"));
   connect(browse, &QPushButton::clicked, this, &TncConnectDialog::BrowseForFolder);
   auto* folder_row = new QHBoxLayout;
@@ -82,12 +82,12 @@ TncConnectDialog::TncConnectDialog(const TncConnectSettings& initial, QWidget* p
   folder_row->addWidget(browse);
 
   auto* form = new QFormLayout;
-  form->addRow(QStringLiteral("KISS TCP host:"), host_);
-  form->addRow(QStringLiteral("Port:"), port_);
-  form->addRow(QStringLiteral("Log folder:"), folder_row);
+  form->addRow(tr("KISS TCP host:"), host_);
+  form->addRow(tr("Port:"), port_);
+  form->addRow(tr("Log folder:"), folder_row);
 
-  auto* hint = new QLabel(
-      QStringLiteral("Every byte received is recorded to vorsta_live_YYYYMMDD_hhmmss.kss (UTC start time)."));
+  auto* hint =
+      new QLabel(tr("Every byte received is recorded to vorsta_live_YYYYMMDD_hhmmss.kss (UTC start time)."));
   hint->setWordWrap(true);
   message_ = new QLabel;
   message_->setObjectName(QStringLiteral("TncMessage"));
@@ -97,7 +97,7 @@ TncConnectDialog::TncConnectDialog(const TncConnectSettings& initial, QWidget* p
   message_->setPalette(warning);
 
   auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel);
-  buttons->button(QDialogButtonBox::Ok)->setText(QStringLiteral("Connect"));
+  buttons->button(QDialogButtonBox::Ok)->setText(tr("Connect"));
   connect(buttons, &QDialogButtonBox::accepted, this, &TncConnectDialog::accept);
   connect(buttons, &QDialogButtonBox::rejected, this, &TncConnectDialog::reject);
 
@@ -119,12 +119,12 @@ TncConnectSettings TncConnectDialog::Chosen() const {
 void TncConnectDialog::accept() {
   const TncConnectSettings chosen = Chosen();
   if (chosen.endpoint.host.empty()) {
-    message_->setText(QStringLiteral("Name the host of the KISS TCP server, for example 127.0.0.1."));
+    message_->setText(tr("Name the host of the KISS TCP server, for example 127.0.0.1."));
     host_->setFocus();
     return;
   }
   if (chosen.log_folder.isEmpty() || !QFileInfo(chosen.log_folder).isDir()) {
-    message_->setText(QStringLiteral("The folder \"%1\" does not exist: choose the folder for the KISS log.")
+    message_->setText(tr("The folder \"%1\" does not exist: choose the folder for the KISS log.")
                           .arg(QDir::toNativeSeparators(chosen.log_folder)));
     folder_->setFocus();
     return;
@@ -134,7 +134,7 @@ void TncConnectDialog::accept() {
 
 void TncConnectDialog::BrowseForFolder() {
   const QString folder =
-      QFileDialog::getExistingDirectory(this, QStringLiteral("Folder for the KISS log"), Chosen().log_folder);
+      QFileDialog::getExistingDirectory(this, tr("Folder for the KISS log"), Chosen().log_folder);
   if (!folder.isEmpty()) folder_->setText(QDir::toNativeSeparators(folder));
 }
 

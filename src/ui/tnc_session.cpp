@@ -7,7 +7,6 @@
 #include "ui/local_path.h"
 #include "ui/tnc_connection.h"
 #include "ui/tnc_log_file.h"
-#include "ui/window_style.h"
 
 namespace vorsta {
 
@@ -21,19 +20,24 @@ constexpr int kRedrawIntervalMs = 300;
 
 TncSession::TncSession(Session& session, QWidget* dialog_parent)
     : QObject(dialog_parent), session_(session), connect_chooser_(TncConnectDialogChooser(dialog_parent)) {
-  state_line_ = new QLabel;
-  state_line_->setObjectName(QStringLiteral("TncState"));
-  state_line_->setFont(SansSerifFont(8.25));
-  state_line_->setPalette(PanelPalette());
-  state_line_->setTextInteractionFlags(Qt::TextSelectableByMouse);
-  state_line_->hide();
+  connect_ = new QAction(tr("Connect to &TNC..."), this);
+  connect_->setObjectName(QStringLiteral("MnuConnectTnc"));
+  disconnect_ = new QAction(tr("&Disconnect"), this);
+  disconnect_->setObjectName(QStringLiteral("MnuDisconnectTnc"));
+  disconnect_->setEnabled(false);
+  connect(connect_, &QAction::triggered, this, &TncSession::Connect);
+  connect(disconnect_, &QAction::triggered, this, &TncSession::Disconnect);
+  connect(this, &TncSession::RunningChanged, this, [this](bool running) {
+    connect_->setEnabled(!running);
+    disconnect_->setEnabled(running);
+  });
   redraw_timer_.setSingleShot(true);
   redraw_timer_.setInterval(kRedrawIntervalMs);
   connect(&redraw_timer_, &QTimer::timeout, this, &TncSession::ChartsDue);
 }
 
 void TncSession::Connect() {
-  if (IsRunning()) return;
+  if (IsRunning() || (refuse_ && refuse_())) return;
   const std::optional<TncConnectSettings> chosen = connect_chooser_();
   if (!chosen) return;
 
@@ -45,11 +49,11 @@ void TncSession::Connect() {
   auto* connection = new TncConnection(session_, options, LocalPath(log_path), this);
   // Without its log a session would keep nothing for later: the records on display stay.
   if (!connection->LogOpened()) {
-    emit Message(FromLocal(connection->LogError()) + QStringLiteral(" - not connected"));
+    emit Message(FromLocal(connection->LogError()) + tr(" - not connected"));
     delete connection;
     return;
   }
-  connection->SetBeaconTap(beacon_tap_);
+  if (tap_source_) connection->SetBeaconTap(tap_source_());
   connection_ = connection;
   log_path_ = connection->LogPath();
   connect(connection_, &TncConnection::FirstConnected, this, &TncSession::LoadStarted);
@@ -59,7 +63,6 @@ void TncSession::Connect() {
     emit RecordsAdded();
     if (!redraw_timer_.isActive()) redraw_timer_.start();
   });
-  state_line_->show();
   emit RunningChanged(true);
   connection_->Start();
   ShowState();
@@ -71,8 +74,8 @@ void TncSession::OnFirstAttemptFailed() {
   connection_->Stop();
   End();
   RemoveUnusedLog();
-  emit Message(QStringLiteral("no connection to ") + FromLocal(status.endpoint) + QStringLiteral(": ") +
-               reason + QStringLiteral(" - not connected"));
+  emit Message(tr("no connection to ") + FromLocal(status.endpoint) + QStringLiteral(": ") + reason +
+               tr(" - not connected"));
 }
 
 void TncSession::Disconnect() {
@@ -83,7 +86,7 @@ void TncSession::Disconnect() {
     emit ChartsDue();
   }
   const bool began = connection_->EverConnected();
-  const QString last_state = FromLocal(TncStatusText(connection_->Status()));
+  const QString last_state = TncStatusText(connection_->Status());
   End();
   if (!began) RemoveUnusedLog();
   emit Message(last_state);
@@ -101,13 +104,12 @@ void TncSession::End() {
   connection_->deleteLater();
   connection_ = nullptr;
   redraw_timer_.stop();
-  state_line_->hide();
-  state_line_->clear();
+  emit StateChanged({});
   emit RunningChanged(false);
 }
 
 void TncSession::ShowState() {
-  if (IsRunning()) state_line_->setText(FromLocal(TncStatusText(connection_->Status())));
+  if (IsRunning()) emit StateChanged(TncStatusText(connection_->Status()));
 }
 
 }  // namespace vorsta

@@ -1,36 +1,52 @@
 #include "ui/tnc_status_text.h"
 
+#include <QCoreApplication>
+
 #include "decode/record_store.h"
 #include "export/value_text.h"
+#include "ui/local_path.h"
 
 namespace vorsta {
 
-std::string TncStatusText(const TncStatus& status) {
-  std::string text;
+namespace {
+
+struct Texts {
+  Q_DECLARE_TR_FUNCTIONS(vorsta::TncStatusText)
+};
+
+QString Whole(double value) { return QString::fromStdString(FormatWhole(value)); }
+
+}  // namespace
+
+QString TncStatusText(const TncStatus& status) {
+  QString text;
   switch (status.phase) {
     case TncPhase::kConnecting:
-      text = "connecting to " + status.endpoint;
+      text = Texts::tr("connecting to %1").arg(FromLocal(status.endpoint));
       break;
     case TncPhase::kConnected:
-      text = "connected to " + (status.address.empty() ? status.endpoint : status.address);
+      text = Texts::tr("connected to %1")
+                 .arg(FromLocal(status.address.empty() ? status.endpoint : status.address));
       break;
     case TncPhase::kWaitingToRetry:
-      text = (status.connection_lost ? "connection lost: " : "no connection: ") + status.reason +
-             "; retry in " + FormatWhole(status.retry_seconds) + " s";
+      text = (status.connection_lost ? Texts::tr("connection lost: %1; retry in %2 s")
+                                     : Texts::tr("no connection: %1; retry in %2 s"))
+                 .arg(FromLocal(status.reason), Whole(status.retry_seconds));
       break;
     case TncPhase::kDisconnected:
-      text = "disconnected from " + status.endpoint;
+      text = Texts::tr("disconnected from %1").arg(FromLocal(status.endpoint));
       break;
   }
-  text += " - " + FormatWhole(status.beacons) + (status.beacons == 1 ? " beacon" : " beacons");
+  text += (status.beacons == 1 ? Texts::tr(" - %1 beacon") : Texts::tr(" - %1 beacons"))
+              .arg(Whole(status.beacons));
   if (status.dropped > 0) {
-    text += ", " + std::to_string(status.dropped) + " dropped (the window holds at most " +
-            FormatWhole(RecordStore::kCapacity) + " records)";
+    text += Texts::tr(", %1 dropped (the window holds at most %2 records)")
+                .arg(QString::number(status.dropped), Whole(RecordStore::kCapacity));
   }
   if (status.log_error.empty()) {
-    text += " - log " + status.log_path;
+    text += Texts::tr(" - log %1").arg(FromLocal(status.log_path));
   } else {
-    text += " - " + status.log_error + "; recording stopped";
+    text += Texts::tr(" - %1; recording stopped").arg(FromLocal(status.log_error));
   }
   return text;
 }

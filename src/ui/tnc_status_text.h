@@ -1,8 +1,9 @@
-// The status line of a live session with a TNC: the state of the connection, the beacons decoded
-// (and dropped once the store is full), and the KISS log being recorded, for example
+// The state of a live session with a TNC: the state of the connection, the beacons decoded (and dropped
+// once the store is full), and the KISS log being recorded, for example
 // "connected to 127.0.0.1:8001 - 12 beacons - log /home/dl0vrs/vorsta_live_20240610_101500.kss".
 #pragma once
 
+#include <QString>
 #include <cstdint>
 #include <string>
 
@@ -24,6 +25,6 @@ struct TncStatus {
   std::string log_error;  // empty while the log is written
 };
 
-std::string TncStatusText(const TncStatus& status);
+QString TncStatusText(const TncStatus& status);
 
 }  // namespace vorsta

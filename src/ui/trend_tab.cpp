@@ -10,6 +10,7 @@
 #include "archive/utc_time.h"
 #include "decode/channel_catalogue.h"
 #include "ingest/number_text.h"
+#include "ui/archive_controller.h"
 #include "ui/local_path.h"
 #include "ui/twips.h"
 #include "ui/window_style.h"
@@ -29,13 +30,13 @@ QString UtcText(int64_t unix_seconds) {
   QString text = QString::fromStdString(IsoUtcText(unix_seconds));
   text.replace(QLatin1Char('T'), QLatin1Char(' '));
   if (text.endsWith(QLatin1Char('Z'))) text.chop(1);
-  return text + QStringLiteral(" UTC");
+  return TrendTab::tr("%1 UTC").arg(text);
 }
 
 }  // namespace
 
-TrendTab::TrendTab(ArchiveSource archive, const ValueTextStyle& style, QWidget* parent)
-    : QWidget(parent), archive_(std::move(archive)), style_(style) {
+TrendTab::TrendTab(ArchiveController& archive, const ValueTextStyle& style, QWidget* parent)
+    : QWidget(parent), archive_(archive), style_(style) {
   setObjectName(QStringLiteral("TrendTab"));
   setPalette(PanelPalette());
   setAutoFillBackground(true);
@@ -48,7 +49,7 @@ TrendTab::TrendTab(ArchiveSource archive, const ValueTextStyle& style, QWidget* 
   ticker->setDateTimeSpec(Qt::UTC);
   ticker->setDateTimeFormat(QStringLiteral("yyyy-MM-dd\nhh:mm"));
   chart_->xAxis->setTicker(ticker);
-  chart_->xAxis->setLabel(QStringLiteral("UTC"));
+  chart_->xAxis->setLabel(tr("UTC"));
   chart_->setMouseTracking(true);
 
   min_ = chart_->addGraph();
@@ -94,29 +95,38 @@ void TrendTab::showEvent(QShowEvent* event) {
   UpdateIfDue();
 }
 
+void TrendTab::ShowError(const QString& error) {
+  rows_ = {};
+  Draw();
+  message_->setText(error);
+}
+
 void TrendTab::UpdateIfDue() {
   if (!whole_span_due_ || !isVisible()) return;
   whole_span_due_ = false;
   chart_->yAxis->setLabel(QString::fromStdString(ChannelTitle(channel_)));
-  QString error;
-  ArchiveStore* store = archive_(error);
-  const std::optional<int64_t> first =
-      store ? store->BeaconTimeFrom(std::numeric_limits<int64_t>::min()) : std::nullopt;
-  const std::optional<int64_t> last =
-      store ? store->BeaconTimeBefore(std::numeric_limits<int64_t>::max()) : std::nullopt;
-  if (!first || !last) {
-    rows_ = {};
-    Draw();
-    message_->setText(store == nullptr ? error : QStringLiteral("no beacon in the archive"));
-    return;
-  }
-  // A little room on either side, so that the first and the last beacon are not on the frame.
-  const double span = std::max<double>(static_cast<double>(*last - *first), 60);
-  setting_range_ = true;
-  chart_->xAxis->setRange(static_cast<double>(*first) - span / 50,
-                          static_cast<double>(*last) + 1 + span / 50);
-  setting_range_ = false;
-  Refetch();
+  stations_.clear();
+  const int question = ++asked_;
+  awaited_ = question;
+  archive_.ReadSpan(this, [this, question](const ArchiveController::Span& span) {
+    if (question != asked_) return;
+    awaited_ = 0;
+    if (!span.error.isEmpty()) {
+      ShowError(span.error);
+      return;
+    }
+    if (!span.first || !span.last) {
+      ShowError(tr("no beacon in the archive"));
+      return;
+    }
+    // A little room on either side, so that the first and the last beacon are not on the frame.
+    const double length = std::max<double>(static_cast<double>(*span.last - *span.first), 60);
+    setting_range_ = true;
+    chart_->xAxis->setRange(static_cast<double>(*span.first) - length / 50,
+                            static_cast<double>(*span.last) + 1 + length / 50);
+    setting_range_ = false;
+    Refetch();
+  });
 }
 
 void TrendTab::OnRangeChanged() {
@@ -126,14 +136,6 @@ void TrendTab::OnRangeChanged() {
 
 void TrendTab::Refetch() {
   refetch_timer_.stop();
-  QString error;
-  ArchiveStore* store = archive_(error);
-  if (store == nullptr) {
-    rows_ = {};
-    Draw();
-    message_->setText(error);
-    return;
-  }
   const QCPRange visible = chart_->xAxis->range();
   const TimeRange range{static_cast<int64_t>(std::floor(visible.lower)),
                         static_cast<int64_t>(std::ceil(visible.upper))};
@@ -142,24 +144,32 @@ void TrendTab::Refetch() {
   const int pixels = std::max(chart_->axisRect()->width(), 1);
   const int buckets =
       static_cast<int>(std::clamp<int64_t>(seconds, 1, std::min<int64_t>(pixels, kMaxTrendBuckets)));
-  const TrendResult trend = vorsta::Trend(*store, channel_, range, buckets);
-  if (!trend.ok) {
-    rows_ = {};
-    Draw();
-    message_->setText(FromLocal(store->Location()) + QStringLiteral(": ") + FromLocal(trend.error));
-    return;
-  }
-  std::vector<TrendBucketValues> values;
-  values.reserve(trend.buckets.size());
-  for (const TrendBucket& bucket : trend.buckets)
-    values.push_back({bucket.from, bucket.to, bucket.count, bucket.min, bucket.max, bucket.mean});
-  rows_ = BuildTrendRows(values, kPassGapSeconds);
-  int64_t beacons = 0;
-  for (const int64_t count : rows_.count) beacons += count;
-  message_->setText(
-      QString::fromStdString(ChannelTitle(channel_)) +
-      QStringLiteral(": %1 values from %2 to %3").arg(beacons).arg(UtcText(range.from), UtcText(range.to)));
-  Draw();
+  const int channel = channel_;
+  const int question = ++asked_;
+  awaited_ = question;
+  archive_.ReadTrend(
+      channel, range, buckets, this,
+      [this, question, channel, range](const ArchiveController::TrendAnswer& answer) {
+        if (question != asked_) return;
+        awaited_ = 0;
+        if (!answer.error.isEmpty()) {
+          ShowError(answer.error);
+          return;
+        }
+        std::vector<TrendBucketValues> values;
+        values.reserve(answer.buckets.size());
+        for (const TrendBucket& bucket : answer.buckets) {
+          values.push_back({bucket.from, bucket.to, bucket.count, bucket.min, bucket.max, bucket.mean});
+        }
+        rows_ = BuildTrendRows(values, kPassGapSeconds);
+        stations_.clear();
+        int64_t beacons = 0;
+        for (const int64_t count : rows_.count) beacons += count;
+        message_->setText(
+            QString::fromStdString(ChannelTitle(channel)) +
+            tr(": %1 values from %2 to %3").arg(beacons).arg(UtcText(range.from), UtcText(range.to)));
+        Draw();
+      });
 }
 
 void TrendTab::Draw() {
@@ -190,20 +200,28 @@ QString TrendTab::ToolTipAt(double time) {
   QString text = UtcText(static_cast<int64_t>(rows_.time[i])) + QStringLiteral("\n") +
                  QString::fromStdString(FormatGeneralNumber(rows_.mean[i], separator));
   if (rows_.count[i] > 1) {
-    text += QStringLiteral(" (mean of %1, %2 to %3)")
+    text += tr(" (mean of %1, %2 to %3)")
                 .arg(rows_.count[i])
                 .arg(QString::fromStdString(FormatGeneralNumber(rows_.min[i], separator)),
                      QString::fromStdString(FormatGeneralNumber(rows_.max[i], separator)));
   }
-  QString error;
-  if (ArchiveStore* store = archive_(error)) {
-    std::vector<std::string> stations;
-    if (store->Stations({rows_.from[i], rows_.to[i]}, stations).ok && !stations.empty()) {
-      QStringList names;
-      for (const std::string& station : stations) names.append(FromLocal(station));
-      text += QStringLiteral("\nstations: ") + names.join(QStringLiteral(", "));
-    }
-  }
+  const std::pair<int64_t, int64_t> bucket{rows_.from[i], rows_.to[i]};
+  const auto known = stations_.find(bucket);
+  if (known != stations_.end()) return text + known->second;
+  // Asked once; the tooltip shows them when the archive has answered and the pointer is still there.
+  stations_[bucket] = QString();
+  archive_.ReadStations(
+      {bucket.first, bucket.second}, this, [this, bucket](const std::vector<std::string>& names) {
+        QStringList shown;
+        for (const std::string& station : names) shown.append(FromLocal(station));
+        stations_[bucket] =
+            shown.isEmpty() ? QString() : tr("\nstations: ") + shown.join(QStringLiteral(", "));
+        if (shown.isEmpty() || !QToolTip::isVisible()) return;
+        const double pointer = chart_->xAxis->pixelToCoord(chart_->mapFromGlobal(tip_position_).x());
+        const std::optional<size_t> under = NearestTrendRow(rows_, pointer);
+        if (under && rows_.from[*under] == bucket.first && rows_.to[*under] == bucket.second)
+          QToolTip::showText(tip_position_, ToolTipAt(rows_.time[*under]), chart_);
+      });
   return text;
 }
 
@@ -215,7 +233,8 @@ void TrendTab::OnMouseMove(QMouseEvent* event) {
     QToolTip::hideText();
     return;
   }
-  QToolTip::showText(event->globalPosition().toPoint(), ToolTipAt(rows_.time[*row]), chart_);
+  tip_position_ = event->globalPosition().toPoint();
+  QToolTip::showText(tip_position_, ToolTipAt(rows_.time[*row]), chart_);
 }
 
 }  // namespace vorsta

@@ -2,15 +2,20 @@
 // the mean of each pixel's beacons as a line and their min/max as a band, gaps where no beacon was
 // kept for longer than a pass gap. Wheel and drag on the time axis zoom and pan; the visible range is
 // read again at one bucket a pixel once the view rests. The tooltip names the UTC time, the value and
-// the stations. The archive is read only while the tab is on display.
+// the stations. The archive is read only while the tab is on display, and always on the archive's own
+// thread: the tab draws each answer as it comes, the newest asked for only.
 #pragma once
 
 #include <qcustomplot.h>
 
 #include <QLabel>
+#include <QPoint>
 #include <QTimer>
 #include <QWidget>
-#include <functional>
+#include <map>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include "archive/archive.h"
 #include "chart/trend_rows.h"
@@ -18,14 +23,14 @@
 
 namespace vorsta {
 
+class ArchiveController;
+
 class TrendTab : public QWidget {
   Q_OBJECT
 
  public:
-  // The archive to read, opened on demand; null when it cannot be opened, with the reason.
-  using ArchiveSource = std::function<ArchiveStore*(QString& error)>;
-
-  TrendTab(ArchiveSource archive, const ValueTextStyle& style, QWidget* parent = nullptr);
+  // The archive and the text style must outlive the tab.
+  TrendTab(ArchiveController& archive, const ValueTextStyle& style, QWidget* parent = nullptr);
 
   // The channel drawn from now on, over the archive's whole time span.
   void SetChannel(int channel);
@@ -34,11 +39,14 @@ class TrendTab : public QWidget {
   // Reads the visible range again, one bucket a pixel.
   void Refetch();
 
+  // An answer of the archive is awaited.
+  bool IsFetching() const { return awaited_ != 0; }
   int Channel() const { return channel_; }
   QCustomPlot* Chart() const { return chart_; }
   QLabel* Message() const { return message_; }
   const TrendRows& Rows() const { return rows_; }
-  // What the tooltip says at that UTC time (seconds); empty away from any point.
+  // What the tooltip says at that UTC time (seconds); empty away from any point. The stations come
+  // once the archive has named them.
   QString ToolTipAt(double time);
 
  protected:
@@ -49,9 +57,10 @@ class TrendTab : public QWidget {
   void UpdateIfDue();
   void OnRangeChanged();
   void OnMouseMove(QMouseEvent* event);
+  void ShowError(const QString& error);
   void Draw();
 
-  ArchiveSource archive_;
+  ArchiveController& archive_;
   const ValueTextStyle& style_;
   QCustomPlot* chart_ = nullptr;
   QCPGraph* mean_ = nullptr;
@@ -63,6 +72,10 @@ class TrendTab : public QWidget {
   int channel_ = 0;
   bool whole_span_due_ = true;
   bool setting_range_ = false;
+  int asked_ = 0;    // the newest question to the archive; older answers are not drawn
+  int awaited_ = 0;  // the question whose answer is awaited; 0 when none
+  std::map<std::pair<int64_t, int64_t>, QString> stations_;  // of the buckets asked about
+  QPoint tip_position_;
 };
 
 }  // namespace vorsta

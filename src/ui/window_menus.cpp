@@ -1,51 +1,65 @@
 #include "ui/window_menus.h"
 
+#include <QCoreApplication>
 #include <QMenuBar>
+
+#include "ui/archive_controller.h"
+#include "ui/export_commands.h"
+#include "ui/load_controller.h"
+#include "ui/record_navigator.h"
+#include "ui/tnc_session.h"
 
 namespace vorsta {
 
 namespace {
 
-QAction* Item(QMenu* menu, const char* name, const char* caption, QKeySequence keys = {}) {
-  QAction* action = menu->addAction(QString::fromLatin1(caption));
-  action->setObjectName(QString::fromLatin1(name));
-  action->setShortcut(keys);
-  return action;
+struct Texts {
+  Q_DECLARE_TR_FUNCTIONS(vorsta::WindowMenus)
+};
+
+QMenu* Menu(QMenuBar* bar, const char* name, const QString& caption) {
+  QMenu* menu = bar->addMenu(caption);
+  menu->setObjectName(QString::fromLatin1(name));
+  return menu;
 }
 
 }  // namespace
 
-WindowMenus BuildWindowMenus(QMainWindow& window) {
+WindowMenus BuildWindowMenus(QMainWindow& window, const MenuOwners& owners) {
   WindowMenus menus;
+  menus.open_kiss_file = owners.loads.OpenKissFileAction();
+  menus.open_server_log = owners.loads.OpenServerLogAction();
+  menus.open_continuum_file = owners.loads.OpenContinuumFileAction();
+  menus.clear_rf_data = owners.loads.ClearRfDataAction();
+  menus.go_to_record = owners.navigator.GoToRecordAction();
+  menus.connect_tnc = owners.tnc.ConnectAction();
+  menus.disconnect_tnc = owners.tnc.DisconnectAction();
+  menus.write_csv_file = owners.exports.WriteCsvAction();
+  menus.write_tlm_file = owners.exports.WriteTlmAction();
+  menus.write_mag_file = owners.exports.WriteMagAction();
+  menus.archive_passes = owners.archive.PassesAction();
+  menus.keep_in_archive = owners.archive.KeepAction();
+  menus.archive_location = owners.archive.LocationAction();
+
   QMenuBar* bar = window.menuBar();
-  QMenu* file = bar->addMenu(QStringLiteral("&File"));
-  file->setObjectName(QStringLiteral("MnuFile"));
-  menus.open_kiss_file = Item(file, "MenuFileOpen", "Open &Kiss File", QKeySequence::Open);
-  menus.open_server_log =
-      Item(file, "MnuOpenServerLog", "Open &Serverlog", QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_O));
-  menus.open_continuum_file = Item(file, "MnuOpenContFile", "Open &Continuum File");
-  menus.clear_rf_data = Item(file, "MnuClearRfData", "Clear &RF data");
+  QMenu* file = Menu(bar, "MnuFile", Texts::tr("&File"));
+  file->addActions(
+      {menus.open_kiss_file, menus.open_server_log, menus.open_continuum_file, menus.clear_rf_data});
   file->addSeparator();
-  menus.go_to_record = Item(file, "MnuGoToRecord", "&Go to record...", QKeySequence(Qt::CTRL | Qt::Key_G));
+  file->addAction(menus.go_to_record);
   file->addSeparator();
-  menus.connect_tnc = Item(file, "MnuConnectTnc", "Connect to &TNC...");
-  menus.disconnect_tnc = Item(file, "MnuDisconnectTnc", "&Disconnect");
-  menus.disconnect_tnc->setEnabled(false);
+  file->addActions({menus.connect_tnc, menus.disconnect_tnc});
   file->addSeparator();
-  menus.exit = Item(file, "MenuFileExit", "E&xit", QKeySequence(Qt::CTRL | Qt::Key_Q));
-  QMenu* tlm = bar->addMenu(QStringLiteral("&TLM File"));
-  tlm->setObjectName(QStringLiteral("MnuSettings"));
-  menus.write_csv_file = Item(tlm, "WriteCSVFile", "Write &CSV File");
-  menus.write_tlm_file = Item(tlm, "WriteTLMFile", "Write &TLM File");
-  menus.write_mag_file = Item(tlm, "MnuWriteMagFile", "Write &Mag File");
-  QMenu* archive = bar->addMenu(QStringLiteral("&Archive"));
-  archive->setObjectName(QStringLiteral("MnuArchive"));
-  menus.archive_passes = Item(archive, "MnuArchivePasses", "&Passes...");
+  menus.exit = file->addAction(Texts::tr("E&xit"));
+  menus.exit->setObjectName(QStringLiteral("MenuFileExit"));
+  menus.exit->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Q));
+  QMenu* tlm = Menu(bar, "MnuSettings", Texts::tr("&TLM File"));
+  tlm->addActions({menus.write_csv_file, menus.write_tlm_file, menus.write_mag_file});
+  QMenu* archive = Menu(bar, "MnuArchive", Texts::tr("&Archive"));
+  archive->addAction(menus.archive_passes);
   archive->addSeparator();
-  menus.keep_in_archive = Item(archive, "MnuKeepInArchive", "&Keep in archive");
-  menus.keep_in_archive->setCheckable(true);
-  menus.archive_location = Item(archive, "MnuArchiveLocation", "Archive &location...");
-  menus.info = bar->addAction(QStringLiteral("&Info"));
+  archive->addActions({menus.keep_in_archive, menus.archive_location});
+  menus.info = bar->addAction(Texts::tr("&Info"));
   menus.info->setObjectName(QStringLiteral("MnuInfo"));
   return menus;
 }

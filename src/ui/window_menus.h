@@ -1,12 +1,19 @@
-// The window's menu bar: File, TLM File, Archive and Info, each item with its window name as object name, a
-// mnemonic, and the usual shortcuts (Ctrl+O KISS logs, Ctrl+Shift+O server logs, Ctrl+G go to a
-// record, Ctrl+Q exit).
+// The window's menu bar: File, TLM File, Archive and Info, each item an action of the part that owns it
+// (the loads, the record navigator, the TNC session, the exports, the archive), with its window name as
+// object name, a mnemonic, and the usual shortcuts (Ctrl+O KISS logs, Ctrl+Shift+O server logs, Ctrl+G
+// go to a record, Ctrl+Q exit). Exit and Info are the window's own.
 #pragma once
 
 #include <QAction>
 #include <QMainWindow>
 
 namespace vorsta {
+
+class ArchiveController;
+class ExportCommands;
+class LoadController;
+class RecordNavigator;
+class TncSession;
 
 struct WindowMenus {
   QAction* open_kiss_file = nullptr;       // MenuFileOpen
@@ -26,7 +33,16 @@ struct WindowMenus {
   QAction* info = nullptr;                 // MnuInfo
 };
 
-// Fills the window's menu bar; nothing is connected yet.
-WindowMenus BuildWindowMenus(QMainWindow& window);
+// The parts whose actions the menus hold.
+struct MenuOwners {
+  const LoadController& loads;
+  const RecordNavigator& navigator;
+  const TncSession& tnc;
+  const ExportCommands& exports;
+  const ArchiveController& archive;
+};
+
+// Fills the window's menu bar; Exit and Info are made here and left unconnected.
+WindowMenus BuildWindowMenus(QMainWindow& window, const MenuOwners& owners);
 
 }  // namespace vorsta

@@ -1,5 +1,6 @@
 #include "ui/window_screenshot.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QPixmap>
 #include <QProcess>
@@ -13,6 +14,10 @@ namespace vorsta {
 
 namespace {
 
+struct Texts {
+  Q_DECLARE_TR_FUNCTIONS(vorsta::WindowScreenshot)
+};
+
 // Saves the picture under a temporary name first, so a failed write leaves no broken BMP behind.
 // Empty when saved, else why not.
 QString SaveBitmap(const QPixmap& picture, const QString& path) {
@@ -20,8 +25,7 @@ QString SaveBitmap(const QPixmap& picture, const QString& path) {
   if (!file.open(QIODevice::WriteOnly)) return file.errorString();
   if (!picture.save(&file, "BMP")) {
     file.cancelWriting();
-    return file.errorString().isEmpty() ? QStringLiteral("the picture could not be written")
-                                        : file.errorString();
+    return file.errorString().isEmpty() ? Texts::tr("the picture could not be written") : file.errorString();
   }
   if (!file.commit()) return file.errorString();
   return {};
@@ -48,10 +52,10 @@ QString SaveWindowPicture(QWidget& client_area, const QString& image_path, const
   const QString path = FromLocal(ScreenshotPath(LocalPath(image_path), log_path));
   const QString shown = QDir::toNativeSeparators(path);
   const QString error = SaveBitmap(picture, path);
-  if (!error.isEmpty()) return QStringLiteral("cannot write ") + shown + QStringLiteral(": ") + error;
+  if (!error.isEmpty()) return Texts::tr("cannot write %1: %2").arg(shown, error);
   // The converter is optional: when it cannot be started the BMP is the picture.
   QProcess::startDetached(converter_program, ConverterArguments(path));
-  return shown + QStringLiteral(" saved");
+  return Texts::tr("%1 saved").arg(shown);
 }
 
 }  // namespace vorsta

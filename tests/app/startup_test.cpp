@@ -12,6 +12,7 @@
 #include "app/startup.h"
 #include "ui/bottom_bar.h"
 #include "ui/channel_panel.h"
+#include "ui/export_commands.h"
 #include "ui/main_window.h"
 
 namespace vorsta {
@@ -43,7 +44,7 @@ class StartupTest : public QObject {
     QCOMPARE(window_->Channels().Selector(89)->text(), QStringLiteral("Y- internal Temp"));
     QCOMPARE(window_->Channels().UnitLabel(28)->text(), QStringLiteral("degC"));
     QVERIFY(!window_->Bottom().ScreenshotButton()->isVisible());
-    QCOMPARE(window_->ImagePath(), QStringLiteral("/data/Shots/"));
+    QCOMPARE(window_->Exports().ImagePath(), QStringLiteral("/data/Shots/"));
   }
 
   void WithoutConfIniTheButtonShowsAndShotsGoBesideTheProgram() {
@@ -52,14 +53,14 @@ class StartupTest : public QObject {
     window_->show();
     QVERIFY(QTest::qWaitForWindowExposed(window_.get()));
     QVERIFY(window_->Bottom().ScreenshotButton()->isVisible());
-    QCOMPARE(window_->ImagePath(), program.path() + QStringLiteral("/"));
+    QCOMPARE(window_->Exports().ImagePath(), program.path() + QStringLiteral("/"));
   }
 
   void UnwritableProgramFolderSendsShotsToTheDataFolder() {
     QTemporaryDir data;
     const QString data_folder = data.filePath(QStringLiteral("vorsta"));
     RunStartup(*window_, {data.filePath(QStringLiteral("installed/bin")), QString(), data_folder});
-    QCOMPARE(window_->ImagePath(), data_folder + QStringLiteral("/"));
+    QCOMPARE(window_->Exports().ImagePath(), data_folder + QStringLiteral("/"));
     QVERIFY(QFileInfo(data_folder).isDir());
   }
 

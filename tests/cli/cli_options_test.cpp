@@ -7,7 +7,9 @@ namespace {
 
 std::string Describe(const CliOptions& o) {
   std::string text;
-  for (const LogFile& log : o.logs) text += (log.kind == LogKind::kKiss ? "K:" : "S:") + log.path + " ";
+  for (const LogFile& log : o.logs) {
+    text += (log.by_content ? "?:" : log.kind == LogKind::kKiss ? "K:" : "S:") + log.path + " ";
+  }
   if (o.write_csv) text += "csv ";
   if (o.tlm_record) text += "tlm" + std::to_string(*o.tlm_record) + " ";
   if (o.write_mag) text += "mag ";
@@ -21,24 +23,25 @@ std::string Describe(const CliOptions& o) {
 TEST(CliOptions, GoodCommandLines) {
   struct Case {
     std::vector<std::string> args;
-    const char* parsed;  // logs (K: KISS, S: server log) in the order read, then the options
+    // logs (K: KISS, S: server log, ?: by what they hold) in the order read, then the options
+    const char* parsed;
   };
   const Case cases[] = {
-      {{"pass.kss"}, "K:pass.kss "},
-      {{"a.KSS", "b.log", "c.txt", "d.kss.log"}, "K:a.KSS S:b.log S:c.txt S:d.kss.log "},
-      {{"--kiss", "x.log", "y.kss", "--serverlog", "z.kss"}, "K:x.log K:y.kss S:z.kss "},
+      {{"pass.kss"}, "?:pass.kss "},
+      {{"a.KSS", "b.log", "c.txt", "d.kss.log"}, "?:a.KSS ?:b.log ?:c.txt ?:d.kss.log "},
+      {{"--kiss", "x.log", "y.kss", "--serverlog", "z.kss"}, "K:x.log ?:y.kss S:z.kss "},
       {{"--kiss=x.log", "--serverlog=y.kss"}, "K:x.log S:y.kss "},
-      {{"--csv", "--mag", "--tlm", "12", "pass.kss"}, "K:pass.kss csv tlm12 mag "},
-      {{"pass.kss", "--tlm=3", "--decimal", ",", "b.log", "--csv"}, "K:pass.kss S:b.log csv tlm3 decimal, "},
-      {{"--decimal=.", "p.log"}, "S:p.log decimal. "},
-      {{"--tlm", "10000", "p.log"}, "S:p.log tlm10000 "},
-      {{"--", "--csv", "-h"}, "S:--csv S:-h "},
+      {{"--csv", "--mag", "--tlm", "12", "pass.kss"}, "?:pass.kss csv tlm12 mag "},
+      {{"pass.kss", "--tlm=3", "--decimal", ",", "b.log", "--csv"}, "?:pass.kss ?:b.log csv tlm3 decimal, "},
+      {{"--decimal=.", "p.log"}, "?:p.log decimal. "},
+      {{"--tlm", "10000", "p.log"}, "?:p.log tlm10000 "},
+      {{"--", "--csv", "-h"}, "?:--csv ?:-h "},
       {{"--help"}, "help "},
       {{"--continuum", "a.csv", "--continuum=b.csv"}, "cont:a.csv cont:b.csv "},
-      {{"p.log", "--continuum", "a.csv"}, "S:p.log cont:a.csv "},
+      {{"p.log", "--continuum", "a.csv"}, "?:p.log cont:a.csv "},
       {{"-h", "--csv"}, "csv help "},
       {{"--version"}, "version "},
-      {{"--version", "pass.kss"}, "K:pass.kss version "},
+      {{"--version", "pass.kss"}, "?:pass.kss version "},
   };
   for (const Case& c : cases) {
     const ParsedCommandLine parsed = ParseCommandLine(c.args);
@@ -75,6 +78,8 @@ TEST(CliOptions, BadCommandLinesSayWhatIsWrong) {
       {{"--decimal", "", "a.kss"}, "--decimal: '' is not one punctuation character other than ; + -"},
       {{"a.kss", "--decimal"}, "--decimal needs a character"},
       {{"--decimal", ".", "--decimal", ",", "a.kss"}, "--decimal given twice"},
+      {{"--station", "QZ9XQ\n2015-01-01", "a.kss"},
+       "--station: a station name may hold no control character"},
   };
   for (const Case& c : cases) EXPECT_EQ(ParseCommandLine(c.args).error, c.error) << c.error;
 }

@@ -1,6 +1,7 @@
 // Runs the built vorsta-decode on the committed sample pass in a temporary folder and compares
 // every file it writes, and what it prints, with the checked files in expected/.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 
 #include <cstdlib>
@@ -8,26 +9,18 @@
 #include <fstream>
 
 #include "archive/archive.h"
+#include "shell_run.h"
+#include "support/beacon_encoder.h"
 #include "support/temp_folder.h"
 
 namespace vorsta {
 namespace {
 
-struct RunResult {
-  int exit_status = -1;
-  std::string out;
-  std::string err;
-};
-
-RunResult RunDecoder(const TempFolder& folder, const std::string& args) {
-  const std::string command = "cd '" + folder.Path().string() + "' && '" + VORSTA_DECODE_EXE + "' " + args +
-                              " >stdout.txt 2>stderr.txt";
-  const int status = std::system(command.c_str());
-  RunResult result;
-  if (status != -1 && WIFEXITED(status)) result.exit_status = WEXITSTATUS(status);
-  result.out = ReadWholeFile(folder.File("stdout.txt"));
-  result.err = ReadWholeFile(folder.File("stderr.txt"));
-  return result;
+// input: what goes before the program on the shell's line, such as "cat pass.log |". The user's settings
+// are the folder's own (cfg/vorsta/vorsta.conf).
+RunResult RunDecoder(const TempFolder& folder, const std::string& args, const std::string& input = "") {
+  return RunInFolder(folder, input + " env XDG_CONFIG_HOME='" + folder.File("cfg") + "' '" +
+                                 VORSTA_DECODE_EXE + "' " + args);
 }
 
 void CopySamples(const TempFolder& folder) {
@@ -173,6 +166,7 @@ TEST(VorstaDecode, AnExportNeverOverwritesAnInput) {
       {"--kiss capture.tlm --tlm 1", "capture.tlm"},
       {"--serverlog all_vorsta.csv --csv", "all_vorsta.csv"},
       {"--mag pass.kss pass_71146.log", "pass.kss"},
+      {"--csv - <all_vorsta.csv", "all_vorsta.csv"},
   };
   for (const auto& c : cases) {
     const std::string before = ReadWholeFile(folder.File(c.input));
@@ -180,6 +174,26 @@ TEST(VorstaDecode, AnExportNeverOverwritesAnInput) {
     EXPECT_EQ(run.exit_status, 1) << c.args << ": " << run.err;
     EXPECT_NE(run.err.find("which was read"), std::string::npos) << c.args << ": " << run.err;
     EXPECT_EQ(ReadWholeFile(folder.File(c.input)), before) << c.args;
+  }
+}
+
+// The archive of the run is read and written by it: no export replaces it.
+TEST(VorstaDecode, AnExportNeverReplacesTheArchiveOfTheRun) {
+  TempFolder folder;
+  CopySamples(folder);
+  for (const char* args : {"--archive all_vorsta.csv --station QZ9XQ --csv pass.kss",
+                           "--archive pass.tlm --station QZ9XQ --tlm 1 pass.kss"}) {
+    const std::string archive = std::string(args).substr(10, std::string(args).find(' ', 10) - 10);
+    // The first run makes the archive, the second would write the export over it.
+    ASSERT_EQ(RunDecoder(folder, std::string(args).substr(0, std::string(args).find(" --", 12)) + " pass.kss")
+                  .exit_status,
+              0);
+    const RunResult run = RunDecoder(folder, args);
+    EXPECT_EQ(run.exit_status, 1) << args;
+    EXPECT_NE(run.err.find("which was read"), std::string::npos) << args << ": " << run.err;
+    ArchiveOpenResult kept = OpenArchive(folder.File(archive));
+    ASSERT_NE(kept.store, nullptr) << kept.error;
+    EXPECT_EQ(kept.store->Check().beacons, 60) << archive;
   }
 }
 
@@ -196,9 +210,14 @@ TEST(VorstaDecode, KeepsEveryBeaconInTheArchiveOnce) {
   EXPECT_NE(first.err.find("pass_71146.log: 0 new beacons kept, 60 already in the archive"),
             std::string::npos)
       << first.err;
+  // Without --station: the station set for the user, else "unknown", said once.
   const RunResult again = RunDecoder(folder, "--archive a.sqlite pass.kss");
   EXPECT_NE(again.err.find("pass.kss: 0 new beacons kept, 60 already in the archive"), std::string::npos)
       << again.err;
+  EXPECT_NE(again.err.find("no station is set"), std::string::npos) << again.err;
+  std::filesystem::create_directories(folder.Path() / "cfg/vorsta");
+  folder.Write("cfg/vorsta/vorsta.conf", "[station]\ncall=QZ9XQ\n");
+  EXPECT_EQ(RunDecoder(folder, "--archive a.sqlite pass_71146.log").exit_status, 0);
 
   ArchiveOpenResult archive = OpenArchive(folder.File("a.sqlite"));
   ASSERT_NE(archive.store, nullptr) << archive.error;
@@ -206,7 +225,7 @@ TEST(VorstaDecode, KeepsEveryBeaconInTheArchiveOnce) {
   ASSERT_TRUE(passes.ok) << passes.error;
   ASSERT_EQ(passes.passes.size(), 1u);
   EXPECT_EQ(passes.passes[0].beacons, 60);
-  EXPECT_EQ(passes.passes[0].stations, std::vector<std::string>{"DL0TEST"});
+  EXPECT_EQ(passes.passes[0].stations, (std::vector<std::string>{"DL0TEST", "QZ9XQ", "unknown"}));
   EXPECT_TRUE(archive.store->Check().problems.empty());
 
   const RunResult bad = RunDecoder(folder, "--archive pass_71146.log pass.kss");
@@ -233,6 +252,46 @@ TEST(VorstaDecode, SigintEndsAnEndlessLoadWithItsSummary) {
     EXPECT_NE(run.err.find("stopped: no export written"), std::string::npos) << run.err;
     EXPECT_EQ(ReadWholeFile(folder.File("all_vorsta.csv")), "a good table\r\n");
   }
+}
+
+// Standard input, a pipe and a FIFO are read once and whole: what they hold is judged from the
+// blocks the load itself reads, whatever their names.
+TEST(VorstaDecode, StandardInputAndFifosAreReadOnceAndWhole) {
+  TempFolder folder;
+  std::string server_log;
+  std::vector<uint8_t> kiss_log;
+  for (int n = 1; n <= 1500; ++n) {
+    BeaconRawValues raw{};
+    raw[0] = 1424870404 + n;
+    const std::vector<uint8_t> frame = EncodeBeaconFrame(raw);
+    server_log += EncodeServerLogLine("2015-02-25 13:20:05", frame) + "\r\n";
+    const std::vector<uint8_t> kiss = EncodeKissFrame(frame);
+    kiss_log.insert(kiss_log.end(), kiss.begin(), kiss.end());
+  }
+  ASSERT_GT(server_log.size(), 256u * 1024);
+  folder.Write("pass.log", server_log);
+  folder.Write("pass.kss", kiss_log);
+  ASSERT_EQ(::mkfifo(folder.File("capture").c_str(), 0600), 0);
+  const struct {
+    const char* args;
+    const char* input;
+  } cases[] = {
+      {"--csv -", "cat pass.log |"},
+      {"--csv -", "cat pass.kss |"},
+      {"--csv - <pass.kss", ""},
+      {"--csv capture", "(cat pass.kss >capture &) &&"},
+      {"--csv capture", "(cat pass.log >capture &) &&"},
+  };
+  for (const auto& c : cases) {
+    const RunResult run = RunDecoder(folder, c.args, c.input);
+    EXPECT_EQ(run.exit_status, 0) << c.input << c.args << ": " << run.err;
+    EXPECT_NE(run.err.find("1500 records decoded from 1 log"), std::string::npos)
+        << c.input << ": " << run.err;
+    EXPECT_EQ(CrLfLines(ReadWholeFile(folder.File("all_vorsta.csv"))).size(), 1501u) << c.input << c.args;
+  }
+  const RunResult picture = RunDecoder(folder, "--csv -", "printf '\\211PNG\\r\\n' |");
+  EXPECT_EQ(picture.exit_status, 1);
+  EXPECT_NE(picture.err.find("- is neither a KISS log nor a server log"), std::string::npos) << picture.err;
 }
 
 TEST(VorstaDecode, ABadCommandLineIsAUsageError) {

@@ -32,5 +32,20 @@ TEST(ChannelCatalogue, TitleShowsTheUnitOnlyWhenThereIsOne) {
   EXPECT_EQ(ChannelByName("battery volt"), -1);
 }
 
+TEST(ChannelCatalogue, TypedNamesMatchWithoutCaseAndSuggestTheNearest) {
+  EXPECT_EQ(ChannelByNameIgnoringCase("battery volt"), 26);
+  EXPECT_EQ(ChannelByNameIgnoringCase("MAG FC Y+"), 124);
+  EXPECT_EQ(ChannelByNameIgnoringCase("Battery  Volt"), -1);
+  const struct {
+    const char* typed;
+    std::vector<int> nearest;
+  } cases[] = {
+      {"Batery Volt", {26}},      {"battery", {26, 27, 28, 29, 30}},
+      {"REVODA temperature", {}}, {"Warp Speed", {}},
+      {"Sat Elev", {115}},
+  };
+  for (const auto& c : cases) EXPECT_EQ(NearestChannels(c.typed, 5), c.nearest) << c.typed;
+}
+
 }  // namespace
 }  // namespace vorsta

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "ingest/block_file.h"
 #include "support/beacon_encoder.h"
 #include "support/temp_folder.h"
 
@@ -29,10 +30,14 @@ Bytes KissBeacons(int64_t first, int64_t last) {
   return out;
 }
 
-std::string ServerLog(int64_t first, int64_t last, const char* line_end) {
+// separator: the character between time and hex (SatNOGS-style tools write "|").
+std::string ServerLog(int64_t first, int64_t last, const char* line_end, char separator = ' ') {
   std::string text;
-  for (int64_t n = first; n <= last; ++n)
-    text += EncodeServerLogLine("2024-03-05 06:07:08", BeaconFrame(n)) + line_end;
+  for (int64_t n = first; n <= last; ++n) {
+    std::string line = EncodeServerLogLine("2024-03-05 06:07:08", BeaconFrame(n));
+    line[19] = separator;
+    text += line + line_end;
+  }
   return text;
 }
 
@@ -86,6 +91,9 @@ TEST(LogLoadTest, InputsAreRecognisedByTheirContent) {
       {"pass.log", ServerLog(1, 3, "\n"), InputKind::kServerLog},
       {"pass.txt", ServerLog(1, 3, "\r\n"), InputKind::kServerLog},
       {"mislabelled.kss", ServerLog(1, 3, "\r"), InputKind::kServerLog},
+      {"satnogs.log", ServerLog(1, 3, "\n", '|'), InputKind::kServerLog},
+      {"tabbed.kss", ServerLog(1, 3, "\r\n", '\t'), InputKind::kServerLog},
+      {"snr.csv", "2015-02-25 13:25:10;12\r\n2015-02-25 13:25:11,9\r\n", InputKind::kContinuum},
       {"pass.csv", "2015-02-25 13:25:10,-85.5\r\n2015-02-25 13:25:11;-80\r\n", InputKind::kContinuum},
       {"header.csv", "time;F lev\n2015-02-25 13:25:10;-85.5\n2015-02-25 13:25:11;-80\n",
        InputKind::kContinuum},
@@ -154,6 +162,36 @@ TEST(LogLoadTest, FilesAreReadInOrderIntoOneFreshStore) {
   EXPECT_NE(load.files[1].error.find("missing.kss"), std::string::npos);
   EXPECT_EQ(ReadWholeFile(files[2].path), ServerLog(3, 4, "\n")) << "an input is only ever read";
   EXPECT_EQ(load.files[3].beacons, 1);
+}
+
+// A log read by what it holds is judged from the blocks its own reading takes, so standard input and
+// pipes are read once and whole; a file that is no log is refused with its name and not read.
+TEST(LogLoadTest, LogsReadByContentAreJudgedFromTheirOwnBlocks) {
+  TempFolder folder;
+  // Far more than the first blocks a judgement looks at.
+  const std::string server_log = ServerLog(1, 3000, "\r\n", '|');
+  ASSERT_GT(server_log.size(), 4 * BlockFile::kBlockSize);
+  const std::vector<LogFile> files = {
+      {folder.Write("pass.kss", server_log), LogKind::kKiss, true},
+      {folder.Write("capture.log", KissBeacons(3001, 3002)), LogKind::kServerLog, true},
+      {folder.Write("notes.txt", "milk\nbread\n"), LogKind::kServerLog, true},
+      {folder.Write("levels.kss", "2015-02-25 13:25:10,-85.5\n"), LogKind::kKiss, true},
+  };
+  RecordStore store;
+  RecordingObserver observer;
+  const LoadSummary load = LoadLogs(store, files, &observer);
+  ASSERT_EQ(load.files.size(), 4u);
+  EXPECT_EQ(load.record_count, 3002);
+  EXPECT_EQ(store.Record(3002).value[0], 3002);
+  EXPECT_EQ(load.files[0].kind, LogKind::kServerLog);
+  EXPECT_EQ(load.files[0].bytes, static_cast<int64_t>(server_log.size()));
+  EXPECT_EQ(load.files[1].kind, LogKind::kKiss);
+  EXPECT_FALSE(load.files[2].opened);
+  EXPECT_EQ(load.files[2].error, files[2].path + " is neither a KISS log nor a server log: not read");
+  EXPECT_FALSE(load.files[3].opened);
+  EXPECT_NE(load.files[3].error.find("holds RF levels, not frames"), std::string::npos);
+  EXPECT_EQ(observer.events.size(), 8u) << "each file starts and finishes once";
+  EXPECT_EQ(ReadWholeFile(files[2].path), "milk\nbread\n");
 }
 
 TEST(LogLoadTest, BeaconsBeyondTheStoreAreCountedAsDropped) {

@@ -1,6 +1,9 @@
 #include "ingest/continuum_store.h"
 
 #include <gtest/gtest.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <filesystem>
@@ -10,6 +13,7 @@
 
 #include "export/value_text.h"
 #include "ingest/block_file.h"
+#include "ingest/civil_time.h"
 #include "ingest/number_rule.h"
 
 namespace vorsta {
@@ -290,11 +294,102 @@ TEST(ContinuumStore, RollBackToMarkUndoesRaisesAndNewRows) {
   EXPECT_EQ(store.Merge("c", "-1"), ContinuumMergeOutcome::kAdded);
   EXPECT_EQ(store.FindKey("c"), 2u);
 
+  // Over the first blocks of rows and back.
+  store.Mark();
+  for (int i = 0; i < 3000; ++i) store.Merge("k" + std::to_string(i), "-1");
+  store.RollBackToMark();
+  EXPECT_EQ(store.RowCount(), 3u);
+  for (int i = 0; i < 3000; ++i) store.Merge("k" + std::to_string(i), "-2");
+  EXPECT_EQ(store.RowText(3002), "k2999;-2");
+  EXPECT_EQ(store.FindKey("k1500"), 1503u);
+
   store.Clear();
   EXPECT_TRUE(store.IsEmpty());
   EXPECT_EQ(store.FindKey("a"), std::nullopt);
   MergeContinuumText("a;-1\r\n", store);
   EXPECT_EQ(Rows(store), std::vector<std::string>{"a;-1"});
+}
+
+// Time keys are kept as seconds and short levels in their rows: every key and level comes back as the
+// file wrote it, time or not, and the RF chart finds a beacon's second in either kind of key.
+TEST(ContinuumStore, KeysAndLevelsComeBackAsTheyWereWritten) {
+  const std::vector<std::string> rows = {
+      "2015-02-25 13:25:10;-85.5",
+      "2015-02-25 13:25:60;-85",           // a leap second: kept as a text
+      "2015-02-30 00:00:00;-80",           // no such date
+      "0000-01-01 00:00:00;1",             // no year 0
+      "0001-01-01 00:00:00;2",             // the first and the last second of the time keys
+      "9999-12-31 23:59:59;3",             // the last second of the time keys
+      "1969-12-31 23:59:59;-0.5",          // before 1970
+      "2015-02-25 13:25:11.5;-70",         // a time key with more after it
+      "2015-02-25 13:25:11;-100.1234567",  // a level too long for its row
+      "2015-02-25 13:25:12;-1234567",      // seven characters: still in its row
+      "x;",                                // a level without a number is skipped
+      "t;-9",
+      ";-1",
+  };
+  std::string text;
+  for (const std::string& row : rows) text += row + "\r\n";
+  ContinuumStore store;
+  MergeContinuumText(text, store);
+  std::vector<std::string> expected = rows;
+  expected.erase(expected.begin() + 10);
+  EXPECT_EQ(Rows(store), expected);
+  for (size_t row = 0; row < store.RowCount(); ++row) {
+    EXPECT_EQ(store.FindKey(store.Key(row)), row) << store.RowText(row);
+  }
+  EXPECT_EQ(store.FindTimeStamp("2015-02-25 13:25:11"), 7u) << "the first row whose key begins with it";
+  EXPECT_EQ(store.FindTimeStamp("2015-02-25 13:25:60"), 1u);
+  EXPECT_EQ(store.FindTimeStamp("2015-02-25 13:25:13"), std::nullopt);
+  EXPECT_EQ(store.FindTimeStamp(""), std::nullopt);
+  EXPECT_EQ(store.Level(8), -100.1234567);
+
+  store.Mark();
+  MergeContinuumText("2015-02-25 13:25:11;-1.23456789\r\nnew key;-0.123456789\r\n2015-02-26 00:00:00.1;5\r\n",
+                     store);
+  EXPECT_EQ(store.FindTimeStamp("2015-02-26 00:00:00"), 13u);
+  store.RollBackToMark();
+  EXPECT_EQ(Rows(store), expected);
+  EXPECT_EQ(store.FindTimeStamp("2015-02-26 00:00:00"), std::nullopt);
+  EXPECT_EQ(store.FindKey("new key"), std::nullopt);
+}
+
+// What the merge of a day of 1-Hz levels and more may hold: at most 32 bytes a distinct time stamp,
+// measured as the growth of the peak resident memory of a child process that merges two million of
+// them, fed in blocks as a file is read.
+TEST(ContinuumStore, ADistinctTimeStampTakesAtMost32Bytes) {
+#if defined(__SANITIZE_ADDRESS__)
+  GTEST_SKIP() << "the address sanitizer keeps freed memory and pads every block";
+#endif
+  constexpr int kStamps = 2'000'000;
+  const pid_t child = ::fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    ContinuumStore store;
+    rusage usage{};
+    ::getrusage(RUSAGE_SELF, &usage);
+    const long before_kb = usage.ru_maxrss;
+    ContinuumMerger merger(store);
+    std::string block;
+    for (int i = 0; i < kStamps; ++i) {
+      block += UtcFrameTimeText(1424822400 + i).substr(0, 19);
+      block += i % 2 == 0 ? ",-85.5\r\n" : ",-90.25\r\n";
+      if (block.size() >= BlockFile::kBlockSize) {
+        merger.Feed(block);
+        block.clear();
+      }
+    }
+    merger.Feed(block);
+    merger.Finish();
+    ::getrusage(RUSAGE_SELF, &usage);
+    const double bytes_per_stamp = static_cast<double>(usage.ru_maxrss - before_kb) * 1024 / kStamps;
+    std::printf("%.1f bytes a distinct time stamp\n", bytes_per_stamp);
+    std::fflush(stdout);
+    ::_exit(store.RowCount() == kStamps && bytes_per_stamp <= 32 ? 0 : 1);
+  }
+  int status = 0;
+  ASSERT_EQ(::waitpid(child, &status, 0), child);
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "more than 32 bytes a time stamp";
 }
 
 class ContinuumFileTest : public ::testing::Test {

@@ -189,6 +189,25 @@ TEST_F(LiveCliTest, PrintsEachBeaconAndWritesTheExportsWhenTheTncCloses) {
   EXPECT_NE(err.find("pass.kss: " + std::to_string(log_bytes) + " bytes recorded"), std::string::npos) << err;
 }
 
+// A recorded session kept in the archive names its log as the source of its receptions: importing that
+// log later adds no reception, each beacon has one.
+TEST_F(LiveCliTest, ARecordedLogImportedLaterIsTheSameSourceAsItsSession) {
+  ReplayServer server({RecordedPass(9, 12, false)}, 9);
+  const DecoderProcess run = Start({"--kiss-tcp", "localhost:" + std::to_string(server.Port()), "--record",
+                                    "pass.kss", "--archive", "archive.sqlite", "--station", "QZ9XQ"});
+  ASSERT_EQ(Wait(run), 0) << run.File("stderr.txt");
+  const std::string import =
+      "cd '" + Path("") + "' && '" + VORSTA_ARCHIVE_EXE +
+      "' --archive archive.sqlite import --station QZ9XQ pass.kss >import.txt 2>&1 && '" +
+      VORSTA_ARCHIVE_EXE + "' --archive archive.sqlite check >check.txt 2>&1";
+  ASSERT_EQ(std::system(import.c_str()), 0) << run.File("import.txt") << run.File("check.txt");
+  EXPECT_NE(run.File("import.txt").find("0 beacons new, 12 beacons already known, 0 receptions added"),
+            std::string::npos)
+      << run.File("import.txt");
+  EXPECT_NE(run.File("check.txt").find(": 12 beacons, 12 receptions, consistent"), std::string::npos)
+      << run.File("check.txt");
+}
+
 TEST_F(LiveCliTest, ARefusedConnectionIsAnErrorAndWritesNothing) {
   const std::string port = std::to_string(UnusedLocalPort());
   const DecoderProcess run = Start({"--kiss-tcp", "127.0.0.1:" + port, "--csv"});

@@ -217,9 +217,13 @@ TEST_F(RecorderTest, AClockFarOffAddsNoTimeStamp) {
   EXPECT_TRUE(ReadBytes(path) == Text(beacon));
 }
 
+// A log is continued frame by frame, and whatever a session or a crashed writer left open before is
+// closed first, so that each session reads back as it came.
 TEST_F(RecorderTest, AnExistingLogIsContinuedFrameByFrame) {
   const std::string path = File("pass.kss");
+  // A stretch of bytes outside any frame, left without the FEND that would end it.
   std::ofstream(path, std::ios::binary) << "earlier";
+  const std::string closing = std::string(KissDeframer::kMaxPositions + 1, '\0') + Text({kFend});
   const Bytes info = EncodeKissInfoFrame("DL0VRS;1;2;3");
   const Bytes beacon = KissBeacon(1);
   const Bytes stamp = EncodeKissTimeStamp(MinuteClockMs(0));
@@ -233,19 +237,52 @@ TEST_F(RecorderTest, AnExistingLogIsContinuedFrameByFrame) {
     LiveDecoder decoder(session, &recorder, nullptr, MinuteClock(readings));
     decoder.Receive(first);
     // A frame is in the file as soon as it ends; an open one is held for its time stamp.
-    EXPECT_EQ(ReadBytes(path), "earlier" + Text(info));
+    EXPECT_EQ(ReadBytes(path), "earlier" + closing + Text(info));
     EXPECT_TRUE(recorder.HoldsFrame());
     decoder.Receive({beacon.data() + 100, beacon.size() - 100});
     EXPECT_EQ(session.RecordCount(), 1);
-    EXPECT_EQ(ReadBytes(path), "earlier" + Text(info) + Text(stamp) + Text(beacon));
-    EXPECT_EQ(recorder.BytesWritten(), static_cast<int64_t>(info.size() + stamp.size() + beacon.size()));
+    EXPECT_EQ(ReadBytes(path), "earlier" + closing + Text(info) + Text(stamp) + Text(beacon));
 
-    // A session that ends inside a frame without Finish() still leaves what it received.
+    // A session that ends inside a frame without Finish() still leaves what it received, as bytes
+    // that read back as skipped.
     decoder.Receive({beacon.data(), 50});
     EXPECT_TRUE(recorder.Close());
   }
-  EXPECT_EQ(ReadBytes(path), "earlier" + Text(info) + Text(stamp) + Text(beacon) +
-                                 std::string(beacon.begin(), beacon.begin() + 50));
+  const std::string cut = std::string(beacon.begin() + 1, beacon.begin() + 50) + Text({kFend});
+  EXPECT_EQ(ReadBytes(path), "earlier" + closing + Text(info) + Text(stamp) + Text(beacon) + cut);
+}
+
+// A frame cut off by the end of a session (SIGTERM, Disconnect) never joins what a later session
+// appends to the same log: the log read back gives the records of both sessions and nothing else, also
+// when an earlier program left the log inside a frame.
+TEST_F(RecorderTest, SessionsAppendedToOneLogReadBackAsTheyCame) {
+  const std::string path = File("pass.kss");
+  const Bytes beacon = KissBeacon(7);
+  // A log left inside a beacon by a writer that never closed it.
+  Bytes crashed = KissBeacon(5);
+  crashed.insert(crashed.end(), beacon.begin(), beacon.begin() + 120);
+  std::ofstream(path, std::ios::binary) << Text(crashed);
+  RecordStore live;
+  int readings = 0;
+  const std::vector<Bytes> sessions = {RecordedPass(3, 4, false), RecordedPass(4, 6, true)};
+  for (size_t s = 0; s < sessions.size(); ++s) {
+    KissLogRecorder recorder(path);
+    RecordStore session;
+    LiveDecoder decoder(session, &recorder, nullptr, MinuteClock(readings));
+    decoder.Receive(sessions[s]);
+    // Each session ends inside a beacon.
+    decoder.Receive({beacon.data(), 150 + 50 * s});
+    decoder.Finish();
+    ASSERT_TRUE(recorder.Close()) << recorder.Error();
+    for (int n = 1; n <= session.RecordCount(); ++n) *live.Append() = session.Record(n);
+  }
+  ASSERT_EQ(live.RecordCount(), 10);
+  RecordStore read_back;
+  LoadLogs(read_back, {{path, LogKind::kKiss}});
+  ASSERT_EQ(read_back.RecordCount(), 11) << "the crashed writer's whole beacon, then both sessions";
+  RecordStore sessions_read;
+  for (int n = 2; n <= read_back.RecordCount(); ++n) *sessions_read.Append() = read_back.Record(n);
+  ExpectSameRecords(sessions_read, live);
 }
 
 // A connection that drops inside a frame: the frame is lost, live and in the log alike, and never

@@ -90,7 +90,8 @@ inline bool IsFramePiece(PieceKind kind) { return kind != PieceKind::kNoise && k
 // bytes sent and a time stamp before each beacon that no time stamp of the stream precedes. A frame
 // cut by the drop is lost: the log holds it without its opening FEND and with a FEND after it, so
 // that it reads back as skipped bytes; a stretch of noise cut by the drop gets that FEND as well. A
-// lone FEND (an empty frame) is not in the log.
+// lone FEND (an empty frame) is not in the log. The end of the session cuts a last piece that lacks its
+// closing FEND the same way, so that the log ends on a frame boundary.
 // at_drop, when given, gets the length of the log as the drop leaves it. cut_piece, when given, gets
 // the index of the piece cut by the drop (or SIZE_MAX).
 inline Bytes ExpectedLiveLog(const std::vector<StreamPiece>& pieces, size_t drop,
@@ -113,9 +114,10 @@ inline Bytes ExpectedLiveLog(const std::vector<StreamPiece>& pieces, size_t drop
       start = end;
       continue;
     }
-    if (start < drop && drop < end) {
-      if (cut_piece != nullptr) *cut_piece = i;
-      const size_t k = drop - start;
+    const bool cut_by_end = i + 1 == pieces.size() && !piece.bytes.empty() && piece.bytes.back() != kFend;
+    if ((start < drop && drop < end) || cut_by_end) {
+      if (cut_piece != nullptr && !cut_by_end) *cut_piece = i;
+      const size_t k = cut_by_end && !(drop < end) ? piece.bytes.size() : drop - start;
       const size_t first = IsFramePiece(piece.kind) ? 1 : 0;
       if (k > first) {
         log.insert(log.end(), piece.bytes.begin() + static_cast<ptrdiff_t>(first),

@@ -53,13 +53,15 @@ class ArchiveCommandsTest : public QObject {
   // A window on the settings shared by the windows of one test (a restart keeps them).
   std::unique_ptr<test::WindowUnderTest> Window() const {
     auto ui = std::make_unique<test::WindowUnderTest>();
-    ui->window.UseSettingsFile(SettingsFile());
+    ui->window.Archive().UseSettingsFile(SettingsFile());
     return ui;
   }
 
   static void ChooseLocation(MainWindow& window, const QString& location) {
-    window.SetArchiveLocationChooser([location](const QString&) { return std::optional<QString>(location); });
-    window.ChooseArchiveLocation();
+    window.Archive().SetLocationChooser(
+        [location](const QString&) { return std::optional<QString>(location); });
+    window.Archive().ChooseLocation();
+    QVERIFY(QTest::qWaitFor([&window] { return window.Archive().IsIdle(); }, 30000));
   }
 
  private slots:
@@ -75,25 +77,28 @@ class ArchiveCommandsTest : public QObject {
     std::vector<ChannelValues> loaded;
     {
       auto first = Window();
-      QVERIFY(first->window.KeepsInArchive());  // on by default
+      QVERIFY(first->window.Archive().KeepsInArchive());  // on by default
       QVERIFY(first->Menus().keep_in_archive->isChecked());
       ChooseLocation(first->window, archive);
       first->window.OpenLogs({log});
+      QVERIFY(first->WaitIdle());
       QCOMPARE(first->Status(), log + QStringLiteral("; 5 new beacons kept, 0 already in the archive"));
       loaded = RecordValues(first->session);
       QCOMPARE(loaded.size(), size_t{5});
       first->window.OpenLogs({log});
+      QVERIFY(first->WaitIdle());
       QCOMPARE(first->Status(), log + QStringLiteral("; 0 new beacons kept, 5 already in the archive"));
     }
 
     auto second = Window();
-    QCOMPARE(second->window.ArchiveLocation(), archive);
+    QCOMPARE(second->window.Archive().Location(), archive);
     std::vector<Pass> offered;
-    second->window.SetPassChooser([&offered](const std::vector<Pass>& passes) {
+    second->window.Archive().SetPassChooser([&offered](const std::vector<Pass>& passes) {
       offered = passes;
       return std::optional<size_t>(0);
     });
     second->Menus().archive_passes->trigger();
+    QVERIFY(second->WaitIdle());
     QCOMPARE(offered.size(), size_t{1});
     QCOMPARE(offered[0].beacons, int64_t{5});
     QCOMPARE(offered[0].start, test::kFirstBeaconMs / 1000);
@@ -101,9 +106,9 @@ class ArchiveCommandsTest : public QObject {
     QCOMPARE(reopened.size(), loaded.size());
     for (size_t i = 0; i < loaded.size(); ++i)
       QVERIFY2(SameValues(reopened[i], loaded[i]), qPrintable(QString::number(i)));
-    QVERIFY2(QString::fromStdString(second->window.CurrentLogPath())
+    QVERIFY2(QString::fromStdString(second->window.Loads().CurrentLogPath())
                  .endsWith(QStringLiteral("/pass_20150225_1325")),
-             second->window.CurrentLogPath().c_str());
+             second->window.Loads().CurrentLogPath().c_str());
     QCOMPARE(second->ValueText(1), QStringLiteral("1"));
   }
 
@@ -114,12 +119,13 @@ class ArchiveCommandsTest : public QObject {
     ChooseLocation(ui->window, PathIn("archive.sqlite"));
     QFile::remove(PathIn("archive.sqlite"));
     ui->Menus().keep_in_archive->trigger();
-    QVERIFY(!ui->window.KeepsInArchive());
+    QVERIFY(!ui->window.Archive().KeepsInArchive());
     ui->window.OpenLogs({log});
+    QVERIFY(ui->WaitIdle());
     QCOMPARE(ui->Status(), log);
     QVERIFY(!QFile::exists(PathIn("archive.sqlite")));
     // Remembered for the next window.
-    QVERIFY(!Window()->window.KeepsInArchive());
+    QVERIFY(!Window()->window.Archive().KeepsInArchive());
   }
 
   void TrendShowsTwoPassesADayApartWithAGapBetween() {
@@ -131,7 +137,9 @@ class ArchiveCommandsTest : public QObject {
     auto ui = Window();
     ChooseLocation(ui->window, PathIn("archive.sqlite"));
     ui->window.OpenLogs({first_log});
+    QVERIFY(ui->WaitIdle());
     ui->window.OpenLogs({second_log});
+    QVERIFY(ui->WaitIdle());
     QVERIFY2(ui->Status().endsWith(QStringLiteral("; 4 new beacons kept, 0 already in the archive")),
              qPrintable(ui->Status()));
 
@@ -140,6 +148,7 @@ class ArchiveCommandsTest : public QObject {
     TrendTab& trend = ui->window.TrendView();
     ui->Channels().setCurrentWidget(&trend);
     ui->window.SelectChannel(1);  // NumResets: the beacon's number
+    QVERIFY(ui->WaitIdle());
     QCOMPARE(trend.Channel(), 1);
     const TrendRows& rows = trend.Rows();
     const double first_day = static_cast<double>(test::kFirstBeaconMs / 1000);
@@ -174,6 +183,7 @@ class ArchiveCommandsTest : public QObject {
     // Zoomed onto the second pass: read again, finer, without the first.
     trend.Chart()->xAxis->setRange(second_day - 10, second_day + 10);
     trend.Refetch();
+    QVERIFY(ui->WaitIdle());
     QVERIFY(trend.Rows().Size() >= 4);
     for (size_t i = 0; i < trend.Rows().Size(); ++i) QVERIFY(!trend.Rows().IsGap(i));
     QCOMPARE(trend.Rows().envelope, false);
@@ -193,6 +203,7 @@ class ArchiveCommandsTest : public QObject {
     ChooseLocation(ui->window, notes);
     QVERIFY2(ui->Status().contains(notes), qPrintable(ui->Status()));
     ui->window.OpenLogs({log});
+    QVERIFY(ui->WaitIdle());
     QVERIFY2(ui->Status().startsWith(log + QStringLiteral("; ")), qPrintable(ui->Status()));
     QVERIFY2(ui->Status().contains(notes), qPrintable(ui->Status()));
     QCOMPARE(ui->session.store.RecordCount(), 4);

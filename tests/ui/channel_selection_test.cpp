@@ -73,7 +73,7 @@ class ChannelSelectionTest : public QObject {
     Load(3);
     Selector(channel)->click();
     QCOMPARE(HistoryCaption(), caption);
-    QCOMPARE(ui_->window.SelectedChannel(), channel);
+    QCOMPARE(ui_->window.Channels().SelectedChannel(), channel);
   }
 
   // Selectors sit in several frames and tabs; one stays checked and its box alone is yellow,
@@ -202,7 +202,7 @@ class ChannelSelectionTest : public QObject {
       QCOMPARE(graph->data()->at(0)->value, 1 + (first_channel + s) / 1000.0);
     }
     QCOMPARE(History()->RowCount(), 3);
-    QCOMPARE(ui_->window.SelectedChannel(), channel);
+    QCOMPARE(ui_->window.Channels().SelectedChannel(), channel);
   }
 
   // Channels outside the groups, the satellite position among them, leave the group chart as it was;

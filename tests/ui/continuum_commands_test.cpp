@@ -51,6 +51,7 @@ class ContinuumCommandsTest : public QObject {
   void OpenContinuum(const QStringList& chosen) {
     next_choice_ = chosen;
     ui_->Menus().open_continuum_file->trigger();
+    QVERIFY(ui_->WaitIdle());
   }
   std::vector<double> RfValues() const { return RfChart()->Series().at(0).values; }
 
@@ -58,9 +59,9 @@ class ContinuumCommandsTest : public QObject {
   void init() {
     QVERIFY(dir_.isValid());
     ui_ = std::make_unique<test::WindowUnderTest>();
-    ui_->window.SetOutputFolders({program_folder_.path(), QString()});
+    ui_->window.Loads().SetOutputFolders({program_folder_.path(), QString()});
     filters_seen_.clear();
-    ui_->window.SetFileChooser([this](const QString&, const QString& filter) {
+    ui_->window.Loads().SetFileChooser([this](const QString&, const QString& filter) {
       filters_seen_.append(filter);
       return next_choice_;
     });
@@ -135,9 +136,10 @@ class ContinuumCommandsTest : public QObject {
   void ContinuumFilesGivenWithLogsMergeAfterTheLoad() {
     ui_->window.OpenLogs(
         {QString::fromLatin1(kSampleContinuum), QString::fromLatin1(VORSTA_SAMPLES_DIR "/pass.kss")});
+    QVERIFY(ui_->WaitIdle());
     QCOMPARE(ui_->session.store.RecordCount(), 60);
     QCOMPARE(ui_->session.continuum.RowCount(), size_t{601});
-    QCOMPARE(QString::fromStdString(ui_->window.CurrentLogPath()),
+    QCOMPARE(QString::fromStdString(ui_->window.Loads().CurrentLogPath()),
              QString::fromLatin1(VORSTA_SAMPLES_DIR "/pass.kss"));
     Rf().CompletePassBox()->setChecked(false);
     QCOMPARE(RfChart()->RowCount(), 60);
@@ -148,6 +150,7 @@ class ContinuumCommandsTest : public QObject {
     OpenContinuum({QString::fromLatin1(kSampleContinuum)});
     next_choice_ = {QString::fromLatin1(VORSTA_SAMPLES_DIR "/pass_71146.log")};
     ui_->Menus().open_server_log->trigger();
+    QVERIFY(ui_->WaitIdle());
     QCOMPARE(ui_->session.store.RecordCount(), 60);
     QCOMPARE(ui_->session.continuum.RowCount(), size_t{601});
   }
@@ -157,14 +160,15 @@ class ContinuumCommandsTest : public QObject {
     const QString log = PathIn("pass.kss");
     QVERIFY(QFile::copy(QStringLiteral(VORSTA_SAMPLES_DIR "/pass.kss"), log));
     ui_->window.OpenLogs({log});
+    QVERIFY(ui_->WaitIdle());
     OpenContinuum({QString::fromLatin1(kSampleContinuum)});
-    QCOMPARE(QString::fromStdString(ui_->window.CurrentLogPath()), log);
+    QCOMPARE(QString::fromStdString(ui_->window.Loads().CurrentLogPath()), log);
     ui_->Menus().write_tlm_file->trigger();
     QCOMPARE(Status(), PathIn("pass.tlm") + QStringLiteral(" has been written"));
     QVERIFY(!QFile::exists(QStringLiteral(VORSTA_SAMPLES_DIR "/pass_continuum.tlm")));
 
     OpenContinuum({});
-    QCOMPARE(QString::fromStdString(ui_->window.CurrentLogPath()), log);
+    QCOMPARE(QString::fromStdString(ui_->window.Loads().CurrentLogPath()), log);
     QCOMPARE(ui_->session.continuum.RowCount(), size_t{601});
     QCOMPARE(RfChart()->RowCount(), 601);
     QVERIFY(!ui_->window.Bottom().Progress()->isVisible());
@@ -179,10 +183,12 @@ class ContinuumCommandsTest : public QObject {
     Rf().CompletePassBox()->setChecked(false);
     QCOMPARE(RfChart()->RowCount(), 0);
     ui_->window.OpenLogs({QStringLiteral(VORSTA_SAMPLES_DIR "/pass.kss")});
+    QVERIFY(ui_->WaitIdle());
     QCOMPARE(RfChart()->RowCount(), 60);
     for (double value : RfValues()) QVERIFY(!std::isnan(value));
     test::WriteKissLog(PathIn("other.kss"), 4);
     ui_->window.OpenLogs({PathIn("other.kss")});
+    QVERIFY(ui_->WaitIdle());
     QCOMPARE(RfChart()->RowCount(), 4);
   }
 
@@ -209,7 +215,7 @@ class ContinuumCommandsTest : public QObject {
   void UnwritableProgramFolderSendsContCsvToTheDataFolder() {
     QTemporaryDir data;
     const QString data_folder = data.filePath(QStringLiteral("vorsta"));
-    ui_->window.SetOutputFolders({dir_.filePath(QStringLiteral("no such folder")), data_folder});
+    ui_->window.Loads().SetOutputFolders({dir_.filePath(QStringLiteral("no such folder")), data_folder});
     OpenContinuum({QString::fromLatin1(kSampleContinuum)});
     const QString written = data_folder + QStringLiteral("/cont.csv");
     QVERIFY(QFile::exists(written));
@@ -217,7 +223,7 @@ class ContinuumCommandsTest : public QObject {
   }
 
   void ContCsvThatCannotBeWrittenIsReported() {
-    ui_->window.SetOutputFolders({dir_.filePath(QStringLiteral("no such folder")), QString()});
+    ui_->window.Loads().SetOutputFolders({dir_.filePath(QStringLiteral("no such folder")), QString()});
     OpenContinuum({QString::fromLatin1(kSampleContinuum)});
     QVERIFY2(!Status().contains(QStringLiteral("has been written")), qPrintable(Status()));
     QVERIFY2(Status().contains(QStringLiteral("cont.csv")), qPrintable(Status()));

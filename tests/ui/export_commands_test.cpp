@@ -49,6 +49,7 @@ class ExportCommandsTest : public QObject {
     QCOMPARE(Lines(PathIn(QStringLiteral("all_vorsta.csv"))).size(), 1);
     test::WriteKissLog(PathIn(QStringLiteral("pass.kss")), 6);
     ui_->window.OpenLogs({PathIn(QStringLiteral("pass.kss"))});
+    QVERIFY(ui_->WaitIdle());
     ui_->Menus().write_csv_file->trigger();
     QCOMPARE(Lines(PathIn(QStringLiteral("all_vorsta.csv"))).size(), 7);
   }
@@ -65,6 +66,7 @@ class ExportCommandsTest : public QObject {
   void ReportAndMagnetometerFilesAreNamedAfterTheLog() {
     test::WriteKissLog(PathIn(QStringLiteral("pass.2015.kss")), 3);
     ui_->window.OpenLogs({PathIn(QStringLiteral("pass.2015.kss"))});
+    QVERIFY(ui_->WaitIdle());
     ui_->Navigator()->setValue(3);
     ui_->Menus().write_tlm_file->trigger();
     const QString report = PathIn(QStringLiteral("pass.2015.tlm"));
@@ -87,6 +89,7 @@ class ExportCommandsTest : public QObject {
     const QString log = PathIn(QStringLiteral("gone/pass.kss"));
     test::WriteKissLog(log, 2);
     ui_->window.OpenLogs({log});
+    QVERIFY(ui_->WaitIdle());
     QVERIFY(QDir(PathIn(QStringLiteral("gone"))).removeRecursively());
     ui_->Menus().write_tlm_file->trigger();
     QVERIFY2(!Status().contains(QStringLiteral("has been written")), qPrintable(Status()));
@@ -109,6 +112,7 @@ class ExportCommandsTest : public QObject {
 
     QDir::setCurrent(window_folder);
     ui_->window.OpenLogs({window_folder + QStringLiteral("/pass.kss")});
+    QVERIFY(ui_->WaitIdle());
     ui_->Navigator()->setValue(7);
     ui_->Menus().write_csv_file->trigger();
     ui_->Menus().write_tlm_file->trigger();

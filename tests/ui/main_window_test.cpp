@@ -135,7 +135,7 @@ class MainWindowTest : public QObject {
         {window.Rf().HairlineBox(), "Check3"},
         {window.Bottom().ScreenshotButton(), "Command1"},
         {ui_->StatusLine(), "Text4"},
-        {channels.PositionText(), "Text2"},
+        {ui_->window.Navigator().PositionText(), "Text2"},
         {ui_->Navigator(), "HScroll1"},
         {window.Bottom().Progress(), "ProgressBar1"},
         {channels.SatelliteTime(), "Label1"},
@@ -279,7 +279,7 @@ class MainWindowTest : public QObject {
     test::FillStore(ui_->session, RecordStore::kCapacity, [](int n, int) { return n; });
     ui_->window.RefreshAfterLoad();
     ui_->Navigator()->setValue(RecordStore::kCapacity);
-    QLineEdit* box = ui_->Channels().PositionText();
+    QLineEdit* box = ui_->window.Navigator().PositionText();
     QCOMPARE(box->text(), QStringLiteral("#10000 / 10000"));
     const int room = box->contentsRect().width() - box->textMargins().left() - box->textMargins().right() - 4;
     QVERIFY2(box->fontMetrics().horizontalAdvance(box->text()) <= room,
@@ -324,7 +324,7 @@ class MainWindowTest : public QObject {
     test::FillStore(ui_->session, 57, [](int n, int) { return n; });
     ui_->window.RefreshAfterLoad();
     std::pair<int, int> asked{};
-    ui_->window.SetRecordNumberChooser([&](int current, int count) {
+    ui_->window.Navigator().SetRecordNumberChooser([&](int current, int count) {
       asked = {current, count};
       return std::optional<int>(33);
     });
@@ -332,7 +332,7 @@ class MainWindowTest : public QObject {
     QCOMPARE(asked, std::make_pair(1, 57));
     QCOMPARE(ui_->PositionText(), QStringLiteral("#33 / 57"));
     QCOMPARE(ui_->ValueText(1), QStringLiteral("33"));
-    ui_->window.SetRecordNumberChooser([](int, int) { return std::optional<int>(); });
+    ui_->window.Navigator().SetRecordNumberChooser([](int, int) { return std::optional<int>(); });
     ui_->Menus().go_to_record->trigger();
     QCOMPARE(ui_->Channels().ShownRecord(), 33);
   }
@@ -343,7 +343,7 @@ class MainWindowTest : public QObject {
     ChannelPanel& channels = ui_->Channels();
     QList<QPair<QString, QColor>> texts = {
         {"status line", ui_->StatusLine()->palette().color(QPalette::Text)},
-        {"position text", channels.PositionText()->palette().color(QPalette::Text)},
+        {"position text", ui_->window.Navigator().PositionText()->palette().color(QPalette::Text)},
         {"unit label", channels.UnitLabel(89)->palette().color(QPalette::WindowText)},
         {"selector", ui_->Selector(89)->palette().color(QPalette::WindowText)},
         {"history caption", ui_->window.History().palette().color(QPalette::WindowText)}};
@@ -390,7 +390,7 @@ class MainWindowTest : public QObject {
     QCOMPARE(selectors.mid(0, 5), (QList<int>{0, 18, 1, 11, 19}));
     QCOMPARE(selectors.mid(17, 3), (QList<int>{89, 93, 85}));
     const QList<QWidget*> bottom = {ui_->window.History().BarsBox(), ui_->window.Bottom().ScreenshotButton(),
-                                    ui_->StatusLine(), ui_->Channels().PositionText()};
+                                    ui_->StatusLine(), ui_->window.Navigator().PositionText()};
     QCOMPARE(chain.mid(chain.indexOf(bottom.front()), 4), bottom);
     QCOMPARE(chain.indexOf(bottom.front()), chain.indexOf(ui_->ValueBox(75)) + 1);
   }

@@ -1,13 +1,16 @@
 // The open commands on the window, with the file dialog replaced by a stand-in: what a load shows,
 // that a cancelled dialog changes nothing, the KISS order, logs from the command line and from a
 // drop recognised by their content, files of other kinds refused and never changed, each file
-// starting without the time or position of the one before, and no load inside another.
+// starting without the time or position of the one before, no load inside another, and a cancelled
+// load (one that would never end: /dev/zero read as a KISS log) leaving the records shown before it.
 #include <QFile>
 #include <QMimeData>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QtTest>
+#include <filesystem>
 #include <memory>
+#include <system_error>
 
 #include "export/value_text.h"
 #include "test_logs.h"
@@ -62,6 +65,7 @@ class OpenCommandsTest : public QObject {
     QVERIFY(enter.isAccepted());
     QDropEvent drop(QPointF(100, 100), Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
     QCoreApplication::sendEvent(&ui_->window, &drop);
+    QVERIFY(ui_->WaitIdle());
   }
 
  private slots:
@@ -70,7 +74,7 @@ class OpenCommandsTest : public QObject {
     ui_ = std::make_unique<test::WindowUnderTest>();
     dialogs_shown_ = 0;
     filters_seen_.clear();
-    ui_->window.SetFileChooser([this](const QString&, const QString& filter) {
+    ui_->window.Loads().SetFileChooser([this](const QString&, const QString& filter) {
       ++dialogs_shown_;
       filters_seen_.append(filter);
       return next_choice_;
@@ -82,6 +86,7 @@ class OpenCommandsTest : public QObject {
     test::WriteKissLog(PathIn("pass.kss"), 57);
     Choose({PathIn("pass.kss")});
     ui_->Menus().open_kiss_file->trigger();
+    QVERIFY(ui_->WaitIdle());
     QCOMPARE(dialogs_shown_, 1);
     QCOMPARE(filters_seen_.front(), QStringLiteral("Log Files (*.kss);;Text Files (*.txt);;All Files (*)"));
     QCOMPARE(ui_->session.store.RecordCount(), 57);
@@ -91,24 +96,27 @@ class OpenCommandsTest : public QObject {
     QCOMPARE(ui_->HistoryCaption(), QStringLiteral("Y- internal Temp (deg C)"));
     QCOMPARE(ui_->HistoryChart()->RowCount(), 57);
     QCOMPARE(QString::fromStdString(ui_->HistoryChart()->RowLabels()[0]), QStringLiteral("13:25:10"));
-    QCOMPARE(QString::fromStdString(ui_->window.CurrentLogPath()), PathIn("pass.kss"));
+    QCOMPARE(QString::fromStdString(ui_->window.Loads().CurrentLogPath()), PathIn("pass.kss"));
     QCOMPARE(ui_->window.windowTitle(), QStringLiteral("VORSTA Telemetry Decoder  (QZ9XQ) - pass.kss"));
   }
 
   void CancelledDialogChangesNothing() {
     test::WriteKissLog(PathIn("a.kss"), 12);
     Choose({PathIn("a.kss")});
-    ui_->window.OpenKissFile();
+    ui_->window.Loads().OpenKissFile();
+    QVERIFY(ui_->WaitIdle());
     ui_->Navigator()->setValue(5);
     const QString shown = ui_->ValueText(1);
     Choose({});
-    ui_->window.OpenKissFile();
-    ui_->window.OpenServerLog();
+    ui_->window.Loads().OpenKissFile();
+    QVERIFY(ui_->WaitIdle());
+    ui_->window.Loads().OpenServerLog();
+    QVERIFY(ui_->WaitIdle());
     QCOMPARE(dialogs_shown_, 3);
     QCOMPARE(ui_->session.store.RecordCount(), 12);
     QCOMPARE(ui_->PositionText(), QStringLiteral("#5 / 12"));
     QCOMPARE(ui_->ValueText(1), shown);
-    QCOMPARE(ui_->window.KissLogPaths().size(), size_t{1});
+    QCOMPARE(ui_->window.Loads().KissLogPaths().size(), size_t{1});
   }
 
   // Chosen as b.kss and A.kss, the logs are read as A.kss then b.kss: records 1..3 come from A.
@@ -119,7 +127,8 @@ class OpenCommandsTest : public QObject {
     QStringList statuses;
     connect(ui_->StatusLine(), &QLineEdit::textChanged, this,
             [&](const QString& text) { statuses.append(text); });
-    ui_->window.OpenKissFile();
+    ui_->window.Loads().OpenKissFile();
+    QVERIFY(ui_->WaitIdle());
     QCOMPARE(statuses, QStringList({PathIn("A.kss"), PathIn("b.kss")}));
     QCOMPARE(ui_->session.store.RecordCount(), 5);
     QCOMPARE(ui_->session.store.Record(1).value[1], 200.0);
@@ -129,7 +138,8 @@ class OpenCommandsTest : public QObject {
 
   void ServerLogCommandUsesItsFilterAndReportsAMissingFile() {
     Choose({PathIn("missing_71146.log")});
-    ui_->window.OpenServerLog();
+    ui_->window.Loads().OpenServerLog();
+    QVERIFY(ui_->WaitIdle());
     QCOMPARE(filters_seen_.front(),
              QStringLiteral("Log Files (*71146*.log);;Server logs (*.log);;All Files (*)"));
     QCOMPARE(ui_->session.store.RecordCount(), 0);
@@ -142,11 +152,12 @@ class OpenCommandsTest : public QObject {
     test::WriteKissLog(PathIn("z.kss"), 1, 30);
     test::WriteKissLog(PathIn("Y.KSS"), 2, 10);
     ui_->window.OpenLogs({PathIn("z.kss"), PathIn("Y.KSS")});
+    QVERIFY(ui_->WaitIdle());
     QCOMPARE(dialogs_shown_, 0);
     QCOMPARE(ui_->session.store.RecordCount(), 3);
     QCOMPARE(ui_->session.store.Record(1).value[1], 10.0);
     QCOMPARE(ui_->session.store.Record(3).value[1], 30.0);
-    QCOMPARE(QString::fromStdString(ui_->window.CurrentLogPath()), PathIn("z.kss"));
+    QCOMPARE(QString::fromStdString(ui_->window.Loads().CurrentLogPath()), PathIn("z.kss"));
   }
 
   // Logs are known by what they hold, whatever their names say.
@@ -157,7 +168,7 @@ class OpenCommandsTest : public QObject {
     QCOMPARE(ui_->session.store.RecordCount(), 4 + 60);
     QCOMPARE(ui_->session.store.Record(1).value[1], 1.0);
     QCOMPARE(ui_->PositionText(), QStringLiteral("#1 / 64"));
-    QCOMPARE(ui_->window.ServerLogPaths().size(), size_t{1});
+    QCOMPARE(ui_->window.Loads().ServerLogPaths().size(), size_t{1});
   }
 
   // A file that is no log and no continuum file is refused: the records on display stay, and no
@@ -165,6 +176,7 @@ class OpenCommandsTest : public QObject {
   void OtherFilesAreRefusedAndLeftAsTheyWere() {
     test::WriteKissLog(PathIn("pass.kss"), 6);
     ui_->window.OpenLogs({PathIn("pass.kss")});
+    QVERIFY(ui_->WaitIdle());
     ui_->Navigator()->setValue(3);
     // A JPEG's start, with line ends of every kind among its bytes.
     static const char kJpegStart[] =
@@ -181,13 +193,14 @@ class OpenCommandsTest : public QObject {
     }
     Drop({PathIn("photo.jpg"), PathIn("notes.txt")});
     ui_->window.OpenLogs({PathIn("notes.txt")});
+    QVERIFY(ui_->WaitIdle());
     for (const auto& [path, bytes] : files) QCOMPARE(ReadBytes(path), bytes);
     QVERIFY2(ui_->Status().contains(QStringLiteral("notes.txt is no KISS log, server log or continuum file")),
              qPrintable(ui_->Status()));
     QCOMPARE(ui_->session.store.RecordCount(), 6);
     QCOMPARE(ui_->PositionText(), QStringLiteral("#3 / 6"));
     QCOMPARE(ui_->ValueText(1), QStringLiteral("3"));
-    QCOMPARE(QString::fromStdString(ui_->window.CurrentLogPath()), PathIn("pass.kss"));
+    QCOMPARE(QString::fromStdString(ui_->window.Loads().CurrentLogPath()), PathIn("pass.kss"));
   }
 
   // Each file starts without the time and satellite position of the file read before it, within a
@@ -195,9 +208,11 @@ class OpenCommandsTest : public QObject {
   void NoFileShowsAnotherFilesTimeOrPosition() {
     test::WriteFile(PathIn("unstamped.kss"), UnstampedKissLog(5));
     ui_->window.OpenLogs({QString::fromLatin1(kSamplePass)});
+    QVERIFY(ui_->WaitIdle());
     QVERIFY(!ui_->session.store.Record(60).time_text.empty());
     QVERIFY(ui_->session.store.Record(60).value[114] != 0);  // the pass's azimuth
     ui_->window.OpenLogs({PathIn("unstamped.kss")});
+    QVERIFY(ui_->WaitIdle());
     QCOMPARE(ui_->session.store.RecordCount(), 5);
     for (int n = 1; n <= 5; ++n) QCOMPARE(ui_->session.store.Record(n).time_text, std::string());
     QCOMPARE(ui_->HistoryChart()->RowLabels(), (std::vector<std::string>{"1", "2", "3", "4", "5"}));
@@ -205,13 +220,16 @@ class OpenCommandsTest : public QObject {
     // In one load: "sample pass.kss" is read before "unstamped.kss".
     QVERIFY(QFile::copy(QString::fromLatin1(kSamplePass), PathIn("sample pass.kss")));
     ui_->window.OpenLogs({PathIn("unstamped.kss"), PathIn("sample pass.kss")});
+    QVERIFY(ui_->WaitIdle());
     QCOMPARE(ui_->session.store.RecordCount(), 65);
     for (int n = 61; n <= 65; ++n) QCOMPARE(ui_->session.store.Record(n).time_text, std::string());
 
     // A server log after a KISS log: its beacons before any position of its own are at position 0.
     Choose({QString::fromLatin1(kSampleServerLog)});
     ui_->window.OpenLogs({QString::fromLatin1(kSamplePass)});
-    ui_->window.OpenServerLog();
+    QVERIFY(ui_->WaitIdle());
+    ui_->window.Loads().OpenServerLog();
+    QVERIFY(ui_->WaitIdle());
     for (int channel : {114, 115, 116}) QCOMPARE(ui_->session.store.Record(1).value[channel], 0.0);
     QCOMPARE(ui_->ValueText(114), QStringLiteral("0"));
   }
@@ -225,11 +243,12 @@ class OpenCommandsTest : public QObject {
     QString refusal;
     QTimer::singleShot(0, this, [&] {
       was_loading = ui_->window.IsLoading();
-      ui_->window.OpenKissFile();
+      ui_->window.Loads().OpenKissFile();
       ui_->window.OpenLogs({PathIn("first.kss")});
       refusal = ui_->Status();
     });
-    ui_->window.OpenKissFile();
+    ui_->window.Loads().OpenKissFile();
+    QVERIFY(ui_->WaitIdle());
     QVERIFY(was_loading);
     QCOMPARE(dialogs_shown_, 1);
     QVERIFY(refusal.contains(QStringLiteral("still being read")));
@@ -237,15 +256,66 @@ class OpenCommandsTest : public QObject {
     QVERIFY(!ui_->window.IsLoading());
   }
 
+  // Escape, or the Cancel button beside the progress bar, stops a load that reads /dev/zero for ever;
+  // the records shown before the load are shown again, also when a first log of it was shown already.
+  void ACancelledLoadLeavesTheRecordsShownBefore_data() {
+    QTest::addColumn<bool>("after_a_first_log");
+    QTest::addColumn<bool>("by_escape");
+    QTest::newRow("Escape while /dev/zero is read") << false << true;
+    QTest::newRow("Cancel button after a first log was shown") << true << false;
+  }
+  void ACancelledLoadLeavesTheRecordsShownBefore() {
+    QFETCH(bool, after_a_first_log);
+    QFETCH(bool, by_escape);
+    ui_->window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&ui_->window));
+    test::WriteKissLog(PathIn("before.kss"), 6);
+    ui_->window.OpenLogs({PathIn("before.kss")});
+    QVERIFY(ui_->WaitIdle());
+    ui_->Navigator()->setValue(3);
+    const QString title = ui_->window.windowTitle();
+
+    // KISS logs are read in name order: a.kss, then z.kss, which never ends.
+    QFile::remove(PathIn("z.kss"));
+    std::error_code linked;
+    std::filesystem::create_symlink("/dev/zero", PathIn("z.kss").toStdString(), linked);
+    QVERIFY2(!linked, linked.message().c_str());
+    test::WriteKissLog(PathIn("a.kss"), 4, 100);
+    Choose(after_a_first_log ? QStringList{PathIn("z.kss"), PathIn("a.kss")} : QStringList{PathIn("z.kss")});
+    ui_->Menus().open_kiss_file->trigger();
+    QVERIFY(ui_->window.IsLoading());
+    if (after_a_first_log) QTRY_COMPARE(ui_->PositionText(), QStringLiteral("#1 / 4"));
+    QTRY_VERIFY(ui_->window.Bottom().CancelButton()->isVisible());
+    QVERIFY(ui_->window.Bottom().Progress()->isVisible());
+    if (by_escape) {
+      QTest::keyClick(ui_->Selector(26), Qt::Key_Escape);
+    } else {
+      QTest::mouseClick(ui_->window.Bottom().CancelButton(), Qt::LeftButton);
+    }
+    QTRY_VERIFY(!ui_->window.IsLoading());
+
+    QCOMPARE(ui_->session.store.RecordCount(), 6);
+    QCOMPARE(ui_->session.store.Record(3).value[1], 3.0);
+    QCOMPARE(ui_->PositionText(), after_a_first_log ? QStringLiteral("#1 / 6") : QStringLiteral("#3 / 6"));
+    QCOMPARE(ui_->ValueText(1), after_a_first_log ? QStringLiteral("1") : QStringLiteral("3"));
+    QCOMPARE(QString::fromStdString(ui_->window.Loads().CurrentLogPath()), PathIn("before.kss"));
+    QCOMPARE(ui_->window.windowTitle(), title);
+    QVERIFY2(ui_->Status().startsWith(QStringLiteral("load cancelled")), qPrintable(ui_->Status()));
+    QVERIFY(!ui_->window.Bottom().Progress()->isVisible());
+    QVERIFY(!ui_->window.Bottom().CancelButton()->isVisible());
+  }
+
   void ValueBoxesOfAChosenServerLogStartEmpty() {
     test::WriteKissLog(PathIn("k.kss"), 3);
     ui_->window.OpenLogs({PathIn("k.kss")});
+    QVERIFY(ui_->WaitIdle());
     QVERIFY(!ui_->ValueText(26).isEmpty());
     Choose({PathIn("none_71146.log")});
-    ui_->window.OpenServerLog();
+    ui_->window.Loads().OpenServerLog();
+    QVERIFY(ui_->WaitIdle());
     QVERIFY(ui_->ValueText(26).isEmpty());
     QVERIFY(ui_->ValueText(0).isEmpty());
-    QCOMPARE(ui_->window.ServerLogPaths().size(), size_t{1});
+    QCOMPARE(ui_->window.Loads().ServerLogPaths().size(), size_t{1});
   }
 };
 

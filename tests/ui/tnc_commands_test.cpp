@@ -61,14 +61,16 @@ class TncCommandsTest : public QObject {
     // An earlier load, which the connection replaces.
     const QString earlier = dir_.filePath(QStringLiteral("earlier.kss"));
     test::WriteKissLog(earlier, 5);
-    ui_->window.SetFileChooser([earlier](const QString&, const QString&) { return QStringList{earlier}; });
+    ui_->window.Loads().SetFileChooser(
+        [earlier](const QString&, const QString&) { return QStringList{earlier}; });
     ui_->Menus().open_kiss_file->trigger();
+    QVERIFY(ui_->WaitIdle());
     QCOMPARE(ui_->session.store.RecordCount(), 5);
 
     ReplayServer server({test::KissLogBytes(20), UnstampedBeacons(20, 21)}, 7, /*hold_last_open=*/true);
     ChooseServer(server.Port(), dir_.path());
     ui_->Menus().connect_tnc->trigger();
-    QVERIFY(ui_->window.IsConnectedToTnc());
+    QVERIFY(ui_->window.Tnc().IsRunning());
     QVERIFY(!ui_->Menus().connect_tnc->isEnabled());
     QVERIFY(ui_->Menus().disconnect_tnc->isEnabled());
     // Until the connection stands the earlier load stays on display.
@@ -91,6 +93,7 @@ class TncCommandsTest : public QObject {
     // Opening logs waits for the end of the session, and says so where the session's state does not
     // write over it.
     ui_->Menus().open_kiss_file->trigger();
+    QVERIFY(ui_->WaitIdle());
     const QString refusal = QStringLiteral("A TNC session is running: choose File, Disconnect first");
     QCOMPARE(ui_->Status(), refusal);
     QCOMPARE(ui_->session.store.RecordCount(), 40);
@@ -100,17 +103,18 @@ class TncCommandsTest : public QObject {
     ui_->Menus().disconnect_tnc->trigger();
     QVERIFY(ui_->Menus().connect_tnc->isEnabled());
     QVERIFY(!ui_->Menus().disconnect_tnc->isEnabled());
-    QVERIFY(!ui_->window.IsConnectedToTnc());
+    QVERIFY(!ui_->window.Tnc().IsRunning());
     QVERIFY2(ui_->Status().startsWith(QStringLiteral("disconnected from 127.0.0.1:")),
              qPrintable(ui_->Status()));
-    const QString log = QString::fromStdString(ui_->window.CurrentLogPath());
+    const QString log = QString::fromStdString(ui_->window.Loads().CurrentLogPath());
     QVERIFY2(QFileInfo(log).fileName().startsWith(QStringLiteral("vorsta_live_")), qPrintable(log));
     QCOMPARE(QFileInfo(log).absolutePath(), QFileInfo(dir_.path()).absoluteFilePath());
     QCOMPARE(ui_->session.store.RecordCount(), 40);
 
     test::WindowUnderTest second;
-    second.window.SetFileChooser([log](const QString&, const QString&) { return QStringList{log}; });
+    second.window.Loads().SetFileChooser([log](const QString&, const QString&) { return QStringList{log}; });
     second.Menus().open_kiss_file->trigger();
+    QVERIFY(second.WaitIdle());
     QCOMPARE(second.session.store.RecordCount(), 40);
     for (int n = 1; n <= 40; ++n) {
       const TelemetryRecord& live = ui_->session.store.Record(n);
@@ -135,7 +139,7 @@ class TncCommandsTest : public QObject {
     QVERIFY(QDir().mkpath(folder));
     ChooseServer(UnusedLocalPort(), folder);
     ui_->Menus().connect_tnc->trigger();
-    QTRY_VERIFY(!ui_->window.IsConnectedToTnc());
+    QTRY_VERIFY(!ui_->window.Tnc().IsRunning());
     QVERIFY2(ui_->Status().startsWith(QStringLiteral("no connection to 127.0.0.1:")),
              qPrintable(ui_->Status()));
     QVERIFY2(ui_->Status().endsWith(QStringLiteral(" - not connected")), qPrintable(ui_->Status()));
@@ -145,16 +149,16 @@ class TncCommandsTest : public QObject {
     QCOMPARE(QDir(folder).entryList(QDir::Files), QStringList());
     QVERIFY(ui_->Menus().connect_tnc->isEnabled());
     QVERIFY(!ui_->Menus().disconnect_tnc->isEnabled());
-    QVERIFY(ui_->window.CurrentLogPath().empty());
+    QVERIFY(ui_->window.Loads().CurrentLogPath().empty());
   }
 
   void CancelOrAMissingLogFolderKeepsTheRecords() {
     test::FillStore(ui_->session, 3, [](int n, int) { return n; });
     ui_->Menus().connect_tnc->trigger();  // cancelled: no settings chosen
-    QVERIFY(!ui_->window.IsConnectedToTnc());
+    QVERIFY(!ui_->window.Tnc().IsRunning());
     ChooseServer(UnusedLocalPort(), dir_.filePath(QStringLiteral("no such folder")));
     ui_->Menus().connect_tnc->trigger();
-    QVERIFY(!ui_->window.IsConnectedToTnc());
+    QVERIFY(!ui_->window.Tnc().IsRunning());
     QVERIFY2(ui_->Status().endsWith(QStringLiteral(" - not connected")), qPrintable(ui_->Status()));
     QCOMPARE(ui_->session.store.RecordCount(), 3);
   }

@@ -26,8 +26,9 @@ class WindowScreenshotTest : public QObject {
 
   void LoadLog(const QString& path) {
     test::WriteKissLog(path, 3);
-    ui_->window.SetFileChooser([path](const QString&, const QString&) { return QStringList{path}; });
+    ui_->window.Loads().SetFileChooser([path](const QString&, const QString&) { return QStringList{path}; });
     ui_->Menus().open_kiss_file->trigger();
+    QVERIFY(ui_->WaitIdle());
   }
 
   // A stand-in converter that writes each argument it gets on a line of its own.
@@ -47,7 +48,7 @@ class WindowScreenshotTest : public QObject {
   void init() {
     QVERIFY(dir_.isValid());
     ui_ = std::make_unique<test::WindowUnderTest>();
-    ui_->window.SetConverterProgram(PathIn(QStringLiteral("no such converter")));
+    ui_->window.Exports().SetConverterProgram(PathIn(QStringLiteral("no such converter")));
     ui_->window.show();
     QVERIFY(QTest::qWaitForWindowExposed(&ui_->window));
   }
@@ -55,7 +56,7 @@ class WindowScreenshotTest : public QObject {
 
   void PictureHoldsTheWindowAndIsNamedAfterTheLog() {
     LoadLog(PathIn(QStringLiteral("pass.kss")));
-    ui_->window.SetImagePath(dir_.path() + QStringLiteral("/"));
+    ui_->window.Exports().SetImagePath(dir_.path() + QStringLiteral("/"));
     // Twice, so that the status line in the picture already says what it says afterwards.
     QPushButton* button = ui_->window.Bottom().ScreenshotButton();
     QTest::mouseClick(button, Qt::LeftButton);
@@ -78,10 +79,10 @@ class WindowScreenshotTest : public QObject {
     const QString folder = PathIn(QStringLiteral("shots with blanks; touch pwned $(touch pwned2)"));
     QVERIFY(QDir().mkpath(folder));
     LoadLog(PathIn(QStringLiteral("sat pass.kss")));
-    ui_->window.SetImagePath(folder + QStringLiteral("/"));
+    ui_->window.Exports().SetImagePath(folder + QStringLiteral("/"));
     const QString arguments_file = PathIn(QStringLiteral("arguments.txt"));
-    ui_->window.SetConverterProgram(FakeConverter(arguments_file));
-    ui_->window.SaveWindowScreenshot();
+    ui_->window.Exports().SetConverterProgram(FakeConverter(arguments_file));
+    ui_->window.Exports().SaveWindowScreenshot();
 
     const QString picture = folder + QStringLiteral("/vorsta_sat pass.bmp");
     QVERIFY(QFile::exists(picture));
@@ -98,15 +99,15 @@ class WindowScreenshotTest : public QObject {
   }
 
   void BeforeAnyLogThePictureIsVorstaBmp() {
-    ui_->window.SetImagePath(dir_.path() + QStringLiteral("/"));
-    ui_->window.SaveWindowScreenshot();
+    ui_->window.Exports().SetImagePath(dir_.path() + QStringLiteral("/"));
+    ui_->window.Exports().SaveWindowScreenshot();
     QVERIFY(QFile::exists(PathIn(QStringLiteral("vorsta.bmp"))));
   }
 
   void PictureThatCannotBeWrittenIsReported() {
     LoadLog(PathIn(QStringLiteral("pass.kss")));
-    ui_->window.SetImagePath(PathIn(QStringLiteral("missing folder/")));
-    ui_->window.SaveWindowScreenshot();
+    ui_->window.Exports().SetImagePath(PathIn(QStringLiteral("missing folder/")));
+    ui_->window.Exports().SaveWindowScreenshot();
     QVERIFY2(Status().startsWith(QStringLiteral("cannot write ")), qPrintable(Status()));
     QVERIFY(!Status().endsWith(QStringLiteral(" saved")));
   }

@@ -7,13 +7,18 @@
 #include <QRadioButton>
 #include <QScrollBar>
 #include <QTemporaryDir>
+#include <QTest>
 
 #include "decode/session.h"
+#include "ui/archive_controller.h"
 #include "ui/bottom_bar.h"
 #include "ui/channel_panel.h"
+#include "ui/export_commands.h"
 #include "ui/group_chart.h"
 #include "ui/history_panel.h"
+#include "ui/load_controller.h"
 #include "ui/main_window.h"
+#include "ui/record_navigator.h"
 #include "ui/rf_tab.h"
 #include "ui/row_chart.h"
 #include "ui/tnc_session.h"
@@ -21,15 +26,16 @@
 namespace vorsta::test {
 
 // The window's settings live in a folder of the test's own, "Keep in archive" off unless a test turns
-// it on, so that no test writes to the user's settings or archive.
+// it on, so that no test writes to the user's settings or archive. Loads and the archive answer on
+// threads of their own: a test waits for them with WaitIdle().
 struct WindowUnderTest {
   QTemporaryDir settings_folder;
   Session session;
   MainWindow window{session};
 
   WindowUnderTest() {
-    window.UseSettingsFile(settings_folder.filePath(QStringLiteral("vorsta.ini")));
-    window.SetKeepInArchive(false);
+    window.Archive().UseSettingsFile(settings_folder.filePath(QStringLiteral("vorsta.ini")));
+    window.Archive().SetKeepInArchive(false);
     window.InitChannelCatalogue();
   }
 
@@ -37,8 +43,8 @@ struct WindowUnderTest {
   const WindowMenus& Menus() const { return window.Menus(); }
   QLineEdit* StatusLine() const { return window.Bottom().StatusLine(); }
   QString Status() const { return StatusLine()->text(); }
-  QScrollBar* Navigator() const { return Channels().Navigator(); }
-  QString PositionText() const { return Channels().PositionText()->text(); }
+  QScrollBar* Navigator() const { return window.Navigator().ScrollBar(); }
+  QString PositionText() const { return window.Navigator().PositionText()->text(); }
   QRadioButton* Selector(int channel) const { return Channels().Selector(channel); }
   QLineEdit* ValueBox(int channel) const { return Channels().ValueBox(channel); }
   QString ValueText(int channel) const { return ValueBox(channel)->text(); }
@@ -46,7 +52,13 @@ struct WindowUnderTest {
   QString HistoryCaption() const { return window.History().title(); }
   GroupChart* Group() const { return &window.Group(); }
   RowChart* RfChart() const { return window.Rf().Chart(); }
-  QString TncState() const { return window.Tnc().StateLine()->text(); }
+  QString TncState() const { return window.Bottom().LiveState()->text(); }
+
+  // No load runs and the archive has answered what it was asked, its beacons kept.
+  [[nodiscard]] bool WaitIdle(int timeout_ms = 30000) const {
+    return QTest::qWaitFor([this] { return !window.Loads().IsRunning() && window.Archive().IsIdle(); },
+                           timeout_ms);
+  }
 };
 
 }  // namespace vorsta::test

@@ -1,0 +1,502 @@
+#include "ui/archive_controller.h"
+
+#include <QDir>
+#include <QPointer>
+#include <QSettings>
+#include <QSignalBlocker>
+#include <QThread>
+#include <QWidget>
+#include <algorithm>
+#include <limits>
+#include <mutex>
+#include <utility>
+
+#include "archive/archive_keeper.h"
+#include "archive/pg_store.h"
+#include "live/retry_delay.h"
+#include "ui/local_path.h"
+
+namespace vorsta {
+
+namespace {
+
+const char kKeepSetting[] = "Archive/Keep";
+const char kLocationSetting[] = "Archive/Location";
+
+// A live session is kept a transaction a second.
+constexpr int kLiveKeepIntervalMs = 1000;
+// An archive that has not answered for this long is said not to answer.
+constexpr int kNotAnsweringMs = 2000;
+// At the end of the program the archive's thread gets this long to keep what waits.
+constexpr unsigned long kEndWaitMs = 5000;
+// A server that failed a transaction is tried again after 1 s, 2 s, 4 s ... 30 s.
+constexpr RetryDelays kRetryDelays{};
+
+// Every time an archive can hold.
+constexpr TimeRange kAllTime{std::numeric_limits<int64_t>::min(), std::numeric_limits<int64_t>::max()};
+
+// An error of the archive, naming the location once.
+QString Located(const QString& shown, const std::string& error) {
+  const QString text = FromLocal(error);
+  return text.contains(shown) ? text : shown + QStringLiteral(": ") + text;
+}
+
+}  // namespace
+
+// How the archive's thread reaches the controller: only while it lives, and never while it is being
+// destroyed.
+struct ArchiveController::Link {
+  std::mutex mutex;
+  ArchiveController* owner = nullptr;
+
+  void Post(std::function<void(ArchiveController&)> call) {
+    const std::lock_guard lock(mutex);
+    if (owner == nullptr) return;
+    ArchiveController* target = owner;
+    QMetaObject::invokeMethod(
+        target, [target, call = std::move(call)] { call(*target); }, Qt::QueuedConnection);
+  }
+};
+
+ArchiveController::ArchiveController(QWidget* dialog_parent)
+    : QObject(dialog_parent),
+      location_chooser_(ArchiveLocationDialogChooser(dialog_parent)),
+      pass_chooser_(PassDialogChooser(dialog_parent)),
+      link_(std::make_shared<Link>()) {
+  link_->owner = this;
+  passes_action_ = new QAction(tr("&Passes..."), this);
+  passes_action_->setObjectName(QStringLiteral("MnuArchivePasses"));
+  keep_action_ = new QAction(tr("&Keep in archive"), this);
+  keep_action_->setObjectName(QStringLiteral("MnuKeepInArchive"));
+  keep_action_->setCheckable(true);
+  location_action_ = new QAction(tr("Archive &location..."), this);
+  location_action_->setObjectName(QStringLiteral("MnuArchiveLocation"));
+  connect(passes_action_, &QAction::triggered, this, &ArchiveController::ChoosePass);
+  connect(keep_action_, &QAction::toggled, this, &ArchiveController::SetKeepInArchive);
+  connect(location_action_, &QAction::triggered, this, &ArchiveController::ChooseLocation);
+
+  ArchiveOpenOptions options;
+  options.connect_timeout_seconds = kConnectTimeoutSeconds;
+  options.statement_timeout_ms = kStatementTimeoutMs;
+  worker_ = new ArchiveWorker(options);
+  thread_ = new QThread;
+  thread_->setObjectName(QStringLiteral("archive"));
+  thread_context_ = new QObject;
+  thread_context_->moveToThread(thread_);
+  thread_->start();
+
+  live_timer_.setInterval(kLiveKeepIntervalMs);
+  connect(&live_timer_, &QTimer::timeout, this, &ArchiveController::EndLiveTransaction);
+  busy_timer_.setSingleShot(true);
+  busy_timer_.setInterval(kNotAnsweringMs);
+  connect(&busy_timer_, &QTimer::timeout, this, [this] {
+    not_answering_ = true;
+    UpdateState();
+  });
+  ReadSettings();
+}
+
+ArchiveController::~ArchiveController() {
+  live_timer_.stop();
+  for (auto& [id, job] : jobs_) job.queue->Close();
+  // What waits is kept once more; then the thread ends.
+  ArchiveWorker* worker = worker_;
+  QMetaObject::invokeMethod(
+      thread_context_, [worker] { worker->KeepReady(); }, Qt::QueuedConnection);
+  QMetaObject::invokeMethod(
+      thread_context_, [] { QThread::currentThread()->quit(); }, Qt::QueuedConnection);
+  {
+    const std::lock_guard lock(link_->mutex);
+    link_->owner = nullptr;
+  }
+  if (thread_->wait(kEndWaitMs)) {
+    delete thread_context_;
+    delete worker_;
+    delete thread_;
+  }
+  // Else a server holds the thread in a call that has no end: it is left to the end of the program
+  // rather than the window kept waiting. What it could not keep is in the session's log.
+}
+
+// ---- Settings and location ----
+
+std::unique_ptr<QSettings> ArchiveController::Settings() const {
+  if (settings_file_.isEmpty())
+    return std::make_unique<QSettings>(QStringLiteral("vorsta"), QStringLiteral("vorsta"));
+  return std::make_unique<QSettings>(settings_file_, QSettings::IniFormat);
+}
+
+void ArchiveController::UseSettingsFile(const QString& path) {
+  settings_file_ = path;
+  ReadSettings();
+}
+
+void ArchiveController::ReadSettings() {
+  const std::unique_ptr<QSettings> settings = Settings();
+  keep_ = settings->value(QString::fromLatin1(kKeepSetting), true).toBool();
+  location_ = settings->value(QString::fromLatin1(kLocationSetting)).toString();
+  const QSignalBlocker quiet(keep_action_);
+  keep_action_->setChecked(keep_);
+  PostLocation();
+}
+
+void ArchiveController::SetKeepInArchive(bool keep) {
+  keep_ = keep;
+  Settings()->setValue(QString::fromLatin1(kKeepSetting), keep);
+  const QSignalBlocker quiet(keep_action_);
+  keep_action_->setChecked(keep);
+}
+
+QString ArchiveController::Location() const {
+  return location_.isEmpty() ? FromLocal(DefaultArchiveLocation()) : location_;
+}
+
+QString ArchiveController::LocationText() const {
+  const std::string location = LocalPath(Location());
+  if (IsPostgresLocation(location)) return FromLocal(PostgresLocationText(location));
+  return QDir::toNativeSeparators(Location());
+}
+
+void ArchiveController::PostLocation() {
+  const std::string location = LocalPath(Location());
+  is_server_ = IsPostgresLocation(location);
+  OnArchiveThread([location](ArchiveWorker& worker) { worker.SetLocation(location); });
+}
+
+void ArchiveController::ChooseLocation() {
+  if (refuse_ && refuse_()) return;
+  const std::optional<QString> chosen = location_chooser_(Location());
+  if (!chosen || chosen->isEmpty()) return;
+  location_ = *chosen;
+  Settings()->setValue(QString::fromLatin1(kLocationSetting), location_);
+  PostLocation();
+  emit ArchiveChanged();
+  // Opened now, so that a location that is no archive of ours is told at once.
+  const QString shown = LocationText();
+  Ask<QString>(
+      this,
+      [](ArchiveWorker& worker) {
+        std::string error;
+        worker.ToKeep(error);
+        return FromLocal(error);
+      },
+      [this, shown](const QString& error) {
+        emit Message(error.isEmpty() ? tr("archive ") + shown : error);
+      });
+}
+
+// ---- The archive's thread ----
+
+void ArchiveController::OnArchiveThread(std::function<void(ArchiveWorker&)> work) {
+  ArchiveWorker* worker = worker_;
+  std::shared_ptr<Link> link = link_;
+  QMetaObject::invokeMethod(
+      thread_context_,
+      [worker, link, work = std::move(work)] {
+        link->Post([](ArchiveController& controller) { controller.OnBusy(true); });
+        work(*worker);
+        link->Post([](ArchiveController& controller) { controller.OnBusy(false); });
+      },
+      Qt::QueuedConnection);
+}
+
+template <typename Answer>
+void ArchiveController::Ask(QObject* context, std::function<Answer(ArchiveWorker&)> work,
+                            std::function<void(Answer)> done) {
+  ++queries_;
+  const QPointer<QObject> guard(context);
+  std::shared_ptr<Link> link = link_;
+  OnArchiveThread([link, guard, work = std::move(work), done = std::move(done)](ArchiveWorker& worker) {
+    auto answer = std::make_shared<Answer>(work(worker));
+    link->Post([guard, answer, done](ArchiveController& controller) {
+      --controller.queries_;
+      if (guard) done(std::move(*answer));
+      controller.UpdateState();
+    });
+  });
+}
+
+void ArchiveController::OnBusy(bool busy) {
+  if (busy) {
+    if (!busy_timer_.isActive()) busy_timer_.start();
+    return;
+  }
+  busy_timer_.stop();
+  if (not_answering_) {
+    not_answering_ = false;
+    UpdateState();
+  }
+}
+
+// ---- Passes ----
+
+void ArchiveController::ChoosePass() {
+  if (refuse_ && refuse_()) return;
+  const QString shown = LocationText();
+  struct Listed {
+    QString error;
+    std::vector<Pass> passes;
+  };
+  Ask<Listed>(
+      this,
+      [shown](ArchiveWorker& worker) {
+        Listed listed;
+        std::string error;
+        ArchiveStore* store = worker.ToRead(error);
+        if (store == nullptr) {
+          if (!error.empty()) listed.error = Located(shown, error);
+          return listed;
+        }
+        PassesResult result = ListPasses(*store, kAllTime);
+        if (!result.ok) listed.error = Located(shown, result.error);
+        listed.passes = std::move(result.passes);
+        return listed;
+      },
+      [this, shown](Listed listed) {
+        if (!listed.error.isEmpty()) {
+          emit Message(listed.error);
+          return;
+        }
+        if (listed.passes.empty()) {
+          emit Message(shown + tr(": no pass in the archive"));
+          return;
+        }
+        std::reverse(listed.passes.begin(), listed.passes.end());
+        const std::optional<size_t> chosen = pass_chooser_(listed.passes);
+        if (!chosen || *chosen >= listed.passes.size()) return;
+        emit PassChosen(listed.passes[*chosen]);
+      });
+}
+
+void ArchiveController::ReadPass(const Pass& pass, QObject* context, std::function<void(PassRecords)> done) {
+  const QString shown = LocationText();
+  Ask<PassRecords>(
+      context,
+      [shown, pass](ArchiveWorker& worker) {
+        PassRecords answer;
+        std::string error;
+        ArchiveStore* store = worker.ToRead(error);
+        if (store == nullptr) {
+          answer.error = error.empty() ? shown + tr(": no archive") : Located(shown, error);
+          return answer;
+        }
+        const StoreStatus read = LoadPass(*store, pass, answer.records);
+        if (!read.ok) answer.error = Located(shown, read.error);
+        return answer;
+      },
+      std::move(done));
+}
+
+// ---- Trend ----
+
+void ArchiveController::ReadSpan(QObject* context, std::function<void(Span)> done) {
+  Ask<Span>(
+      context,
+      [](ArchiveWorker& worker) {
+        Span span;
+        std::string error;
+        ArchiveStore* store = worker.ToRead(error);
+        if (store == nullptr) {
+          span.error = FromLocal(error);
+          return span;
+        }
+        span.first = store->BeaconTimeFrom(std::numeric_limits<int64_t>::min());
+        span.last = store->BeaconTimeBefore(std::numeric_limits<int64_t>::max());
+        return span;
+      },
+      std::move(done));
+}
+
+void ArchiveController::ReadTrend(int channel, const TimeRange& range, int buckets, QObject* context,
+                                  std::function<void(TrendAnswer)> done) {
+  const QString shown = LocationText();
+  Ask<TrendAnswer>(
+      context,
+      [shown, channel, range, buckets](ArchiveWorker& worker) {
+        TrendAnswer answer;
+        std::string error;
+        ArchiveStore* store = worker.ToRead(error);
+        if (store == nullptr) {
+          answer.error = error.empty() ? QString() : Located(shown, error);
+          return answer;
+        }
+        TrendResult trend = vorsta::Trend(*store, channel, range, buckets);
+        if (!trend.ok) answer.error = Located(shown, trend.error);
+        answer.buckets = std::move(trend.buckets);
+        return answer;
+      },
+      std::move(done));
+}
+
+void ArchiveController::ReadStations(const TimeRange& range, QObject* context,
+                                     std::function<void(std::vector<std::string>)> done) {
+  Ask<std::vector<std::string>>(
+      context,
+      [range](ArchiveWorker& worker) {
+        std::vector<std::string> stations;
+        std::string error;
+        if (ArchiveStore* store = worker.ToRead(error)) {
+          if (!store->Stations(range, stations).ok) stations.clear();
+        }
+        return stations;
+      },
+      std::move(done));
+}
+
+// ---- Keeping ----
+
+std::shared_ptr<KeepingQueue> ArchiveController::StartKeeping(Keeping kind,
+                                                              std::function<void(const QString&)> ended) {
+  if (!keep_) return nullptr;
+  const int id = next_job_++;
+  std::shared_ptr<Link> link = link_;
+  // A load waits for room rather than lose a beacon; a live session cannot wait.
+  auto queue = std::make_shared<KeepingQueue>(
+      kWaitingCapacity,
+      kind == Keeping::kLoad ? KeepingQueue::WhenFull::kWait : KeepingQueue::WhenFull::kDrop,
+      [link] { link->Post([](ArchiveController& controller) { controller.KeepReady(); }); });
+  Job& job = jobs_[id];
+  job.queue = queue;
+  job.kind = kind;
+  job.ended = std::move(ended);
+  OnArchiveThread([id, queue](ArchiveWorker& worker) { worker.AddJob(id, queue); });
+  if (kind == Keeping::kLiveSession && !live_timer_.isActive()) live_timer_.start();
+  return queue;
+}
+
+void ArchiveController::FinishKeeping(const std::shared_ptr<KeepingQueue>& queue, bool cancelled) {
+  if (queue == nullptr) return;
+  for (auto& [id, job] : jobs_) {
+    if (job.queue != queue) continue;
+    job.finishing = true;
+    if (cancelled) {
+      queue->Cancel();
+    } else {
+      queue->Close();
+    }
+    KeepReady();
+    EndJobIfDone(id);
+    return;
+  }
+}
+
+BeaconSink::BeaconTap ArchiveController::StartLiveSession() {
+  EndLiveSession();
+  live_queue_ = StartKeeping(Keeping::kLiveSession, [this](const QString& text) {
+    if (!text.isEmpty()) emit Kept(text);
+  });
+  if (live_queue_ == nullptr) return {};
+  return [queue = live_queue_](const ReceivedFrame& frame, const TelemetryRecord& record) {
+    queue->Push(frame, record);
+  };
+}
+
+void ArchiveController::EndLiveSession() {
+  FinishKeeping(live_queue_);
+  live_queue_.reset();
+}
+
+void ArchiveController::EndLiveTransaction() {
+  bool live = false;
+  for (auto& [id, job] : jobs_) {
+    if (job.kind != Keeping::kLiveSession || job.finishing) continue;
+    live = true;
+    job.queue->EndTransaction();
+  }
+  if (!live) live_timer_.stop();
+  UpdateState();
+}
+
+void ArchiveController::KeepReady() {
+  std::shared_ptr<Link> link = link_;
+  OnArchiveThread([link](ArchiveWorker& worker) {
+    if (!worker.HasJobs()) return;
+    ArchiveWorker::KeepStep step = worker.KeepReady();
+    link->Post([step = std::move(step)](ArchiveController& controller) { controller.OnKeepStep(step); });
+  });
+}
+
+void ArchiveController::OnKeepStep(const ArchiveWorker::KeepStep& step) {
+  for (const ArchiveWorker::JobReport& report : step.reports) {
+    const auto found = jobs_.find(report.id);
+    if (found == jobs_.end()) continue;
+    Job& job = found->second;
+    job.kept = report.kept;
+    job.kept_any = report.kept_any;
+    job.error = FromLocal(report.error);
+    job.done = report.finished;
+  }
+  if (step.retry) {
+    retry_reason_ = FromLocal(step.retry_reason);
+    if (!retry_due_) {
+      retry_due_ = true;
+      retry_delay_ = NextRetryDelay(retry_delay_, kRetryDelays);
+      QTimer::singleShot(retry_delay_, this, [this] {
+        retry_due_ = false;
+        KeepReady();
+      });
+    }
+  } else if (!step.reports.empty()) {
+    retry_reason_.clear();
+    retry_delay_ = std::chrono::milliseconds(0);
+  }
+  for (const ArchiveWorker::JobReport& report : step.reports) EndJobIfDone(report.id);
+  UpdateState();
+}
+
+void ArchiveController::EndJobIfDone(int id) {
+  const auto found = jobs_.find(id);
+  if (found == jobs_.end() || !found->second.finishing || !found->second.done) return;
+  const Job job = std::move(found->second);
+  jobs_.erase(found);
+  if (job.ended) job.ended(JobText(job));
+  if (job.kept_any) emit ArchiveChanged();
+  UpdateState();
+}
+
+QString ArchiveController::JobText(const Job& job) const {
+  // A live session that never received a beacon has nothing to say.
+  if (job.kind == Keeping::kLiveSession && job.queue->Received() == 0 && job.error.isEmpty()) return {};
+  const QString kept = QString::fromStdString(KeptText(job.kept));
+  QString dropped;
+  if (const int64_t count = job.queue->Dropped(); count > 0) {
+    dropped = tr("; %1 beacons not kept: at most %2 wait while the archive does not answer")
+                  .arg(count)
+                  .arg(kWaitingCapacity);
+  }
+  if (job.error.isEmpty()) return kept + dropped;
+  const QString shown = LocationText();
+  const QString error = job.error.contains(shown) ? job.error : shown + QStringLiteral(": ") + job.error;
+  if (!job.kept_any) return error + tr(" - nothing kept in the archive") + dropped;
+  return error + tr(" - the rest not kept in the archive; ") + kept + dropped;
+}
+
+void ArchiveController::UpdateState() {
+  size_t waiting = 0;
+  int64_t dropped = 0;
+  QString failure;
+  for (const auto& [id, job] : jobs_) {
+    waiting += job.queue->Waiting();
+    dropped += job.queue->Dropped();
+    if (!job.error.isEmpty() && !job.finishing) failure = JobText(job);
+  }
+  QString text;
+  if (not_answering_ || !retry_reason_.isEmpty()) {
+    text = is_server_
+               ? tr("archive server not answering, retrying; beacons are kept locally until it answers")
+               : tr("archive busy, waiting; beacons are kept locally until it is free");
+    if (waiting > 0) text += tr(" (%1 waiting)").arg(waiting);
+    if (!retry_reason_.isEmpty()) text += QStringLiteral("; ") + retry_reason_;
+  } else if (!failure.isEmpty()) {
+    text = failure;
+  }
+  if (dropped > 0) {
+    if (!text.isEmpty()) text += QStringLiteral("; ");
+    text += tr("%1 beacons not kept: at most %2 wait while the archive does not answer")
+                .arg(dropped)
+                .arg(kWaitingCapacity);
+  }
+  emit StateChanged(text);
+}
+
+}  // namespace vorsta

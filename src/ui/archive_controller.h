@@ -1,0 +1,178 @@
+// The window's telemetry archive: where it is and whether loads and live sessions are kept in it (both
+// remembered), the Archive menu's commands ("Passes...", "Keep in archive", "Archive location..."), and
+// every use of the archive: keeping, passes and trend queries. Each runs on the archive's own thread and
+// answers on this one, so that a server that does not answer never holds up the window: connections and
+// statements have timeouts, what waits is shown, and a live session's beacons wait in memory (at most
+// kWaitingCapacity, the rest counted and said) until the server answers again.
+#pragma once
+
+#include <QAction>
+#include <QObject>
+#include <QString>
+#include <QTimer>
+#include <chrono>
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "archive/archive.h"
+#include "decode/beacon_sink.h"
+#include "ui/archive_choosers.h"
+#include "ui/archive_worker.h"
+#include "ui/keeping_queue.h"
+
+class QSettings;
+class QThread;
+class QWidget;
+
+namespace vorsta {
+
+class ArchiveController : public QObject {
+  Q_OBJECT
+
+ public:
+  // Beacons of one load or live session that wait in memory for the archive, at most.
+  static constexpr size_t kWaitingCapacity = 20000;
+  // A server gets this long to connect, and a statement this long to run.
+  static constexpr int kConnectTimeoutSeconds = 5;
+  static constexpr int kStatementTimeoutMs = 60000;
+
+  explicit ArchiveController(QWidget* dialog_parent);
+  ~ArchiveController() override;
+
+  QAction* PassesAction() const { return passes_action_; }      // MnuArchivePasses
+  QAction* KeepAction() const { return keep_action_; }          // MnuKeepInArchive, checkable
+  QAction* LocationAction() const { return location_action_; }  // MnuArchiveLocation
+
+  // The settings ("Keep in archive", the location) read from and written to this INI file instead of the
+  // user's settings; read at once.
+  void UseSettingsFile(const QString& path);
+  void SetLocationChooser(ArchiveLocationChooser chooser) { location_chooser_ = std::move(chooser); }
+  void SetPassChooser(PassChooser chooser) { pass_chooser_ = std::move(chooser); }
+  // Asked before a command that must not run beside a load: true when it must not, having said why.
+  void SetRefusal(std::function<bool()> refuse) { refuse_ = std::move(refuse); }
+
+  bool KeepsInArchive() const { return keep_; }
+  void SetKeepInArchive(bool keep);
+  // The archive in use: the location setting, else the default location.
+  QString Location() const;
+  // The location as messages show it, never with a password.
+  QString LocationText() const;
+  // "Archive location...": the location chosen is opened at once, so that one that is no archive of ours
+  // is told at once.
+  void ChooseLocation();
+  // "Passes...": the passes listed, newest first; the one the user picks comes as PassChosen.
+  void ChoosePass();
+
+  enum class Keeping { kLoad, kLiveSession };
+  // A queue for the beacons of a load (EndTransaction after each log) or a live session (a transaction
+  // a second); null when keeping is off. `ended` hears, on this thread, what was kept, once FinishKeeping
+  // was called and every beacon was kept or given up; an empty text when there is nothing to say.
+  std::shared_ptr<KeepingQueue> StartKeeping(Keeping kind, std::function<void(const QString&)> ended);
+  // No more beacons: what waits is kept, then `ended` is told. A cancelled load drops its unread log.
+  void FinishKeeping(const std::shared_ptr<KeepingQueue>& queue, bool cancelled = false);
+  // The tap of a live session that starts now (empty when keeping is off); what the session kept is said
+  // by Kept once EndLiveSession was called and all of it was kept or given up.
+  BeaconSink::BeaconTap StartLiveSession();
+  void EndLiveSession();
+
+  // Queries. Each answer comes on this thread, unless `context` is gone by then; error names the
+  // location. A file location without an archive yet answers as an empty archive.
+  struct PassRecords {
+    QString error;
+    std::vector<TelemetryRecord> records;
+  };
+  void ReadPass(const Pass& pass, QObject* context, std::function<void(PassRecords)> done);
+  struct Span {
+    QString error;
+    std::optional<int64_t> first;  // the first and last beacon time; none in an empty archive
+    std::optional<int64_t> last;
+  };
+  void ReadSpan(QObject* context, std::function<void(Span)> done);
+  struct TrendAnswer {
+    QString error;
+    std::vector<TrendBucket> buckets;
+  };
+  void ReadTrend(int channel, const TimeRange& range, int buckets, QObject* context,
+                 std::function<void(TrendAnswer)> done);
+  void ReadStations(const TimeRange& range, QObject* context,
+                    std::function<void(std::vector<std::string>)> done);
+
+  // Nothing is asked of the archive or waits for it.
+  bool IsIdle() const { return queries_ == 0 && jobs_.empty(); }
+
+ signals:
+  // For the status line.
+  void Message(const QString& text);
+  // The archive's state when it must be said (a server not answering, beacons dropped or not kept);
+  // empty when all is well.
+  void StateChanged(const QString& text);
+  // What a live session kept, to be added to the status line.
+  void Kept(const QString& text);
+  // Beacons were kept, or the location changed: views of the archive read it again.
+  void ArchiveChanged();
+  void PassChosen(const Pass& pass);
+
+ private:
+  struct Link;
+  struct Job {
+    std::shared_ptr<KeepingQueue> queue;
+    Keeping kind = Keeping::kLoad;
+    std::function<void(const QString&)> ended;
+    bool finishing = false;  // FinishKeeping was called
+    bool done = false;       // the archive's thread has done with it
+    KeepSummary kept;
+    bool kept_any = false;
+    QString error;
+  };
+
+  std::unique_ptr<QSettings> Settings() const;
+  void ReadSettings();
+  // Runs `work` on the archive's thread; `done` gets its answer here.
+  template <typename Answer>
+  void Ask(QObject* context, std::function<Answer(ArchiveWorker&)> work, std::function<void(Answer)> done);
+  // Runs `work` on the archive's thread, the window told when it takes long.
+  void OnArchiveThread(std::function<void(ArchiveWorker&)> work);
+  void PostLocation();
+  // Commits what is ready on the archive's thread.
+  void KeepReady();
+  void OnKeepStep(const ArchiveWorker::KeepStep& step);
+  void EndJobIfDone(int id);
+  QString JobText(const Job& job) const;
+  void OnBusy(bool busy);
+  void UpdateState();
+  void EndLiveTransaction();
+
+  QAction* passes_action_ = nullptr;
+  QAction* keep_action_ = nullptr;
+  QAction* location_action_ = nullptr;
+  ArchiveLocationChooser location_chooser_;
+  PassChooser pass_chooser_;
+  std::function<bool()> refuse_;
+  QString settings_file_;  // empty: the user's settings
+  bool keep_ = true;
+  QString location_;  // empty: the default location
+  bool is_server_ = false;
+
+  QThread* thread_ = nullptr;
+  QObject* thread_context_ = nullptr;  // lives on thread_: what runs there is posted to it
+  ArchiveWorker* worker_ = nullptr;    // used on thread_ only
+  std::shared_ptr<Link> link_;         // how thread_ reaches this object while it lives
+  bool retry_due_ = false;             // a retry of the server is planned
+  std::chrono::milliseconds retry_delay_{0};
+
+  int queries_ = 0;
+  int next_job_ = 1;
+  std::map<int, Job> jobs_;
+  std::shared_ptr<KeepingQueue> live_queue_;  // of the running live session
+  QTimer live_timer_;                         // a live session's transaction a second
+  QTimer busy_timer_;                         // how long the archive may take before it is said not to answer
+  bool not_answering_ = false;
+  QString retry_reason_;  // why the last transaction of a server failed; empty once one succeeds
+};
+
+}  // namespace vorsta

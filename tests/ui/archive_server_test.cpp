@@ -1,0 +1,217 @@
+// The window while its archive server does not answer: the PostgreSQL server of the test, stopped with
+// SIGSTOP for 5 s during a 10,000-beacon load, a pass opening and a live session. The window's event loop
+// never waits for the server (a timer ticking every 10 ms records the longest gap between its ticks; a gap
+// over 1 s fails, and the longest is printed), the state is said while the server does not answer, and
+// every beacon is kept once it answers again.
+#include <signal.h>
+#include <sys/types.h>
+
+#include <QTemporaryDir>
+#include <QtTest>
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "local_postgres.h"
+#include "replay_server.h"
+#include "stall_probe.h"
+#include "test_logs.h"
+#include "window_under_test.h"
+
+namespace vorsta {
+
+namespace {
+
+constexpr auto kPause = std::chrono::seconds(5);
+constexpr double kLongestStallMs = 1000;
+// The probe's timer wants to tick every 10 ms.
+constexpr int kTickMs = 10;
+constexpr int kLoadBeacons = 10000;
+constexpr int kLiveBeacons = 60;
+
+// The server's processes: the postmaster (the first line of postmaster.pid in its data folder) and every
+// process it started.
+std::vector<pid_t> ServerProcesses(LocalPostgres& server, const std::string& url) {
+  std::vector<std::vector<std::string>> rows;
+  if (!server.Run(url, "SHOW data_directory", &rows).empty() || rows.empty() || rows[0].empty()) return {};
+  std::ifstream pid_file(rows[0][0] + "/postmaster.pid");
+  pid_t postmaster = 0;
+  if (!(pid_file >> postmaster) || postmaster <= 0) return {};
+  std::vector<pid_t> processes{postmaster};
+  std::error_code ec;
+  for (const auto& entry : std::filesystem::directory_iterator("/proc", ec)) {
+    std::ifstream stat(entry.path() / "stat");
+    std::string line;
+    if (!std::getline(stat, line)) continue;
+    // "pid (name) state ppid ...": the name may hold blanks and parentheses.
+    const size_t name_end = line.rfind(')');
+    if (name_end == std::string::npos) continue;
+    char state = 0;
+    long parent = 0;
+    if (std::sscanf(line.c_str() + name_end + 1, " %c %ld", &state, &parent) != 2) continue;
+    if (parent == postmaster) processes.push_back(static_cast<pid_t>(std::stol(line)));
+  }
+  return processes;
+}
+
+// Stops every process of the server now and lets them go on after kPause, whatever the window does
+// meanwhile; at the latest when this object goes.
+class ServerPause {
+ public:
+  explicit ServerPause(std::vector<pid_t> processes) : processes_(std::move(processes)) {
+    for (const pid_t pid : processes_) ::kill(pid, SIGSTOP);
+    continuer_ = std::thread([this] {
+      std::this_thread::sleep_for(kPause);
+      Continue();
+    });
+  }
+  ~ServerPause() {
+    continuer_.join();
+    Continue();
+  }
+  ServerPause(const ServerPause&) = delete;
+  ServerPause& operator=(const ServerPause&) = delete;
+
+ private:
+  void Continue() {
+    for (const pid_t pid : processes_) ::kill(pid, SIGCONT);
+  }
+  std::vector<pid_t> processes_;
+  std::thread continuer_;
+};
+
+}  // namespace
+
+class ArchiveServerTest : public QObject {
+  Q_OBJECT
+
+ private:
+  QTemporaryDir dir_;
+  std::unique_ptr<LocalPostgres> server_;
+
+  // A window that keeps in a new database of the server, and every archive state it says.
+  std::unique_ptr<test::WindowUnderTest> Window(QStringList& states, std::string& url) {
+    url = server_->NewDatabase();
+    auto ui = std::make_unique<test::WindowUnderTest>();
+    ui->window.Archive().SetKeepInArchive(true);
+    const QString location = QString::fromStdString(url);
+    ui->window.Archive().SetLocationChooser(
+        [location](const QString&) { return std::optional<QString>(location); });
+    ui->window.Archive().ChooseLocation();
+    connect(&ui->window.Archive(), &ArchiveController::StateChanged, this, [&states](const QString& text) {
+      if (!text.isEmpty()) states.append(text);
+    });
+    return ui;
+  }
+
+  static bool SaidNotAnswering(const QStringList& states) {
+    for (const QString& state : states) {
+      if (state.startsWith(
+              QStringLiteral("archive server not answering, retrying; beacons are kept locally")))
+        return true;
+    }
+    return false;
+  }
+
+ private slots:
+  void initTestCase() {
+    QVERIFY(dir_.isValid());
+    std::string problem;
+    server_ = LocalPostgres::Launch(problem);
+    if (server_ == nullptr) {
+      if (qEnvironmentVariable("VORSTA_REQUIRE_POSTGRES") == QStringLiteral("1")) QFAIL(problem.c_str());
+      QSKIP(problem.c_str());
+    }
+  }
+
+  void LoadAndPassOpeningNeverWaitForTheServer() {
+    QStringList states;
+    std::string url;
+    auto ui = Window(states, url);
+    QVERIFY(ui->WaitIdle());
+    QVERIFY2(ui->Status().startsWith(QStringLiteral("archive postgresql://")), qPrintable(ui->Status()));
+    const QString log = dir_.filePath(QStringLiteral("10000.kss"));
+    test::WriteKissLog(log, kLoadBeacons);
+
+    {
+      test::StallProbe probe(kTickMs);
+      probe.Start();
+      const std::vector<pid_t> processes = ServerProcesses(*server_, url);
+      QVERIFY(processes.size() > 1);  // the postmaster and the processes it started
+      const ServerPause pause(processes);
+      ui->window.OpenLogs({log});
+      QTRY_VERIFY_WITH_TIMEOUT(!ui->window.IsLoading(), 30000);
+      QCOMPARE(ui->PositionText(), QStringLiteral("#1 / 10000"));
+      QVERIFY(ui->WaitIdle(60000));
+      const double stall = probe.LongestMs();
+      std::printf("longest event-loop stall, 10000-beacon load, server stopped 5 s: %.0f ms\n", stall);
+      QVERIFY2(stall < kLongestStallMs, qPrintable(QString::number(stall)));
+    }
+    QVERIFY2(SaidNotAnswering(states), qPrintable(states.join(QLatin1Char('\n'))));
+    QCOMPARE(ui->Status(), log + QStringLiteral("; 10000 new beacons kept, 0 already in the archive"));
+    QVERIFY(ui->window.Bottom().ArchiveState()->isHidden());
+
+    states.clear();
+    ui->window.Archive().SetPassChooser([](const std::vector<Pass>&) { return std::optional<size_t>(0); });
+    {
+      test::StallProbe probe(kTickMs);
+      probe.Start();
+      const std::vector<pid_t> processes = ServerProcesses(*server_, url);
+      QVERIFY(processes.size() > 1);  // the postmaster and the processes it started
+      const ServerPause pause(processes);
+      ui->Menus().archive_passes->trigger();
+      QVERIFY(ui->WaitIdle(60000));
+      const double stall = probe.LongestMs();
+      std::printf("longest event-loop stall, pass opening, server stopped 5 s: %.0f ms\n", stall);
+      QVERIFY2(stall < kLongestStallMs, qPrintable(QString::number(stall)));
+    }
+    QVERIFY2(SaidNotAnswering(states), qPrintable(states.join(QLatin1Char('\n'))));
+    QVERIFY2(ui->Status().startsWith(QStringLiteral("pass 2015-02-25 13:25:10 to ")),
+             qPrintable(ui->Status()));
+    QCOMPARE(ui->session.store.RecordCount(), kLoadBeacons);
+    QVERIFY(QString::fromStdString(ui->window.Loads().CurrentLogPath())
+                .endsWith(QStringLiteral("pass_20150225_1325")));
+  }
+
+  // The beacons of a live session wait in memory while the server does not answer, then are all kept.
+  void LiveSessionKeepsEveryBeaconOnceTheServerAnswers() {
+    QStringList states;
+    std::string url;
+    auto ui = Window(states, url);
+    QVERIFY(ui->WaitIdle());
+    constexpr int64_t kNextDayMs = test::kFirstBeaconMs + int64_t{86400} * 1000;
+    ReplayServer tnc({test::KissLogBytes(kLiveBeacons, 1, kNextDayMs)}, 11, /*hold_last_open=*/true);
+    ui->window.Tnc().SetConnectChooser([&tnc, this] {
+      return std::optional<TncConnectSettings>(
+          TncConnectSettings{HostPort{"127.0.0.1", tnc.Port()}, dir_.path()});
+    });
+    {
+      test::StallProbe probe(kTickMs);
+      probe.Start();
+      const std::vector<pid_t> processes = ServerProcesses(*server_, url);
+      QVERIFY(processes.size() > 1);  // the postmaster and the processes it started
+      const ServerPause pause(processes);
+      ui->Menus().connect_tnc->trigger();
+      QTRY_COMPARE_WITH_TIMEOUT(ui->session.store.RecordCount(), kLiveBeacons, 30000);
+      QTRY_VERIFY_WITH_TIMEOUT(SaidNotAnswering(states), 30000);
+      QTRY_VERIFY_WITH_TIMEOUT(ui->window.Bottom().ArchiveState()->isHidden(), 60000);
+      const double stall = probe.LongestMs();
+      std::printf("longest event-loop stall, live session, server stopped 5 s: %.0f ms\n", stall);
+      QVERIFY2(stall < kLongestStallMs, qPrintable(QString::number(stall)));
+    }
+    ui->Menus().disconnect_tnc->trigger();
+    QVERIFY(ui->WaitIdle(60000));
+    QVERIFY2(ui->Status().endsWith(QStringLiteral("; 60 new beacons kept, 0 already in the archive")),
+             qPrintable(ui->Status()));
+  }
+};
+
+}  // namespace vorsta
+
+QTEST_MAIN(vorsta::ArchiveServerTest)
+#include "archive_server_test.moc"
