@@ -71,7 +71,7 @@ Exit status: 0 success, 1 a file or the archive could not be used, 2 a bad comma
 
 constexpr int kDefaultTrendPoints = 100;
 
-constexpr std::string_view kCommands[] = {"import", "passes", "export", "trend", "forget",
+constexpr std::string_view kCommands[] = {"import",   "passes", "export", "trend",  "forget",
                                           "channels", "check",  "copy",   "station"};
 
 bool IsCommand(std::string_view word) {

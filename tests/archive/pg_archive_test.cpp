@@ -242,7 +242,7 @@ TEST(PostgresArchive, AnImporterKilledMidFileLosesNothingAndDuplicatesNothing) {
     if (killed.out.find("second.kss") != std::string::npos) {
       EXPECT_EQ(state, "10000 beacons, 10000 receptions, consistent\n") << delay_ms;
     } else if (killed.out.find("first.kss") != std::string::npos) {
-      EXPECT_EQ(state.find("0 beacons"), std::string::npos) << delay_ms << ": " << state;
+      EXPECT_NE(state.rfind("0 beacons", 0), 0u) << delay_ms << ": " << state;
     }
   }
   ASSERT_EQ(OnArchive(folder, location, {"import", first, second}).exit_status, 0);
