@@ -10,6 +10,7 @@
 #include "archive/archive_sink.h"
 #include "archive/pg_store.h"
 #include "archive/utc_time.h"
+#include "cli/alarms_command.h"
 #include "cli/locale_decimal.h"
 #include "cli/station_setting.h"
 #include "decode/channel_catalogue.h"
@@ -46,6 +47,11 @@ Commands:
                                       minimum, maximum and mean of a channel (name, any case, or
                                       number) in N buckets (100 unless given); without --from
                                       and --to over the whole archive
+  alarms [--from T] [--to T] [--set NAME] [--limits FILE]
+                                      list the values beyond channel limits: UTC, channel,
+                                      value, limit, its value, state and note, ;-separated;
+                                      the file's active set unless --set names another;
+                                      without --from and --to over the whole archive
   channels                            list the channels: number, name and unit
   check                               check the archive's consistency
   copy FROM TO                        keep every beacon of archive FROM, with all its
@@ -63,16 +69,19 @@ Options:
   --archive LOCATION   the archive to use: a file or a PostgreSQL connection string
   --decimal C          decimal separator of exported numbers, one punctuation character
                        other than ; + - (default: the locale's)
+  --limits FILE        the limits of alarms (default: ~/.config/vorsta/limits.yaml, else
+                       the limits installed with the program)
   --wait SECONDS       a command that writes gives up after waiting this long for another
                        program writing to the archive (default: it waits, saying so every 10 s)
   --help, --version
-Exit status: 0 success, 1 a file or the archive could not be used, 2 a bad command line.
+Exit status: 0 success, 1 a file or the archive could not be used, 2 a bad command line,
+3 alarms found a value beyond a red limit.
 )";
 
 constexpr int kDefaultTrendPoints = 100;
 
-constexpr std::string_view kCommands[] = {"import",   "passes", "export", "trend",  "forget",
-                                          "channels", "check",  "copy",   "station"};
+constexpr std::string_view kCommands[] = {"import", "passes",   "export", "trend", "forget",
+                                          "alarms", "channels", "check",  "copy",  "station"};
 
 bool IsCommand(std::string_view word) {
   return std::find(std::begin(kCommands), std::end(kCommands), word) != std::end(kCommands);
@@ -94,6 +103,9 @@ struct CommandLine {
   std::optional<int> wait;  // seconds; none: as long as it takes
   // forget: what, and whether only to tell
   std::optional<std::string> forget_source;
+  // alarms: the limit set and the limits file
+  std::optional<std::string> limit_set;
+  std::optional<std::string> limits_file;
   std::optional<int64_t> forget_pass;
   bool station_given = false;
   bool dry_run = false;
@@ -154,6 +166,10 @@ CommandLine Parse(const std::vector<std::string>& args, const ArchiveRunSettings
       if (const auto v = value()) line.forget_source = *v;
     } else if (arg == "--pass") {
       line.forget_pass = time();
+    } else if (arg == "--set") {
+      line.limit_set = value();
+    } else if (arg == "--limits") {
+      line.limits_file = value();
     } else if (arg == "--dry-run") {
       line.dry_run = true;
     } else if (arg == "--wait") {
@@ -206,6 +222,8 @@ CommandLine Parse(const std::vector<std::string>& args, const ArchiveRunSettings
     line.error = "forget needs one of --source LOG, --station NAME or --pass START";
   } else if (c != "forget" && (line.forget_source || line.forget_pass || line.dry_run)) {
     line.error = "--source, --pass and --dry-run go with forget";
+  } else if (c != "alarms" && (line.limit_set || line.limits_file)) {
+    line.error = "--set and --limits go with alarms";
   } else if (c == "copy" && line.copy.size() != 2) {
     line.error = "copy needs FROM and TO";
   } else if (c == "import" && line.logs.empty()) {
@@ -561,13 +579,16 @@ int RunArchiveCommand(const std::vector<std::string>& args, const ArchiveRunSett
   const ArchiveAccess access = line.command == "import"   ? ArchiveAccess::kCreate
                                : line.command == "forget" ? ArchiveAccess::kWrite
                                                           : ArchiveAccess::kRead;
-  ArchiveOpenResult opened = OpenArchive(line.archive, OpenOptions(access, line, line.archive, err));
+  const auto open = [&] { return OpenArchive(line.archive, OpenOptions(access, line, line.archive, err)); };
+  const char decimal = line.decimal.value_or(settings.decimal_separator);
+  if (line.command == "alarms")
+    return RunAlarms({line.from, line.to, line.limit_set, line.limits_file, decimal}, open, out, err);
+  ArchiveOpenResult opened = open();
   if (!opened.store) {
     err << "vorsta-archive: " << opened.error << '\n';
     return 1;
   }
   ArchiveStore& store = *opened.store;
-  const char decimal = line.decimal.value_or(settings.decimal_separator);
   if (line.command == "import") return Import(store, line, station, out, err);
   if (line.command == "passes") return Passes(store, line, out, err);
   if (line.command == "export") return Export(store, line, decimal, out, err);

@@ -1,6 +1,6 @@
-// vorsta-archive: the telemetry archive's commands (import, passes, export, trend, channels, check,
-// copy, station), their
-// command line and help. main() lies apart, so that tests run the commands in-process.
+// vorsta-archive: the telemetry archive's commands (import, passes, export, trend, alarms, channels,
+// check, copy, station), their command line and help. main() lies apart, so that tests run the commands
+// in-process.
 #pragma once
 
 #include <ostream>
@@ -17,7 +17,8 @@ struct ArchiveRunSettings {
 };
 
 // args: the arguments after the program name. Exit status 0 on success, 1 when a file or the archive
-// could not be read or written (or the check found problems), 2 for a bad command line.
+// could not be read or written (or the check found problems), 2 for a bad command line, 3 when alarms
+// found a value beyond a red limit.
 int RunArchiveCommand(const std::vector<std::string>& args, const ArchiveRunSettings& settings,
                       std::ostream& out, std::ostream& err);
 

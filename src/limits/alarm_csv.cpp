@@ -7,9 +7,7 @@
 
 namespace vorsta {
 
-namespace {
-
-void AppendField(std::string& out, std::string_view field) {
+void AppendCsvField(std::string& out, std::string_view field) {
   if (field.find_first_of(";\"\r\n") == std::string_view::npos) {
     out.append(field);
   } else {
@@ -22,21 +20,19 @@ void AppendField(std::string& out, std::string_view field) {
   }
 }
 
-}  // namespace
-
 std::string BuildAlarmCsv(const std::vector<Alarm>& alarms, const LimitSet& set, char decimal_separator) {
   std::string csv = "UTC;record;channel;value;limit;limit value;state;note\r\n";
   for (const Alarm& alarm : alarms) {
-    AppendField(csv, alarm.time_text);
+    AppendCsvField(csv, alarm.time_text);
     csv.append(";").append(std::to_string(alarm.record)).append(";");
-    AppendField(csv,
-                IsChannel(alarm.channel) ? kChannelCatalogue[static_cast<size_t>(alarm.channel)].name : "");
+    AppendCsvField(
+        csv, IsChannel(alarm.channel) ? kChannelCatalogue[static_cast<size_t>(alarm.channel)].name : "");
     csv.append(";").append(FormatGeneralNumber(alarm.value, decimal_separator)).append(";");
     csv.append(LimitKindName(alarm.limit)).append(";");
     csv.append(FormatGeneralNumber(alarm.limit_value, decimal_separator)).append(";");
     csv.append(StateName(alarm.state)).append(";");
     const ChannelLimits* limits = set.Limits(alarm.channel);
-    AppendField(csv, limits != nullptr ? std::string_view(limits->note) : std::string_view());
+    AppendCsvField(csv, limits != nullptr ? std::string_view(limits->note) : std::string_view());
     csv.append("\r\n");
   }
   return csv;

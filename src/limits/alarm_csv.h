@@ -5,12 +5,16 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "ingest/output_file.h"
 #include "limits/load_states.h"
 
 namespace vorsta {
+
+// One field of an alarm line: as it is, or quoted when it holds ";", a quote or a line end.
+void AppendCsvField(std::string& out, std::string_view field);
 
 std::string BuildAlarmCsv(const std::vector<Alarm>& alarms, const LimitSet& set, char decimal_separator);
 

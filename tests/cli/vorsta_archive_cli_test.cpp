@@ -165,6 +165,32 @@ TEST(VorstaArchiveCli, ChannelsByAnyCaseAndTrendsOverTheWholeArchive) {
   EXPECT_TRUE(Holds(typo.err, "no channel 'Batery Volt'; did you mean \"Battery Volt\"?")) << typo.err;
 }
 
+// The sample pass is healthy by the default limits; the user's own file replaces them, and --limits
+// replaces both.
+TEST(VorstaArchiveCli, AlarmsUseTheDefaultTheUsersOrTheGivenLimits) {
+  TempFolder folder;
+  ASSERT_EQ(Archive(folder, {"import", "--station", "QZ9XQ", Sample("pass.kss")}).exit_status, 0);
+  const RunResult healthy = Archive(folder, {"alarms", "--decimal", "."});
+  EXPECT_EQ(healthy.exit_status, 0) << healthy.err;
+  EXPECT_EQ(healthy.out, "UTC;channel;value;limit;limit value;state;note\n");
+  EXPECT_TRUE(Holds(healthy.err, "limits.yaml): no channel out of limits in 60 beacons")) << healthy.err;
+
+  std::filesystem::create_directories(folder.Path() / "cfg" / "vorsta");
+  folder.Write("cfg/vorsta/limits.yaml",
+               "active: tight\nsets:\n  tight:\n    \"Battery Volt\": {yellow_high: 8.0, red_high: 8.06}\n");
+  const RunResult users = Archive(folder, {"alarms", "--decimal", ".", "--from", "2015-02-25T13:20:00Z"});
+  EXPECT_EQ(users.exit_status, 3) << users.err;
+  EXPECT_TRUE(Holds(users.out, ";Battery Volt;8.07;red_high;8.06;red;\n")) << users.out;
+  EXPECT_TRUE(Holds(users.err, "limits \"tight\" (" + folder.File("cfg/vorsta/limits.yaml") +
+                                   "): 1 channel out of limits in 60 beacons, 1 red"))
+      << users.err;
+
+  folder.Write("loose.yaml", "active: loose\nsets:\n  loose:\n    \"Battery Volt\": {red_high: 9}\n");
+  const RunResult given = Archive(folder, {"alarms", "--limits", "loose.yaml", "--set", "loose"});
+  EXPECT_EQ(given.exit_status, 0) << given.err;
+  EXPECT_TRUE(Holds(given.err, "limits \"loose\" (loose.yaml): no channel")) << given.err;
+}
+
 TEST(VorstaArchiveCli, BadCommandLinesNameTheirFirstFault) {
   TempFolder folder;
   const struct {
@@ -175,6 +201,8 @@ TEST(VorstaArchiveCli, BadCommandLinesNameTheirFirstFault) {
       {{"export", "--from", "2015-02-25", "--to", "2015-02-26", "--decimal", "5"},
        "--decimal: '5' is not one punctuation character other than ; + -"},
       {{"passes", "--decimal", ";"}, "--decimal: ';' is not one punctuation character"},
+      {{"passes", "--set", "safe_mode"}, "--set and --limits go with alarms"},
+      {{"export", "--limits", "mine.yaml", "--csv", "a.csv"}, "--set and --limits go with alarms"},
   };
   for (const auto& c : cases) {
     const RunResult run = Archive(folder, c.args);
