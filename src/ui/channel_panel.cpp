@@ -136,14 +136,53 @@ void ChannelPanel::ShowRecord(int n) {
   shown_record_ = n;
   const TelemetryRecord& record = store_.Record(n);
   for (int channel = 0; channel < kChannelCount; ++channel) {
-    const std::string text = ChannelValueText(channel, record.value[static_cast<size_t>(channel)], style_);
-    ValueBox(channel)->setText(QString::fromStdString(text));
+    const double value = record.value[static_cast<size_t>(channel)];
+    QString text = QString::fromStdString(ChannelValueText(channel, value, style_));
+    if (limit_states_ != nullptr) {
+      const LimitState state = limit_states_->State(n, channel);
+      const ChannelLimits* limits = limit_states_->Set().Limits(channel);
+      if (limits != nullptr && (state == LimitState::kYellow || state == LimitState::kRed))
+        text = LimitStateSymbol(state, CrossedLimit(*limits, value, state)) + QLatin1Char(' ') + text;
+    }
+    ValueBox(channel)->setText(text);
+    // The sign and the value's first digits stay in view in a narrow box.
+    ValueBox(channel)->setCursorPosition(0);
+    if (limit_states_ != nullptr) ShowValueBoxState(channel);
   }
   satellite_time_->setText(QString::fromStdString(DateText(record.value[0], style_)));
 }
 
 void ChannelPanel::ClearValueBoxes(int first, int last) {
   for (int channel = first; channel <= last; ++channel) ValueBox(channel)->clear();
+  if (limit_states_ != nullptr) {
+    for (int channel = first; channel <= last; ++channel) ShowValueBoxState(channel);
+  }
+}
+
+void ChannelPanel::SetLimitStates(const LoadLimitStates* states) {
+  limit_states_ = states;
+  for (int channel = 0; channel < kChannelCount; ++channel) {
+    ShowValueBoxState(channel);
+    if (states == nullptr) ValueBox(channel)->setToolTip({});
+  }
+}
+
+void ChannelPanel::ShowValueBoxState(int channel) {
+  const LimitState state = limit_states_ != nullptr && shown_record_ > 0
+                               ? limit_states_->State(shown_record_, channel)
+                               : LimitState::kNoLimit;
+  QColor colour = channel == yellow_channel_ ? kSelectedValueBoxColour : kValueBoxColour;
+  // An emptied box waits for the next record: no colour of the last.
+  if (!ValueBox(channel)->text().isEmpty()) {
+    if (state == LimitState::kYellow) colour = kYellowStateColour;
+    if (state == LimitState::kRed) colour = kRedStateColour;
+  }
+  ShowValueBoxColour(channel, colour);
+  if (limit_states_ == nullptr) return;
+  QString tip =
+      QString::fromStdString(LimitsTooltipText(limit_states_->Set(), channel, style_.decimal_separator));
+  if (state != LimitState::kNoLimit) tip += tr("\nthis record: %1").arg(QtText(StateName(state)));
+  ValueBox(channel)->setToolTip(tip);
 }
 
 void ChannelPanel::ClearValues() { ClearValueBoxes(0, kChannelCount - 1); }
@@ -166,11 +205,10 @@ void ChannelPanel::MarkSelected(int channel) {
   for (int i = 0; i < kChannelCount; ++i) {
     if (i != channel) Selector(i)->setChecked(false);
   }
-  // Only the box that was yellow needs its white back.
-  if (yellow_channel_ >= 0 && yellow_channel_ != channel)
-    ShowValueBoxColour(yellow_channel_, kValueBoxColour);
-  ShowValueBoxColour(channel, kSelectedValueBoxColour);
-  yellow_channel_ = channel;
+  // Only the box that was yellow needs its white (or its state's colour) back.
+  const int was_yellow = std::exchange(yellow_channel_, channel);
+  if (was_yellow >= 0 && was_yellow != channel) ShowValueBoxState(was_yellow);
+  ShowValueBoxState(channel);
   selected_channel_ = channel;
   Selector(channel)->setChecked(true);
 }

@@ -14,6 +14,7 @@
 
 #include "decode/record_store.h"
 #include "export/value_text.h"
+#include "limits/load_states.h"
 #include "ui/channel_rows.h"
 
 namespace vorsta {
@@ -41,6 +42,10 @@ class ChannelPanel : public QTabWidget {
   void ClearHousekeepingValues();
   // The channel's selector alone checked, its value box alone yellow.
   void MarkSelected(int channel);
+  // The alarm states of the load's records (nullptr: none): a value box in a yellow or red state takes
+  // its colour, over the selection's, and its sign before the value; each box's tooltip gives the
+  // channel's limits and the state of the value shown. states must outlive the panel or be replaced.
+  void SetLimitStates(const LoadLimitStates* states);
   // A chart of the magnetometer groups, placed on the "Magnetometer" tab beside its rows.
   void PlaceOnMagnetometerTab(QWidget* chart);
 
@@ -62,6 +67,8 @@ class ChannelPanel : public QTabWidget {
   void BuildPages();
   void ClearValueBoxes(int first, int last);
   void ShowValueBoxColour(int channel, const QColor& colour);
+  // The box's colour by its state and the selection, its tooltip by the limits and the state.
+  void ShowValueBoxState(int channel);
 
   const RecordStore& store_;
   const ValueTextStyle& style_;
@@ -70,6 +77,7 @@ class ChannelPanel : public QTabWidget {
   QLabel* satellite_time_ = nullptr;       // Label1
   OrientationSketch* sketch_ = nullptr;    // Image1
   QWidget* magnetometer_layer_ = nullptr;  // the "Magnetometer" tab's rows and chart
+  const LoadLimitStates* limit_states_ = nullptr;
   int yellow_channel_ = -1;
   int selected_channel_ = kStartChannel;  // the checked selector shows the chart's channel from the start
   int shown_record_ = 0;                  // the record in the value boxes; 0 while they are empty

@@ -32,4 +32,11 @@ QPalette ValueBoxPalette(const QColor& background) {
   return palette;
 }
 
+QString LimitStateSymbol(LimitState state, std::optional<LimitKind> crossed) {
+  if (state != LimitState::kYellow && state != LimitState::kRed) return {};
+  const bool high = crossed == LimitKind::kYellowHigh || crossed == LimitKind::kRedHigh;
+  const QString arrow = high ? QStringLiteral("\u25B2") : QStringLiteral("\u25BC");
+  return state == LimitState::kRed ? arrow + arrow : arrow;
+}
+
 }  // namespace vorsta

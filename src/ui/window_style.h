@@ -1,16 +1,24 @@
 // Colours and fonts of the main window: the grey of the window and its panels, the value boxes'
-// white and the selected box's light yellow, and the platform's sans-serif at the window's sizes.
+// white, the selected box's light yellow, the colours and signs of alarm states, and the platform's
+// sans-serif at the window's sizes.
 #pragma once
 
 #include <QColor>
 #include <QFont>
 #include <QPalette>
+#include <QString>
+#include <optional>
+
+#include "limits/channel_limits.h"
 
 namespace vorsta {
 
 inline const QColor kPanelColour(240, 240, 240);
 inline const QColor kValueBoxColour(255, 255, 255);
 inline const QColor kSelectedValueBoxColour(255, 255, 192);
+// A value in a yellow or red alarm state: an amber apart from the selection's light yellow, a light red.
+inline const QColor kYellowStateColour(255, 196, 40);
+inline const QColor kRedStateColour(255, 140, 140);
 // The greys of the frame captions and the status line, dark enough for a contrast of 5:1 on the panel.
 inline const QColor kFrameCaptionColour(96, 96, 96);
 inline const QColor kStatusTextColour(96, 96, 96);
@@ -24,5 +32,9 @@ QPalette PanelPalette();
 
 // A value box's palette with the given background.
 QPalette ValueBoxPalette(const QColor& background);
+
+// The sign of an alarm state beside its colour, so that colour is never the only cue: one arrow for
+// yellow, two for red, pointing up for a high limit and down for a low one; empty for other states.
+QString LimitStateSymbol(LimitState state, std::optional<LimitKind> crossed);
 
 }  // namespace vorsta
