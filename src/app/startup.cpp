@@ -9,6 +9,7 @@
 #include "ui/local_path.h"
 #include "ui/main_window.h"
 #include "ui/output_folder.h"
+#include "ui/window_limits.h"
 
 namespace vorsta {
 
@@ -27,6 +28,7 @@ void RunStartup(MainWindow& window, const StartupFolders& folders) {
                                          {program_folder, LocalPath(folders.user_config_folder)});
   window.Exports().SetImagePath(FromLocal(config.image_path));
   window.Bottom().SetScreenshotButtonVisible(config.screenshot_button_visible);
+  window.UseLimits(ReadWindowLimits());
 }
 
 }  // namespace vorsta

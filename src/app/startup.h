@@ -1,6 +1,7 @@
 // The start-up sequence of the window: the channel catalogue into its rows, then conf.ini, looked
 // for in the program's folder and then in the user's configuration folder. Pictures go to the
 // program's folder, or to the application data folder when the program's folder is not writable.
+// Last, the channel limits (see window_limits.h).
 #pragma once
 
 #include <QString>

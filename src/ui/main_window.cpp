@@ -13,6 +13,7 @@
 #include <algorithm>
 
 #include "chart/chart_data.h"
+#include "ui/alarms_panel.h"
 #include "ui/archive_controller.h"
 #include "ui/bottom_bar.h"
 #include "ui/channel_panel.h"
@@ -102,6 +103,8 @@ QWidget* MainWindow::BuildClientArea(Session& session) {
   channels_->addTab(rf_, tr("field strength"));
   trend_ = new TrendTab(*archive_, style_);
   channels_->addTab(trend_, tr("Trend"));
+  alarms_ = new AlarmsPanel(session.store, style_);
+  channels_->addTab(alarms_, AlarmsPanel::TabTitle(0));
   history_ = new HistoryPanel(session.store, style_);
   bottom_ = new BottomBar;
   navigator_ = new RecordNavigator(session.store);
@@ -181,6 +184,7 @@ void MainWindow::ConnectParts() {
     if (!running) archive_->EndLiveSession();
   });
   connect(tnc_, &TncSession::LoadStarted, this, &MainWindow::OnLiveSessionStarted);
+  connect(tnc_, &TncSession::RecordsAdded, alarms_, &AlarmsPanel::Extend);  // before the record is shown
   connect(tnc_, &TncSession::RecordsAdded, navigator_, &RecordNavigator::Extend);
   connect(tnc_, &TncSession::ChartsDue, this, &MainWindow::RedrawLiveCharts);
   connect(tnc_, &TncSession::Message, bottom_, &BottomBar::SetStatus);
@@ -193,6 +197,25 @@ void MainWindow::ConnectParts() {
   connect(archive_, &ArchiveController::StateChanged, bottom_, &BottomBar::ShowArchiveState);
   connect(archive_, &ArchiveController::ArchiveChanged, trend_, &TrendTab::ArchiveChanged);
   connect(archive_, &ArchiveController::PassChosen, loads_, &LoadController::OpenPass);
+
+  // Alarms.
+  connect(alarms_, &AlarmsPanel::AlarmClicked, this, [this](int record, int channel) {
+    navigator_->StepTo(record);
+    SelectChannel(channel);
+  });
+  connect(alarms_, &AlarmsPanel::Raised, bottom_, &BottomBar::SetStatus);
+  connect(alarms_, &AlarmsPanel::UnacknowledgedChanged, this, [this](int count) {
+    channels_->setTabText(channels_->indexOf(alarms_), AlarmsPanel::TabTitle(count));
+  });
+  connect(loads_, &LoadController::Finished, this, [this] { bottom_->AppendStatus(alarms_->LoadSummary()); });
+}
+
+void MainWindow::UseLimits(const WindowLimits& limits) {
+  alarms_->SetLimits(limits.set, limits.path);
+  const LoadLimitStates* states = limits.set ? &alarms_->Model().States() : nullptr;
+  channels_->SetLimitStates(states);
+  channels_->ShowRecord(channels_->ShownRecord());
+  if (!limits.message.isEmpty()) bottom_->SetStatus(limits.message);
 }
 
 void MainWindow::InitChannelCatalogue() { channels_->InitChannelCatalogue(); }
@@ -206,6 +229,7 @@ void MainWindow::SelectChannel(int channel) {
 }
 
 void MainWindow::RefreshAfterLoad() {
+  alarms_->Reload();
   navigator_->ShowFirstRecord();
   SelectChannel(kStartChannel);
   group_->Redraw();

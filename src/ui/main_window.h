@@ -14,10 +14,12 @@
 #include "decode/session.h"
 #include "export/value_text.h"
 #include "ui/regional_text.h"
+#include "ui/window_limits.h"
 #include "ui/window_menus.h"
 
 namespace vorsta {
 
+class AlarmsPanel;
 class ArchiveController;
 class BottomBar;
 class ChannelPanel;
@@ -51,6 +53,9 @@ class MainWindow : public QMainWindow {
   // After each log file: navigator at record 1 of the load, channel 89 selected, the group chart
   // and the RF chart of the beacon times redrawn for the records now loaded.
   void RefreshAfterLoad();
+  // The channel limits of the window from now on: value boxes, alarm list and history bands; a file
+  // that could not be used is said in the status line.
+  void UseLimits(const WindowLimits& limits);
   // Files named on the command line or dropped onto the window (see LoadController::OpenLogs).
   void OpenLogs(const QStringList& paths);
   // Logs are being read, or a TNC session runs (it is a load until Disconnect).
@@ -65,6 +70,7 @@ class MainWindow : public QMainWindow {
   GroupChart& Group() const { return *group_; }
   RfTab& Rf() const { return *rf_; }
   TrendTab& TrendView() const { return *trend_; }
+  AlarmsPanel& Alarms() const { return *alarms_; }
   BottomBar& Bottom() const { return *bottom_; }
   LoadController& Loads() const { return *loads_; }
   ExportCommands& Exports() const { return *exports_; }
@@ -100,6 +106,7 @@ class MainWindow : public QMainWindow {
   GroupChart* group_ = nullptr;
   RfTab* rf_ = nullptr;
   TrendTab* trend_ = nullptr;
+  AlarmsPanel* alarms_ = nullptr;
   BottomBar* bottom_ = nullptr;
   WindowMenus menus_;
   bool placed_ = false;

@@ -1,14 +1,26 @@
 // Channel limits on the window: value boxes coloured and signed by their state with the limits in
-// their tooltips.
+// their tooltips, the "Alarms" tab with acknowledgement and its clicks, the status line after a load
+// and in a live session, and which limits file the window reads.
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QHeaderView>
+#include <QItemSelectionModel>
+#include <QSignalSpy>
+#include <QTableView>
+#include <QTemporaryDir>
 #include <QtTest>
 #include <cmath>
 #include <limits>
 
 #include "limits/limits_file.h"
 #include "test_logs.h"
+#include "ui/alarms_panel.h"
 #include "ui/channel_panel.h"
 #include "ui/regional_text.h"
+#include "ui/window_limits.h"
 #include "ui/window_style.h"
+#include "window_under_test.h"
 
 namespace vorsta {
 
@@ -130,6 +142,184 @@ class LimitsWindowTest : public QObject {
     QCOMPARE(BoxColour(panel, kBattery), kSelectedValueBoxColour);
     QCOMPARE(BoxColour(panel, kComputer), kValueBoxColour);
     QCOMPARE(panel.ValueBox(kBattery)->toolTip(), QString());
+  }
+  void AlarmsTabListsNewestFirstWithAcknowledgement() {
+    test::WindowUnderTest ui;
+    ui.window.UseLimits({TestLimits(), QStringLiteral("test.yaml"), {}});
+    FillAlarmStore(ui.session);
+    ui.window.RefreshAfterLoad();
+    AlarmsPanel& alarms = ui.window.Alarms();
+    ChannelPanel& tabs = ui.Channels();
+    const int tab = tabs.indexOf(&alarms);
+    QCOMPARE(tabs.tabText(tab), QStringLiteral("Alarms (4)"));
+    QCOMPARE(alarms.LimitsLine()->text(), QStringLiteral("limits \"nominal\" from test.yaml"));
+
+    // Records newest first, the channels of a record in catalogue order.
+    const QStringList expected[] = {
+        {"2015-02-25 13:25:13 UTC", "Battery Volt", "8.45 V", "yellow_high 8.4 V", kUp + " yellow"},
+        {"2015-02-25 13:25:12 UTC", "FCPU TEMP 0", "75.00 deg C", "red_high 70 deg C", kUp + kUp + " red"},
+        {"2015-02-25 13:25:12 UTC", "Battery Volt", "6.20 V", "red_low 6.4 V", kDown + kDown + " red"},
+        {"2015-02-25 13:25:11 UTC", "FCPU TEMP 0", "65.00 deg C", "yellow_high 60 deg C", kUp + " yellow"},
+    };
+    AlarmModel& model = alarms.Model();
+    QCOMPARE(model.rowCount(), 4);
+    QCOMPARE(model.headerData(AlarmModel::kLimit, Qt::Horizontal, Qt::DisplayRole).toString(),
+             QStringLiteral("limit"));
+    for (int row = 0; row < 4; ++row) {
+      for (int column = 0; column < AlarmModel::kColumnCount; ++column)
+        QCOMPARE(model.data(model.index(row, column), Qt::DisplayRole).toString(), expected[row][column]);
+    }
+    QCOMPARE(model.data(model.index(2, AlarmModel::kChannel), Qt::ToolTipRole).toString(),
+             QStringLiteral("battery"));
+
+    // Acknowledged rows stay listed, marked, and out of the count; a step through the records keeps them.
+    alarms.Table()->selectionModel()->select(model.index(1, 0),
+                                             QItemSelectionModel::Select | QItemSelectionModel::Rows);
+    alarms.Table()->selectionModel()->select(model.index(3, 0),
+                                             QItemSelectionModel::Select | QItemSelectionModel::Rows);
+    alarms.AcknowledgeButton()->click();
+    QCOMPARE(tabs.tabText(tab), QStringLiteral("Alarms (2)"));
+    QVERIFY(model.data(model.index(1, AlarmModel::kState), Qt::DisplayRole)
+                .toString()
+                .endsWith(", acknowledged"));
+    QVERIFY(!model.data(model.index(1, 0), Qt::BackgroundRole).isValid());
+    QVERIFY(model.data(model.index(0, 0), Qt::BackgroundRole).isValid());
+    ui.window.Navigator().StepTo(3);
+    QVERIFY(model.IsAcknowledged(1) && model.IsAcknowledged(3) && !model.IsAcknowledged(0));
+
+    // A click shows the record and selects its channel.
+    ui.window.show();
+    tabs.setCurrentWidget(&alarms);
+    QVERIFY(QTest::qWaitForWindowExposed(&ui.window));
+    const QRect cell = alarms.Table()->visualRect(model.index(3, AlarmModel::kValue));
+    QTest::mouseClick(alarms.Table()->viewport(), Qt::LeftButton, {}, cell.center());
+    QCOMPARE(ui.Channels().ShownRecord(), 2);
+    QCOMPARE(ui.window.Navigator().Position(), 2);
+    QCOMPARE(ui.Channels().SelectedChannel(), kComputer);
+    QCOMPARE(ui.HistoryCaption(), QStringLiteral("FCPU TEMP 0 (deg C)"));
+
+    alarms.AcknowledgeAllButton()->click();
+    QCOMPARE(tabs.tabText(tab), QStringLiteral("Alarms"));
+    QVERIFY(!alarms.AcknowledgeAllButton()->isEnabled());
+
+    // A new load forgets what was acknowledged.
+    FillAlarmStore(ui.session);
+    ui.window.RefreshAfterLoad();
+    QCOMPARE(tabs.tabText(tab), QStringLiteral("Alarms (4)"));
+    QVERIFY(!model.IsAcknowledged(1));
+  }
+
+  void ALiveSessionRaisesAlarmsAsTheyCome() {
+    test::WindowUnderTest ui;
+    ui.window.UseLimits({TestLimits(), QStringLiteral("test.yaml"), {}});
+    FillAlarmStore(ui.session);
+    ui.window.RefreshAfterLoad();
+    ui.window.Alarms().AcknowledgeAllButton()->click();
+    QSignalSpy raised(&ui.window.Alarms(), &AlarmsPanel::Raised);
+
+    // A beacon of no alarm says nothing; one below the battery's yellow limit is said at once.
+    const auto add = [&](double battery) {
+      TelemetryRecord* record = ui.session.store.Append();
+      record->value.fill(1.0);
+      record->value[kBattery] = battery;
+      record->value[kComputer] = 20;
+      record->time_text = UtcFrameTimeText(test::kFirstBeaconMs / 1000 + ui.session.store.RecordCount() - 1);
+      emit ui.window.Tnc().RecordsAdded();
+    };
+    ui.StatusLine()->setText(QStringLiteral("connected"));
+    add(7.5);
+    QCOMPARE(raised.count(), 0);
+    QCOMPARE(ui.Status(), QStringLiteral("connected"));
+    add(6.9);
+    add(6.8);
+    QCOMPARE(raised.count(), 1);
+    QCOMPARE(ui.Status(),
+             "alarm: Battery Volt 6.80 V " + kDown + " yellow (yellow_low 7 V) at 2015-02-25 13:25:16 UTC");
+    QCOMPARE(ui.Channels().tabText(ui.Channels().indexOf(&ui.window.Alarms())), QStringLiteral("Alarms (1)"));
+    QVERIFY(QApplication::activeModalWidget() == nullptr);
+    QVERIFY(ui.window.Alarms().Model().IsAcknowledged(1));  // the alarms of before stay acknowledged
+    // The newest record on display carries its state.
+    ui.window.Navigator().StepTo(7);
+    QCOMPARE(ui.ValueText(kBattery), kDown + " 6.80");
+  }
+
+  void TheStatusLineCountsTheChannelsOutOfLimitsAfterALoad() {
+    QTemporaryDir folder;
+    const QString log = folder.filePath(QStringLiteral("pass.kss"));
+    test::WriteKissLog(log, 5);
+    const struct {
+      const char* limits;  // nullptr: no limits
+      const char* said;    // nullptr: nothing about limits
+    } cases[] = {
+        {nullptr, nullptr},
+        {"active: a\nsets:\n  a:\n    \"NumResets\": {red_high: 1000}\n", "no channel out of limits"},
+        {"active: a\nsets:\n  a:\n    \"NumResets\": {yellow_high: 3}\n", "1 channel out of limits"},
+        {"active: a\nsets:\n  a:\n    \"NumResets\": {yellow_high: 3}\n    \"FCPU TEMP 0\": {red_high: "
+         "-1000}\n",
+         "2 channels out of limits"},
+    };
+    for (const auto& c : cases) {
+      test::WindowUnderTest ui;
+      if (c.limits != nullptr)
+        ui.window.UseLimits({ParseLimits(c.limits, "t.yaml").limits->Active(), QStringLiteral("t.yaml"), {}});
+      ui.window.OpenLogs({log});
+      QVERIFY(ui.WaitIdle());
+      QCOMPARE(ui.session.store.RecordCount(), 5);
+      if (c.said == nullptr) {
+        QVERIFY2(!ui.Status().contains(QStringLiteral("out of limits")), qPrintable(ui.Status()));
+      } else {
+        QVERIFY2(ui.Status().endsWith(QStringLiteral("; ") + c.said), qPrintable(ui.Status()));
+      }
+    }
+  }
+
+  void TheUsersLimitsFileOverridesTheDefaultAndARefusedOneIsSaid() {
+    QTemporaryDir config;
+    const QByteArray saved = qgetenv("XDG_CONFIG_HOME");
+    qputenv("XDG_CONFIG_HOME", config.path().toLocal8Bit());
+    const QString user_file = config.filePath(QStringLiteral("vorsta/limits.yaml"));
+    QDir(config.path()).mkpath(QStringLiteral("vorsta"));
+    const auto write_user_file = [&](const char* text) {
+      QFile file(user_file);
+      QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+      file.write(text);
+    };
+
+    // Without a file of the user's: the default installed with the program (here the source tree's).
+    const WindowLimits installed = ReadWindowLimits();
+    QVERIFY2(installed.set.has_value(), qPrintable(installed.message));
+    QCOMPARE(installed.set->name, std::string("nominal"));
+    QVERIFY(installed.path.endsWith(QStringLiteral("limits.yaml")) && installed.path != user_file);
+
+    write_user_file("active: mine\nsets:\n  mine:\n    \"Battery Volt\": {red_low: 7.9}\n");
+    const WindowLimits mine = ReadWindowLimits();
+    QVERIFY(mine.set.has_value());
+    QCOMPARE(mine.set->name, std::string("mine"));
+    QCOMPARE(mine.path, user_file);
+    QVERIFY(mine.set->Limits(kBattery) != nullptr && mine.set->Limits(kOther) == nullptr);
+
+    // A refused file is not replaced by the default: the window goes on without limits and says so.
+    write_user_file("active: mine\nsets:\n  mine:\n    \"Batery Volt\": {red_low: 7.9}\n");
+    const WindowLimits refused = ReadWindowLimits();
+    QVERIFY(!refused.set.has_value());
+    QVERIFY2(refused.message.startsWith("limits not used: " + user_file + ":4:"),
+             qPrintable(refused.message));
+
+    test::WindowUnderTest ui;
+    ui.window.UseLimits(mine);
+    ui.window.UseLimits(refused);
+    QCOMPARE(ui.Status(), refused.message);
+    FillAlarmStore(ui.session);
+    ui.window.RefreshAfterLoad();
+    QCOMPARE(ui.window.Alarms().Model().rowCount(), 0);
+    QCOMPARE(ui.window.Alarms().LimitsLine()->text(), QStringLiteral("no limits in use"));
+    QCOMPARE(ui.ValueText(kBattery), QStringLiteral("7.50"));
+    QCOMPARE(ui.ValueBox(kBattery)->toolTip(), QString());
+    if (saved.isNull()) {
+      qunsetenv("XDG_CONFIG_HOME");
+    } else {
+      qputenv("XDG_CONFIG_HOME", saved);
+    }
   }
 };
 

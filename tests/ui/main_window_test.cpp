@@ -68,9 +68,9 @@ class MainWindowTest : public QObject {
     QCOMPARE(window.centralWidget()->size(), QSize(816, 732));
     QCOMPARE(window.palette().color(QPalette::Window), QColor(240, 240, 240));
 
-    const QStringList tab_captions = {"FCPU / Solar",   "EPS",  "TCB / REVODA / Radio", "Magnetometer",
-                                      "field strength", "Trend"};
-    QCOMPARE(channels.count(), 6);
+    const QStringList tab_captions = {
+        "FCPU / Solar", "EPS", "TCB / REVODA / Radio", "Magnetometer", "field strength", "Trend", "Alarms"};
+    QCOMPARE(channels.count(), 7);
     for (int i = 0; i < channels.count(); ++i) QCOMPARE(channels.tabText(i), tab_captions[i]);
     QCOMPARE(channels.currentIndex(), 0);
 
