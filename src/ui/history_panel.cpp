@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "chart/chart_data.h"
+#include "ui/limit_bands.h"
 #include "ui/row_chart.h"
 #include "ui/twips.h"
 #include "ui/window_style.h"
@@ -102,6 +103,7 @@ void HistoryPanel::Plot(int channel) {
   series[0].values = std::move(rows.values);
   chart_->SetRows(std::move(axis.labels), std::move(series), bars ? ChartStyle::kBars : ChartStyle::kLines,
                   bars ? kBarOutlineWidth : kThickLineWidth);
+  ShowLimitBands(*chart_, limits_ != nullptr ? limits_->Limits(channel) : nullptr);
 }
 
 void HistoryPanel::MarkRecord(int n) { chart_->SetMarkedRow(n); }

@@ -10,6 +10,7 @@
 
 #include "decode/record_store.h"
 #include "export/value_text.h"
+#include "limits/channel_limits.h"
 
 namespace vorsta {
 
@@ -34,6 +35,11 @@ class HistoryPanel : public QGroupBox {
   void Plot(int channel);
   void Redraw() { Plot(channel_); }
   void MarkRecord(int n);
+  // The limits drawn as bands behind the channel (nullptr: none); the set must outlive its use.
+  void SetLimits(const LimitSet* set) {
+    limits_ = set;
+    Redraw();
+  }
 
   RowChart* Chart() const { return chart_; }
   QCheckBox* BarsBox() const { return bars_; }
@@ -46,6 +52,7 @@ class HistoryPanel : public QGroupBox {
   const RecordStore& store_;
   const ValueTextStyle& style_;
   int channel_ = -1;
+  const LimitSet* limits_ = nullptr;
   RowChart* chart_ = nullptr;  // MSChart1
   QCheckBox* bars_ = nullptr;  // Check1 "B"
 };

@@ -214,6 +214,7 @@ void MainWindow::UseLimits(const WindowLimits& limits) {
   alarms_->SetLimits(limits.set, limits.path);
   const LoadLimitStates* states = limits.set ? &alarms_->Model().States() : nullptr;
   channels_->SetLimitStates(states);
+  history_->SetLimits(states != nullptr ? &states->Set() : nullptr);
   channels_->ShowRecord(channels_->ShownRecord());
   if (!limits.message.isEmpty()) bottom_->SetStatus(limits.message);
 }

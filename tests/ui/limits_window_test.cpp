@@ -1,6 +1,6 @@
 // Channel limits on the window: value boxes coloured and signed by their state with the limits in
 // their tooltips, the "Alarms" tab with acknowledgement and its clicks, the status line after a load
-// and in a live session, and which limits file the window reads.
+// and in a live session, the limit bands of the history chart, and which limits file the window reads.
 #include <QApplication>
 #include <QDir>
 #include <QFile>
@@ -17,6 +17,7 @@
 #include "test_logs.h"
 #include "ui/alarms_panel.h"
 #include "ui/channel_panel.h"
+#include "ui/limit_bands.h"
 #include "ui/regional_text.h"
 #include "ui/window_limits.h"
 #include "ui/window_style.h"
@@ -271,6 +272,95 @@ class LimitsWindowTest : public QObject {
         QVERIFY2(ui.Status().endsWith(QStringLiteral("; ") + c.said), qPrintable(ui.Status()));
       }
     }
+  }
+
+  void LimitBandsLieBehindTheValues() {
+    ChannelLimits all;
+    all.red_low = 1;
+    all.yellow_low = 2;
+    all.yellow_high = 8;
+    all.red_high = 9;
+    ChannelLimits high_yellow;
+    high_yellow.yellow_high = 8;
+    ChannelLimits low_red;
+    low_red.red_low = 1;
+    // Each band: its top and bottom as a value, or "top"/"bottom" of the plot area.
+    const struct {
+      const ChannelLimits* limits;
+      QStringList bands;
+      int lines;
+    } cases[] = {
+        {&all, {"top..9 red", "9..8 yellow", "2..1 yellow", "1..bottom red"}, 4},
+        {&high_yellow, {"top..8 yellow"}, 1},
+        {&low_red, {"1..bottom red"}, 1},
+        {nullptr, {}, 0},
+    };
+    QCustomPlot plot;
+    auto* own_item = new QCPItemText(&plot);  // the chart's own items stay
+    const auto edge = [](const QCPItemPosition* position, const char* open) {
+      return position->typeY() == QCPItemPosition::ptPlotCoords ? QString::number(position->coords().y())
+                                                                : QString::fromLatin1(open);
+    };
+    for (const auto& c : cases) {
+      ShowLimitBands(plot, c.limits);
+      ShowLimitBands(plot, c.limits);  // again: replaced, not added
+      QStringList bands;
+      int lines = 0;
+      for (int i = 0; i < plot.itemCount(); ++i) {
+        if (plot.item(i)->layer()->name() != QLatin1String(kLimitBandsLayer)) continue;
+        if (auto* band = qobject_cast<QCPItemRect*>(plot.item(i))) {
+          const bool red = band->brush().color().red() > 200 && band->brush().color().green() < 100;
+          const bool top_is_open =
+              band->topLeft->typeY() == QCPItemPosition::ptAxisRectRatio && band->topLeft->coords().y() == 0;
+          const bool bottom_is_open = band->bottomRight->typeY() == QCPItemPosition::ptAxisRectRatio &&
+                                      band->bottomRight->coords().y() == 1;
+          QVERIFY(band->topLeft->typeY() == QCPItemPosition::ptPlotCoords || top_is_open);
+          QVERIFY(band->bottomRight->typeY() == QCPItemPosition::ptPlotCoords || bottom_is_open);
+          bands << edge(band->topLeft, "top") + ".." + edge(band->bottomRight, "bottom") +
+                       (red ? " red" : " yellow");
+        } else if (qobject_cast<QCPItemStraightLine*>(plot.item(i)) != nullptr) {
+          ++lines;
+        }
+      }
+      QCOMPARE(bands, c.bands);
+      QCOMPARE(lines, c.lines);
+    }
+    QCOMPARE(plot.item(0), static_cast<QCPAbstractItem*>(own_item));
+
+    // Drawn: red above 9, yellow between 8 and 9, the plain background between the limits.
+    plot.resize(300, 200);
+    plot.yAxis->setRange(0, 10);
+    plot.xAxis->setRange(0, 10);
+    ShowLimitBands(plot, &all);
+    const QImage image = plot.toPixmap(300, 200).toImage();
+    const auto pixel = [&](double value) {
+      return image.pixelColor(static_cast<int>(plot.xAxis->coordToPixel(5)) + 3,
+                              static_cast<int>(plot.yAxis->coordToPixel(value)));
+    };
+    QVERIFY(pixel(9.5).red() > 200 && pixel(9.5).green() < 230 && pixel(9.5).blue() < 230);
+    QVERIFY(pixel(8.5).red() > 200 && pixel(8.5).green() > pixel(9.5).green() && pixel(8.5).blue() < 220);
+    QCOMPARE(pixel(5.3), QColor(Qt::white));
+    QVERIFY(pixel(0.5).blue() < 230);
+
+    // The history chart of a limited channel has them, another channel none, whatever its style.
+    test::WindowUnderTest ui;
+    ui.window.UseLimits({TestLimits(), QStringLiteral("test.yaml"), {}});
+    FillAlarmStore(ui.session);
+    ui.window.RefreshAfterLoad();
+    const auto band_count = [&] {
+      int count = 0;
+      for (int i = 0; i < ui.HistoryChart()->itemCount(); ++i)
+        count += qobject_cast<QCPItemRect*>(ui.HistoryChart()->item(i)) != nullptr ? 1 : 0;
+      return count;
+    };
+    ui.window.SelectChannel(kBattery);
+    QCOMPARE(band_count(), 4);
+    ui.window.History().BarsBox()->click();
+    QCOMPARE(band_count(), 4);
+    ui.window.SelectChannel(kComputer);
+    QCOMPARE(band_count(), 2);
+    ui.window.SelectChannel(kOther);
+    QCOMPARE(band_count(), 0);
   }
 
   void TheUsersLimitsFileOverridesTheDefaultAndARefusedOneIsSaid() {
