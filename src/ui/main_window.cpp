@@ -207,7 +207,10 @@ void MainWindow::ConnectParts() {
   connect(alarms_, &AlarmsPanel::UnacknowledgedChanged, this, [this](int count) {
     channels_->setTabText(channels_->indexOf(alarms_), AlarmsPanel::TabTitle(count));
   });
-  connect(loads_, &LoadController::Finished, this, [this] { bottom_->AppendStatus(alarms_->LoadSummary()); });
+  // Queued: after what the load's end says itself (the pass opened, a refusal).
+  connect(
+      loads_, &LoadController::Finished, this, [this] { bottom_->AppendStatus(alarms_->LoadSummary()); },
+      Qt::QueuedConnection);
 }
 
 void MainWindow::UseLimits(const WindowLimits& limits) {

@@ -265,6 +265,7 @@ class LimitsWindowTest : public QObject {
         ui.window.UseLimits({ParseLimits(c.limits, "t.yaml").limits->Active(), QStringLiteral("t.yaml"), {}});
       ui.window.OpenLogs({log});
       QVERIFY(ui.WaitIdle());
+      QCoreApplication::processEvents();  // the count follows the load's own words
       QCOMPARE(ui.session.store.RecordCount(), 5);
       if (c.said == nullptr) {
         QVERIFY2(!ui.Status().contains(QStringLiteral("out of limits")), qPrintable(ui.Status()));
