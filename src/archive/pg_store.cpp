@@ -148,10 +148,11 @@ std::string ViewSql() {
              ".channel = " + std::to_string(c) + "\n";
   }
   sql +=
-      // The place looked up beacon by beacon (OFFSET 0 keeps the lookup apart): a join would read the
-      // places of the whole archive for a week of it.
-      "\nFROM vorsta.beacon b\nLEFT JOIN LATERAL (SELECT p.piece, p.slot FROM vorsta.beacon_place p"
-      " WHERE p.beacon = b.id OFFSET 0) place ON true\n" +
+      // The place looked up beacon by beacon: a join would read the places of the whole archive for a
+      // week of it. As an aggregate, the lookup is one row whatever it finds, so that the server leaves
+      // it out of a query that names no channel (beacons per day, stations, passes).
+      "\nFROM vorsta.beacon b\nLEFT JOIN LATERAL (SELECT min(p.piece) AS piece, min(p.slot) AS slot"
+      " FROM vorsta.beacon_place p WHERE p.beacon = b.id) place ON true\n" +
       joins + ";\n";
   sql +=
       "COMMENT ON VIEW vorsta.beacons IS 'VORSTA beacons: one row a beacon, UTC time, pass, stations and "
