@@ -341,6 +341,35 @@ TEST(PostgresArchive, AServerStoppedDuringAnImportIsReportedAndNothingUnreported
   EXPECT_EQ(Checked(folder, location), kept + " beacons, " + kept + " receptions, consistent\n");
 }
 
+// An archive of version 3 gains the share queue from its first writer, and its dashboard view is made
+// anew in place: what was granted on it stays, so that a dashboard reads on.
+TEST(PostgresArchive, Version3IsUpgradedInPlaceAndTheViewKeepsItsGrants) {
+  VORSTA_NEED_POSTGRES();
+  LocalPostgres& server = *TestPostgres();
+  TempFolder folder;
+  const std::string location = server.NewDatabase();
+  ASSERT_EQ(OnArchive(folder, location, {"import", "--station", "QZ9XQ", Sample("pass.kss")}).exit_status, 0);
+  ASSERT_EQ(server.Run(location,
+                       "DROP TABLE vorsta.share; UPDATE vorsta.meta SET value = '3' WHERE key = 'version'; "
+                       "DO $$ BEGIN CREATE ROLE vorsta_dashboard; EXCEPTION WHEN duplicate_object THEN NULL; "
+                       "END $$; GRANT USAGE ON SCHEMA vorsta TO vorsta_dashboard; "
+                       "GRANT SELECT ON vorsta.beacons TO vorsta_dashboard"),
+            "");
+  EXPECT_EQ(OnArchive(folder, location, {"passes"}).exit_status, 1) << "a reader does not upgrade";
+
+  const RunResult upgraded =
+      OnArchive(folder, location, {"import", "--station", "QZ4LMN", Sample("pass_71146.log")});
+  ASSERT_EQ(upgraded.exit_status, 0) << upgraded.err;
+  std::vector<std::vector<std::string>> rows;
+  ASSERT_EQ(server.Run(location,
+                       "SET ROLE vorsta_dashboard; SELECT count(*), min(stations) FROM vorsta.beacons "
+                       "WHERE \"Battery Volt\" > 0",
+                       &rows),
+            "");
+  EXPECT_EQ(rows, (std::vector<std::vector<std::string>>{{"60", "QZ4LMN,QZ9XQ"}}));
+  EXPECT_EQ(Checked(folder, location), "60 beacons, 120 receptions, consistent\n");
+}
+
 // The sample pass from two sources: SQLite to PostgreSQL and back gives the same export, and a copy
 // run again adds nothing.
 TEST(PostgresArchive, CopyBothWaysGivesTheSameExport) {
