@@ -1034,7 +1034,8 @@ class PostgresStore final : public ArchiveStore, private PieceStore, private Pas
       StepError error;
       if (failed) return {false, "cannot keep beacons in " + Quoted(store.shown_) + ": a batch failed"};
       if (!store.Step(transaction.Commit(), error)) {
-        return {false, "cannot keep beacons in " + Quoted(store.shown_) + ": " + error.text};
+        const bool reply_lost = PQstatus(store.conn_.get()) != CONNECTION_OK;
+        return {false, "cannot keep beacons in " + Quoted(store.shown_) + ": " + error.text, reply_lost};
       }
       for (auto& entry : store.pending_stations_) store.station_ids_.insert(entry);
       for (auto& entry : store.pending_sources_) store.source_ids_.insert(entry);

@@ -337,8 +337,15 @@ TEST(PostgresArchive, AServerStoppedDuringAnImportIsReportedAndNothingUnreported
   size_t reported = 0;
   for (size_t at = 0; (at = stopped.out.find("1000 beacons new", at)) != std::string::npos; ++at) ++reported;
   EXPECT_LT(reported, 12u);
-  const std::string kept = std::to_string(1000 * reported);
-  EXPECT_EQ(Checked(folder, location), kept + " beacons, " + kept + " receptions, consistent\n");
+  // The server may stop between a COMMIT and its reply: that file is then said to be perhaps kept.
+  const bool perhaps = stopped.err.find("which may or may not be kept") != std::string::npos;
+  const std::string checked = Checked(folder, location);
+  const auto consistent = [](size_t files) {
+    const std::string kept = std::to_string(1000 * files);
+    return kept + " beacons, " + kept + " receptions, consistent\n";
+  };
+  EXPECT_TRUE(checked == consistent(reported) || (perhaps && checked == consistent(reported + 1)))
+      << checked << stopped.err;
 }
 
 // An archive of version 3 gains the share queue from its first writer, and its dashboard view is made
