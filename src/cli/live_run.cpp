@@ -132,7 +132,11 @@ int RunLiveDecode(const CliOptions& options, char decimal_separator,
   ok = WriteRequestedExports(options, *store, decimal_separator, log_name, "session", err, err) && ok;
   const LimitsCheck limits = CheckLimits(options, *store, decimal_separator, err, err);
   // Last, as it may wait for the servers: the session's files are written by then.
-  if (sharing) ok = sharing->Finish(kLiveShareDrainTime) && ok;
+  // A signal during the wait ends it; after a session ended by a signal, a second one ends the program.
+  const bool signalled = stop_requested != 0;
+  if (sharing) {
+    ok = sharing->Finish(kLiveShareDrainTime, [&] { return !signalled && stop_requested != 0; }) && ok;
+  }
   return ExitStatus(ok, limits);
 }
 

@@ -155,7 +155,7 @@ void LiveSharing::TellSenderNews() {
   for (const std::string& news : observer_->TakeNews()) err_ << "vorsta-decode: " << news << '\n';
 }
 
-bool LiveSharing::Finish(std::chrono::milliseconds at_most) {
+bool LiveSharing::Finish(std::chrono::milliseconds at_most, const std::function<bool()>& interrupted) {
   if (!sender_) return true;
   Queue();
   const bool all_queued = collected_.empty() && dropped_ == 0;
@@ -163,7 +163,17 @@ bool LiveSharing::Finish(std::chrono::milliseconds at_most) {
     err_ << "vorsta-decode: " << collected_.size() << (collected_.size() == 1 ? " frame" : " frames")
          << " not queued for sharing: " << queue_error_ << '\n';
   }
-  sender_->Drain(at_most);
+  int64_t waiting = 0;
+  for (const std::string& server : settings_.servers) {
+    const CountsResult counts = store_->Shares().Counts(server);
+    if (counts.ok) waiting += counts.counts.waiting;
+  }
+  if (waiting > 0) {
+    err_ << "sending the " << waiting << (waiting == 1 ? " frame" : " frames") << " waiting, at most "
+         << std::chrono::duration_cast<std::chrono::seconds>(at_most).count()
+         << " s (Ctrl-C ends the wait; what is not sent stays queued)\n";
+  }
+  sender_->Drain(at_most, interrupted);
   TellSenderNews();
   for (const std::string& server : settings_.servers) {
     const Observer::Outcomes outcomes = observer_->OutcomesOf(server);

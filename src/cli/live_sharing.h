@@ -7,6 +7,7 @@
 
 #include <chrono>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -46,10 +47,10 @@ class LiveSharing {
   // Queues what the tap collected and tells what the sender had to say since. Frames that could not be
   // queued wait for the next call.
   void Queue();
-  // Queues the rest, lets the sender send what waits for at most `at_most`, then stops it and tells per
-  // server what this session sent, what waits and what was refused. False when frames could not be
-  // queued (they are named as lost).
-  bool Finish(std::chrono::milliseconds at_most);
+  // Queues the rest, lets the sender send what waits for at most `at_most` (`interrupted`, asked every
+  // 100 ms, ends that early), then stops it and tells per server what this session sent, what waits and
+  // what was refused. False when frames could not be queued (they are named as lost).
+  bool Finish(std::chrono::milliseconds at_most, const std::function<bool()>& interrupted = {});
 
  private:
   class Observer;

@@ -355,6 +355,37 @@ TEST_F(LiveShareTest, EveryBeaconFrameArrivesOnceInOrderThroughAServerOutage) {
       << run.File("status.txt");
 }
 
+// A server that stays down: the wait at the end of the session is ended by SIGTERM, the run is still a
+// clean end, and every frame waits in the archive for a later run.
+TEST_F(LiveShareTest, FramesNotTakenByTheEndWaitInTheArchive) {
+  SystemShareClock clock;
+  SidsTestServer sids(clock);
+  ASSERT_TRUE(sids.Listening());
+  SetUpSharing(sids.Url());
+  sids.GoDown();
+  ReplayServer server({RecordedPass(13, 5, true)}, 13);
+  const DecoderProcess run = Start(
+      {"--kiss-tcp", "127.0.0.1:" + std::to_string(server.Port()), "--archive", "archive.sqlite", "--share"});
+  const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+  while (run.File("stderr.txt").find("sending the 5 frames waiting, at most 10 s") == std::string::npos &&
+         std::chrono::steady_clock::now() < end) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+  ::kill(run.pid, SIGTERM);
+  ASSERT_EQ(Wait(run), 0) << run.File("stderr.txt");
+  const std::string err = run.File("stderr.txt");
+  EXPECT_NE(err.find(sids.Url() + ": 0 frames sent, 5 waiting, 0 refused"), std::string::npos) << err;
+  EXPECT_NE(err.find(": 5 new beacons kept"), std::string::npos) << err;
+
+  const std::string status = "cd '" + Path("") + "' && '" + VORSTA_ARCHIVE_EXE +
+                             "' --archive archive.sqlite share --status >status.txt 2>&1";
+  ASSERT_EQ(std::system(status.c_str()), 0) << run.File("status.txt");
+  EXPECT_NE(run.File("status.txt").find(sids.Url() + "\n  waiting 5, sent 0, refused 0, given up 0\n"),
+            std::string::npos)
+      << run.File("status.txt");
+  EXPECT_FALSE(std::filesystem::exists(ArchiveFile())) << "the queue is in the archive of --archive";
+}
+
 // Sharing that is not set up is refused before the session connects, naming what is missing; no
 // archive is made for it.
 TEST_F(LiveShareTest, SharingNotSetUpIsRefusedBeforeConnecting) {
