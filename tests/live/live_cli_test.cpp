@@ -278,22 +278,35 @@ class LiveShareTest : public LiveCliTest {
       ::unsetenv(name);
   }
 
-  void SetUpSharing(const std::string& server) {
-    const std::pair<const char*, std::string> settings[] =
-        {
-            {"enabled", "true"},          {"server", server},
-            {"norad", "99901"},           {"call", "QZ9XQ"},
-            {"longitude", "8.95564"},     {"latitude", "49.73145"},
-            {"age_limit_days", "100000"},  // the recorded pass is of 2024
-        };
+  // Sharing set up with the test's SiDS server, which is down until the test brings it up.
+  void SetUpSharingServerDown() {
+    ASSERT_TRUE(sids_.Listening());
+    // The recorded pass is of 2024: an age limit that still takes it.
+    const std::pair<const char*, std::string> settings[] = {
+        {"enabled", "true"},      {"server", sids_.Url()},  {"norad", "99901"},           {"call", "QZ9XQ"},
+        {"longitude", "8.95564"}, {"latitude", "49.73145"}, {"age_limit_days", "100000"},
+    };
     for (const auto& [key, value] : settings) {
       ASSERT_TRUE(WriteSetting(settings_file_, "share", key, value).ok);
     }
+    sids_.GoDown();
+  }
+
+  // What vorsta-archive share --status says (archive_option: "" for the default archive).
+  std::string ShareStatus(const std::string& archive_option) {
+    const std::string status = "cd '" + Path("") + "' && '" + VORSTA_ARCHIVE_EXE + "' " + archive_option +
+                               " share --status >status.txt 2>&1";
+    const int exit_status = std::system(status.c_str());
+    const std::string text = DecoderProcess{-1, Path("")}.File("status.txt");
+    EXPECT_EQ(exit_status, 0) << text;
+    return text;
   }
 
   std::string ArchiveFile() const { return Path("data") + "/vorsta/archive.sqlite"; }
 
   const std::string settings_file_ = Path("config") + "/vorsta/vorsta.conf";
+  SystemShareClock clock_;
+  SidsTestServer sids_{clock_};
   ScopedVariable config_{"XDG_CONFIG_HOME", Path("config")};
   ScopedVariable data_{"XDG_DATA_HOME", Path("data")};
 };
@@ -312,11 +325,7 @@ std::vector<std::string> BeaconFramesHex(const std::vector<StreamPiece>& pieces)
 // frames: each beacon frame is acknowledged once, in the order of reception, the frames to other
 // stations go nowhere, and the queue in the default archive accounts for every one.
 TEST_F(LiveShareTest, EveryBeaconFrameArrivesOnceInOrderThroughAServerOutage) {
-  SystemShareClock clock;
-  SidsTestServer sids(clock);
-  ASSERT_TRUE(sids.Listening());
-  SetUpSharing(sids.Url());
-  sids.GoDown();
+  SetUpSharingServerDown();
 
   const std::vector<StreamPiece> pieces = RecordedPassPieces(11, 12, true);
   const std::vector<std::string> expected = BeaconFramesHex(pieces);
@@ -329,9 +338,9 @@ TEST_F(LiveShareTest, EveryBeaconFrameArrivesOnceInOrderThroughAServerOutage) {
          std::chrono::steady_clock::now() < end) {
     std::this_thread::sleep_for(std::chrono::milliseconds(10));
   }
-  sids.Script({Answer(500, "Internal Server Error\n"), Answer(503, "busy\n", "1")});
-  sids.ComeUp();
-  EXPECT_TRUE(sids.AwaitRequests(14)) << run.File("stderr.txt");
+  sids_.Script({Answer(500, "Internal Server Error\n"), Answer(503, "busy\n", "1")});
+  sids_.ComeUp();
+  EXPECT_TRUE(sids_.AwaitRequests(14)) << run.File("stderr.txt");
   while (CountLines(run.File("stdout.txt")) < 12 && std::chrono::steady_clock::now() < end) {
     std::this_thread::sleep_for(std::chrono::milliseconds(10));
   }
@@ -339,30 +348,23 @@ TEST_F(LiveShareTest, EveryBeaconFrameArrivesOnceInOrderThroughAServerOutage) {
   ASSERT_EQ(Wait(run), 0) << run.File("stderr.txt");
 
   // The first frame twice refused with a retry, then every frame once.
-  const std::vector<std::string> received = sids.FramesReceived();
+  const std::vector<std::string> received = sids_.FramesReceived();
   ASSERT_EQ(received.size(), 14u) << run.File("stderr.txt");
   EXPECT_EQ(received[0], expected[0]);
   EXPECT_EQ(received[1], expected[0]);
   EXPECT_EQ(std::vector<std::string>(received.begin() + 2, received.end()), expected);
   const std::string err = run.File("stderr.txt");
-  EXPECT_NE(err.find(sids.Url() + ": 12 frames sent, 0 waiting, 0 refused"), std::string::npos) << err;
+  EXPECT_NE(err.find(sids_.Url() + ": 12 frames sent, 0 waiting, 0 refused"), std::string::npos) << err;
 
-  const std::string status =
-      "cd '" + Path("") + "' && '" + VORSTA_ARCHIVE_EXE + "' share --status >status.txt 2>&1";
-  ASSERT_EQ(std::system(status.c_str()), 0) << run.File("status.txt");
-  EXPECT_NE(run.File("status.txt").find(sids.Url() + "\n  waiting 0, sent 12, refused 0, given up 0\n"),
-            std::string::npos)
-      << run.File("status.txt");
+  const std::string status = ShareStatus("");
+  EXPECT_NE(status.find(sids_.Url() + "\n  waiting 0, sent 12, refused 0, given up 0\n"), std::string::npos)
+      << status;
 }
 
 // A server that stays down: the wait at the end of the session is ended by SIGTERM, the run is still a
 // clean end, and every frame waits in the archive for a later run.
 TEST_F(LiveShareTest, FramesNotTakenByTheEndWaitInTheArchive) {
-  SystemShareClock clock;
-  SidsTestServer sids(clock);
-  ASSERT_TRUE(sids.Listening());
-  SetUpSharing(sids.Url());
-  sids.GoDown();
+  SetUpSharingServerDown();
   ReplayServer server({RecordedPass(13, 5, true)}, 13);
   const DecoderProcess run = Start(
       {"--kiss-tcp", "127.0.0.1:" + std::to_string(server.Port()), "--archive", "archive.sqlite", "--share"});
@@ -374,15 +376,12 @@ TEST_F(LiveShareTest, FramesNotTakenByTheEndWaitInTheArchive) {
   ::kill(run.pid, SIGTERM);
   ASSERT_EQ(Wait(run), 0) << run.File("stderr.txt");
   const std::string err = run.File("stderr.txt");
-  EXPECT_NE(err.find(sids.Url() + ": 0 frames sent, 5 waiting, 0 refused"), std::string::npos) << err;
+  EXPECT_NE(err.find(sids_.Url() + ": 0 frames sent, 5 waiting, 0 refused"), std::string::npos) << err;
   EXPECT_NE(err.find(": 5 new beacons kept"), std::string::npos) << err;
 
-  const std::string status = "cd '" + Path("") + "' && '" + VORSTA_ARCHIVE_EXE +
-                             "' --archive archive.sqlite share --status >status.txt 2>&1";
-  ASSERT_EQ(std::system(status.c_str()), 0) << run.File("status.txt");
-  EXPECT_NE(run.File("status.txt").find(sids.Url() + "\n  waiting 5, sent 0, refused 0, given up 0\n"),
-            std::string::npos)
-      << run.File("status.txt");
+  const std::string status = ShareStatus("--archive archive.sqlite");
+  EXPECT_NE(status.find(sids_.Url() + "\n  waiting 5, sent 0, refused 0, given up 0\n"), std::string::npos)
+      << status;
   EXPECT_FALSE(std::filesystem::exists(ArchiveFile())) << "the queue is in the archive of --archive";
 }
 
