@@ -80,6 +80,9 @@ struct Pass {
 struct StoreStatus {
   bool ok = true;
   std::string error;
+  // A COMMIT whose reply never came (the server or the connection gone at that moment): the
+  // transaction may or may not have committed. Keeping the same beacons again is safe either way.
+  bool maybe_kept = false;
 };
 
 // One transaction that keeps beacons batch by batch, so that a file of any size is kept whole or not

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <bit>
 #include <charconv>
+#include <chrono>
 #include <cstring>
 #include <map>
 #include <mutex>
@@ -26,6 +27,12 @@ constexpr int32_t kApplicationId = 0x56525354;
 constexpr int32_t kOtherLocks = kApplicationId + 1;
 constexpr int32_t kSchemaLock = 0;  // creating or upgrading the archive
 constexpr int32_t kPassLock = 1;    // bringing the pass table up to date
+// Writers take turns: each keeping, forgetting or upgrading transaction takes this lock first, so that
+// one that must wait knows it at once, says so and gives up when told, instead of stopping unseen on
+// the lock of a day half way through its work.
+constexpr int32_t kWriterLock = 2;
+// While waiting for the writer lock, the server is asked this often whether it is free.
+constexpr int kWriterLockSliceMs = 1000;
 constexpr size_t kMaxProblems = 100;
 // A transaction the server ended to break a deadlock between writers is tried again.
 constexpr int kKeepAttempts = 5;
@@ -146,7 +153,7 @@ std::string QuotedIdentifier(std::string_view name) {
 // server leaves out when unused), and the beacon's place in it comes from beacon_place.
 std::string ViewSql() {
   std::string sql =
-      "CREATE VIEW vorsta.beacons AS\n"
+      "CREATE OR REPLACE VIEW vorsta.beacons AS\n"
       "SELECT b.id AS beacon,\n"
       "  to_timestamp(b.time) AS utc,\n"
       "  CASE b.time_source WHEN 0 THEN 'reception' WHEN 1 THEN 'satellite clock' ELSE 'none' END"
@@ -164,10 +171,11 @@ std::string ViewSql() {
              ".channel = " + std::to_string(c) + "\n";
   }
   sql +=
-      // The place looked up beacon by beacon (OFFSET 0 keeps the lookup apart): a join would read the
-      // places of the whole archive for a week of it.
-      "\nFROM vorsta.beacon b\nLEFT JOIN LATERAL (SELECT p.piece, p.slot FROM vorsta.beacon_place p"
-      " WHERE p.beacon = b.id OFFSET 0) place ON true\n" +
+      // The place looked up beacon by beacon: a join would read the places of the whole archive for a
+      // week of it. As an aggregate, the lookup is one row whatever it finds, so that the server leaves
+      // it out of a query that names no channel (beacons per day, stations, passes).
+      "\nFROM vorsta.beacon b\nLEFT JOIN LATERAL (SELECT min(p.piece) AS piece, min(p.slot) AS slot"
+      " FROM vorsta.beacon_place p WHERE p.beacon = b.id) place ON true\n" +
       joins + ";\n";
   sql +=
       "COMMENT ON VIEW vorsta.beacons IS 'VORSTA beacons: one row a beacon, UTC time, pass, stations and "
@@ -743,8 +751,12 @@ bool ReadPieceList(const Result& rows, int row, int first_column, PeriodColumns&
 
 class PostgresStore final : public ArchiveStore, private PieceStore, private PassStore {
  public:
-  PostgresStore(std::string shown, Conn conn)
-      : shown_(std::move(shown)), conn_(std::move(conn)), shares_(shown_, conn_.get()) {}
+  PostgresStore(std::string shown, Conn conn, const ArchiveOpenOptions& options)
+      : shown_(std::move(shown)),
+        conn_(std::move(conn)),
+        wait_seconds_(options.wait_seconds),
+        waiting_(options.waiting),
+        shares_(shown_, conn_.get()) {}
 
   // The connection's staging tables; again after a reconnection.
   std::string Prepare() {
@@ -752,7 +764,8 @@ class PostgresStore final : public ArchiveStore, private PieceStore, private Pas
     return staged.Ok() ? std::string() : staged.Error(conn_.get());
   }
 
-  // Version 3 gains the share queue. Version 1 becomes version 4 in one transaction: its hours become one
+  // Version 3 gains the share queue, and its view is made anew in place (the same columns, so that what
+  // was granted on it stays). Version 1 becomes version 4 in one transaction: its hours become one
   // piece a day (the hours of a day in order make the day's order), receptions of no station go to the
   // station "unknown", the passes are derived, and the view is made anew. An upgrade that is stopped leaves
   // version 1.
@@ -773,7 +786,7 @@ class PostgresStore final : public ArchiveStore, private PieceStore, private Pas
       if (!Connected(error.text)) break;
       result.summary = {};
       Transaction transaction(*this);
-      if (Step(transaction.Begin(), error) && KeepInTransaction(beacons, result.summary, error) &&
+      if (transaction.Begin(error) && KeepInTransaction(beacons, result.summary, error) &&
           Step(transaction.Commit(), error)) {
         for (auto& entry : pending_stations_) station_ids_.insert(entry);
         for (auto& entry : pending_sources_) source_ids_.insert(entry);
@@ -798,7 +811,7 @@ class PostgresStore final : public ArchiveStore, private PieceStore, private Pas
       return nullptr;
     }
     auto keeping = std::make_unique<Keeping>(*this);
-    if (!Step(keeping->transaction.Begin(), failed)) {
+    if (!keeping->transaction.Begin(failed)) {
       error = "cannot keep beacons in " + Quoted(shown_) + ": " + failed.text;
       return nullptr;
     }
@@ -951,7 +964,7 @@ class PostgresStore final : public ArchiveStore, private PieceStore, private Pas
     if (Connected(error.text)) {
       Transaction transaction(*this);
       // A dry run's transaction rolls back: it changed nothing anyway.
-      if (Step(transaction.Begin(), error) && ForgetInTransaction(what, dry_run, result, error) &&
+      if (transaction.Begin(error) && ForgetInTransaction(what, dry_run, result, error) &&
           (dry_run || Step(transaction.Commit(), error))) {
         result.ok = true;
         return result;
@@ -975,11 +988,13 @@ class PostgresStore final : public ArchiveStore, private PieceStore, private Pas
     }
     Transaction(const Transaction&) = delete;
     Transaction& operator=(const Transaction&) = delete;
-    Result Begin() {
+    // Begins and takes the writer lock, waiting for another writer as the store was opened to.
+    bool Begin(StepError& error) {
       Result begun = store_.Exec("BEGIN");
       begun_ = begun.Ok();
-      if (begun_) ++store_.writing_;
-      return begun;
+      if (!begun_) return store_.Step(begun, error);
+      ++store_.writing_;
+      return store_.TakeWriterLock(error);
     }
     Result Commit() {
       Result committed = store_.Exec("COMMIT");
@@ -1019,7 +1034,8 @@ class PostgresStore final : public ArchiveStore, private PieceStore, private Pas
       StepError error;
       if (failed) return {false, "cannot keep beacons in " + Quoted(store.shown_) + ": a batch failed"};
       if (!store.Step(transaction.Commit(), error)) {
-        return {false, "cannot keep beacons in " + Quoted(store.shown_) + ": " + error.text};
+        const bool reply_lost = PQstatus(store.conn_.get()) != CONNECTION_OK;
+        return {false, "cannot keep beacons in " + Quoted(store.shown_) + ": " + error.text, reply_lost};
       }
       for (auto& entry : store.pending_stations_) store.station_ids_.insert(entry);
       for (auto& entry : store.pending_sources_) store.source_ids_.insert(entry);
@@ -1198,6 +1214,7 @@ class PostgresStore final : public ArchiveStore, private PieceStore, private Pas
   bool NameId(bool station, const std::string& name, int64_t kind, int64_t& id, StepError& error);
   bool PutCopy(const char* sql, const std::string& rows, StepError& error);
   bool LockPeriods(std::vector<int64_t> periods, StepError& error);
+  bool TakeWriterLock(StepError& error);
   bool MoveBeacons(const std::vector<int64_t>& ids, const std::vector<int64_t>& times,
                    const std::vector<int64_t>& sources, StepError& error);
   bool WritePasses(PassChanges& passes, StepError& error);
@@ -1306,6 +1323,8 @@ class PostgresStore final : public ArchiveStore, private PieceStore, private Pas
 
   std::string shown_;
   Conn conn_;
+  int wait_seconds_ = 30;  // for the writer lock; -1: as long as another writer holds it
+  std::function<void(int64_t)> waiting_;
   PostgresShareQueue shares_;
   int reading_ = 0;
   int writing_ = 0;
@@ -1389,6 +1408,48 @@ bool PostgresStore::LookUpNames(std::span<const BeaconToKeep> beacons, std::vect
     }
   }
   return true;
+}
+
+// A free lock is taken at once. Otherwise the wait goes in slices bounded by lock_timeout, each inside
+// a savepoint, so that a slice that runs out leaves the transaction usable; the server queues the
+// waiter during each slice, so a writer that takes one transaction after another cannot keep it out.
+bool PostgresStore::TakeWriterLock(StepError& error) {
+  const Params lock = Params().Int(kOtherLocks).Int(kWriterLock);
+  const Result tried = Exec("SELECT pg_try_advisory_xact_lock($1::integer, $2::integer)", lock);
+  if (!Step(tried, error)) return false;
+  if (tried.Rows() == 1 && tried.Bytes(0, 0).size() == 1 && tried.Bytes(0, 0)[0] != 0) return true;
+
+  const auto since = std::chrono::steady_clock::now();
+  int64_t told = 0;
+  for (;;) {
+    const int64_t waited_ms =
+        std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - since)
+            .count();
+    if (wait_seconds_ >= 0 && waited_ms >= int64_t{wait_seconds_} * 1000) {
+      error.text = "another program is still writing to it after " + std::to_string(waited_ms / 1000) + " s";
+      return false;
+    }
+    if (waited_ms / 10000 > told) {
+      told = waited_ms / 10000;
+      if (waiting_) waiting_(waited_ms / 1000);
+    }
+    int64_t slice = kWriterLockSliceMs;
+    if (wait_seconds_ >= 0) slice = std::clamp(int64_t{wait_seconds_} * 1000 - waited_ms, int64_t{1}, slice);
+    if (!Step(Exec("SAVEPOINT writer_lock"), error) ||
+        !Step(Exec("SELECT set_config('lock_timeout', $1, true)", Params().Int(slice)), error)) {
+      return false;
+    }
+    const Result taken = Exec("SELECT pg_advisory_xact_lock($1::integer, $2::integer)", lock);
+    if (taken.Ok()) {
+      // Released, the savepoint hands the lock to the transaction; the timeout goes back to the
+      // connection's own, which then holds for the rest of the transaction.
+      return Step(Exec("RELEASE SAVEPOINT writer_lock"), error) &&
+             Step(Exec("SET LOCAL lock_timeout TO DEFAULT"), error);
+    }
+    // 55P03, lock_not_available: the slice ran out.
+    if (taken.SqlState() != "55P03") return Step(taken, error);
+    if (!Step(Exec("ROLLBACK TO SAVEPOINT writer_lock"), error)) return false;
+  }
 }
 
 // The periods are locked in ascending order, the same for every station; a station that keeps the
@@ -1876,7 +1937,7 @@ CheckReport PostgresStore::Check() {
 
 std::string PostgresStore::Upgrade() {
   Transaction transaction(*this);
-  if (Result begun = transaction.Begin(); !begun.Ok()) return begun.Error(conn_.get());
+  if (StepError error; !transaction.Begin(error)) return error.text;
   const std::string lock = "SELECT pg_advisory_xact_lock(" + std::to_string(kOtherLocks) + ", " +
                            std::to_string(kSchemaLock) + ")";
   if (Result locked = Exec(lock.c_str()); !locked.Ok()) return locked.Error(conn_.get());
@@ -1885,7 +1946,7 @@ std::string PostgresStore::Upgrade() {
     if (!version.Ok() || version.Rows() != 1) return version.Error(conn_.get());
     if (version.Text(0, 0) == std::to_string(kArchiveVersion)) return {};  // upgraded meanwhile
     if (version.Text(0, 0) == "3") {
-      const std::string step = std::string(kVersion4Tables) + "UPDATE vorsta.meta SET value = '" +
+      const std::string step = std::string(kVersion4Tables) + ViewSql() + "UPDATE vorsta.meta SET value = '" +
                                std::to_string(kArchiveVersion) + "' WHERE key = 'version';";
       if (Result done(PQexec(conn_.get(), step.c_str())); !done.Ok()) return done.Error(conn_.get());
       if (Result committed = transaction.Commit(); !committed.Ok()) return committed.Error(conn_.get());
@@ -2120,7 +2181,7 @@ PostgresOpenResult OpenPostgresArchive(const std::string& location, const Archiv
                    ": a command that writes to it (import, forget, or copy into it) upgrades it";
     return result;
   }
-  auto store = std::make_unique<PostgresStore>(shown, std::move(conn));
+  auto store = std::make_unique<PostgresStore>(shown, std::move(conn), options);
   if (std::string error = store->Prepare(); !error.empty()) {
     result.error = Quoted(shown) + ": " + error;
     return result;

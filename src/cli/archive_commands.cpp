@@ -345,7 +345,13 @@ int Import(ArchiveStore& store, const CommandLine& line, const std::string& stat
     }
     const KeepResult kept = sink.EndFile();
     if (!kept.ok) return stopped(kept.error);
-    if (const StoreStatus committed = transaction->Commit(); !committed.ok) return stopped(committed.error);
+    if (const StoreStatus committed = transaction->Commit(); !committed.ok) {
+      if (!committed.maybe_kept) return stopped(committed.error);
+      err << "vorsta-archive: " << log.path << ": " << committed.error << "\nvorsta-archive: import stopped; "
+          << "the server went away before it answered the commit of this file, which may or may not be kept; "
+          << "the files before it are; importing it again completes it without doubles\n";
+      return 1;
+    }
     // Said as soon as it is committed, also through a pipe: a run killed later has reported what it kept.
     out << log.path << ": " << Count(read.frames, "frame", "frames") << ", "
         << Count(kept.summary.beacons_new, "beacon new", "beacons new") << ", "

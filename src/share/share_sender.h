@@ -30,7 +30,7 @@ namespace vorsta {
 
 struct ShareSenderOptions {
   TransferOptions transfer;  // timeouts; the user agent is "vorsta/VERSION" unless set
-  RetryDelays retry_delays;
+  ShareRetryDelays retry_delays;
   // Without a wake, the queue is looked at again after this long (real time).
   std::chrono::milliseconds queue_recheck{60000};
   // How long a claim on a frame holds off other senders; zero: the request timeout and 5 s more,

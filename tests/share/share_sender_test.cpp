@@ -428,7 +428,12 @@ TEST_F(ShareSenderTest, HttpsServerWithoutTrustedCertificateGetsNothing) {
   ASSERT_TRUE(https.Listening());
   const std::vector<std::string> servers = {https.Url()};
   ASSERT_TRUE(queue_.Enqueue(Beacon(1, kTestStartMs), servers).ok);
-  ShareSender sender(queue_, Settings(servers), clock_, &observer_, Options());
+  // The TLS handshake counts against the connect timeout: a slow (sanitized, loaded) machine must
+  // reach the certificate check before it runs out, or the test would see a timeout instead.
+  ShareSenderOptions options = Options();
+  options.transfer.connect_timeout = milliseconds(30000);
+  options.transfer.request_timeout = milliseconds(40000);
+  ShareSender sender(queue_, Settings(servers), clock_, &observer_, options);
   ASSERT_EQ(sender.SendWaiting(), "");
 
   EXPECT_TRUE(https.Requests().empty());
