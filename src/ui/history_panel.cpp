@@ -17,6 +17,8 @@ inline const QColor kHistoryColour(0, 90, 170);
 // The chart's own pen widths, in pixels: a hairline outline for bars, a clearly thicker line.
 constexpr double kBarOutlineWidth = 1;
 constexpr double kThickLineWidth = 2.5;
+// The least height at which a chart of a pass is still read at a glance, in logical pixels.
+constexpr int kMinimumChartHeight = 150;
 
 // "YYYY-MM-DD" of a "YYYY-MM-DD hh:nn:ss UTC" time text.
 constexpr size_t kDateLength = 10;
@@ -58,12 +60,12 @@ HistoryPanel::HistoryPanel(const RecordStore& store, const ValueTextStyle& style
   setObjectName(QStringLiteral("Frame1"));
   setFont(SansSerifFont(9.75, true));
   setPalette(PanelPalette());
-  setMinimumHeight(TwipsToPixels(2400));
 
   chart_ = new RowChart(this);
   chart_->setObjectName(QStringLiteral("MSChart1"));
   chart_->setFont(SansSerifFont(8.25));
   chart_->SetLegendVisible(false);
+  chart_->setMinimumHeight(kMinimumChartHeight);
   // "B" stands beside the chart, below its plot area, where it covers no label.
   bars_ = new QCheckBox(tr("B"), this);
   bars_->setObjectName(QStringLiteral("Check1"));
