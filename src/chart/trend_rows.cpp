@@ -40,6 +40,19 @@ TrendRows BuildTrendRows(std::span<const TrendBucketValues> buckets, int64_t gap
   return rows;
 }
 
+std::vector<TrendRun> TrendRuns(const TrendRows& rows) {
+  std::vector<TrendRun> runs;
+  for (size_t i = 0; i < rows.Size(); ++i) {
+    if (rows.IsGap(i)) continue;
+    if (i > 0 && !rows.IsGap(i - 1) && !runs.empty()) {
+      runs.back().last = i;
+    } else {
+      runs.push_back({i, i});
+    }
+  }
+  return runs;
+}
+
 std::optional<size_t> NearestTrendRow(const TrendRows& rows, double time) {
   std::optional<size_t> nearest;
   double best = std::numeric_limits<double>::infinity();

@@ -36,6 +36,14 @@ struct TrendRows {
   bool IsGap(size_t row) const { return count[row] == 0; }
 };
 
+// A run of rows with values between two gaps (or the ends): what the line draws in one stroke. A run
+// narrower than a pixel on screen draws nothing visible and needs a mark of its own.
+struct TrendRun {
+  size_t first = 0;
+  size_t last = 0;  // inclusive
+};
+std::vector<TrendRun> TrendRuns(const TrendRows& rows);
+
 // A point for every bucket with values; between two of them a gap row when the empty buckets between
 // them span more than gap_seconds (the buckets are taken in time order as given).
 TrendRows BuildTrendRows(std::span<const TrendBucketValues> buckets, int64_t gap_seconds);

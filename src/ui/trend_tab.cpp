@@ -25,6 +25,9 @@ inline const QColor kEnvelopeColour(0, 0, 160, 60);
 constexpr int kRefetchDelayMs = 150;
 // A tooltip names a point at most this far from the mouse, in pixels.
 constexpr double kToolTipReach = 20;
+// The mark of a run of buckets narrower than itself, in pixels: a pass narrower than a pixel stays in
+// sight.
+constexpr double kLoneMarkSize = 3;
 
 QString UtcText(int64_t unix_seconds) {
   QString text = QString::fromStdString(IsoUtcText(unix_seconds));
@@ -60,6 +63,14 @@ TrendTab::TrendTab(ArchiveController& archive, const ValueTextStyle& style, QWid
   max_->setBrush(kEnvelopeColour);
   max_->setChannelFillGraph(min_);
   mean_->setPen(QPen(kTrendColour, 1));
+  lone_ = chart_->addGraph();
+  lone_->setLineStyle(QCPGraph::lsNone);
+  lone_->setScatterStyle(
+      QCPScatterStyle(QCPScatterStyle::ssSquare, kTrendColour, kTrendColour, kLoneMarkSize));
+  lone_range_ = new QCPErrorBars(chart_->xAxis, chart_->yAxis);
+  lone_range_->setDataPlottable(lone_);
+  lone_range_->setPen(QPen(kTrendColour, 1));
+  lone_range_->setWhiskerWidth(kLoneMarkSize);
 
   message_ = new QLabel;
   message_->setObjectName(QStringLiteral("TrendMessage"));
@@ -181,6 +192,25 @@ void TrendTab::Draw() {
   const std::vector<double>& high = rows_.envelope ? rows_.max : none;
   min_->setData(time, QVector<double>(low.begin(), low.end()), true);
   max_->setData(time, QVector<double>(high.begin(), high.end()), true);
+  QVector<double> lone_time;
+  QVector<double> lone_mean;
+  QVector<double> below;
+  QVector<double> above;
+  // A run of buckets the line draws shorter than a mark (a lone bucket: not at all) gets marks.
+  const QCPAxis& axis = *chart_->xAxis;
+  for (const TrendRun& run : TrendRuns(rows_)) {
+    if (std::abs(axis.coordToPixel(rows_.time[run.last]) - axis.coordToPixel(rows_.time[run.first])) >=
+        kLoneMarkSize)
+      continue;
+    for (size_t i = run.first; i <= run.last; ++i) {
+      lone_time.append(rows_.time[i]);
+      lone_mean.append(rows_.mean[i]);
+      below.append(rows_.mean[i] - rows_.min[i]);
+      above.append(rows_.max[i] - rows_.mean[i]);
+    }
+  }
+  lone_->setData(lone_time, lone_mean, true);
+  lone_range_->setData(below, above);
   bool found = false;
   const QCPRange values = (rows_.envelope ? min_ : mean_)->getValueRange(found);
   if (found) {

@@ -1,9 +1,10 @@
 // The "Trend" tab: the selected channel over the whole telemetry archive against UTC date and time,
 // the mean of each pixel's beacons as a line and their min/max as a band, gaps where no beacon was
-// kept for longer than a pass gap. Wheel and drag on the time axis zoom and pan; the visible range is
-// read again at one bucket a pixel once the view rests. The tooltip names the UTC time, the value and
-// the stations. The archive is read only while the tab is on display, and always on the archive's own
-// thread: the tab draws each answer as it comes, the newest asked for only.
+// kept for longer than a pass gap; a run of buckets narrower than a few pixels is marked, its min/max as
+// a bar, so that every bucket holding beacons shows at every zoom. Wheel and drag on the time axis zoom and
+// pan; the visible range is read again at one bucket a pixel once the view rests. The tooltip names the UTC
+// time, the value and the stations. The archive is read only while the tab is on display, and always on the
+// archive's own thread: the tab draws each answer as it comes, the newest asked for only.
 #pragma once
 
 #include <qcustomplot.h>
@@ -66,6 +67,8 @@ class TrendTab : public QWidget {
   QCPGraph* mean_ = nullptr;
   QCPGraph* min_ = nullptr;
   QCPGraph* max_ = nullptr;
+  QCPGraph* lone_ = nullptr;  // marks of the runs of buckets that the line draws too short to see
+  QCPErrorBars* lone_range_ = nullptr;
   QLabel* message_ = nullptr;
   QTimer refetch_timer_;
   TrendRows rows_;
