@@ -18,6 +18,8 @@ struct TrendBucketValues {
   double min = 0;
   double max = 0;
   double mean = 0;
+  int64_t first = 0;  // the times of its earliest and latest value
+  int64_t last = 0;
 };
 
 // Parallel columns, time ascending. A gap row has NaN values and the time midway through the gap.
@@ -29,6 +31,8 @@ struct TrendRows {
   std::vector<int64_t> from;  // the bucket's range; from == to in a gap row
   std::vector<int64_t> to;
   std::vector<int64_t> count;
+  std::vector<int64_t> first;  // the times of the bucket's earliest and latest value
+  std::vector<int64_t> last;
   // A bucket holds more than one value: min and max differ from the mean somewhere.
   bool envelope = false;
 

@@ -12,6 +12,7 @@
 #include "ingest/number_text.h"
 #include "ui/archive_controller.h"
 #include "ui/local_path.h"
+#include "ui/row_chart.h"
 #include "ui/twips.h"
 #include "ui/window_style.h"
 
@@ -29,11 +30,36 @@ constexpr double kToolTipReach = 20;
 // sight.
 constexpr double kLoneMarkSize = 3;
 
+// The mean of a channel of whole numbers has decimals that its values lack.
+QString MeanText(int channel, double mean, const ValueTextStyle& style) {
+  if (kChannelCatalogue[static_cast<size_t>(channel)].display == DisplayClass::kWhole)
+    return QString::fromStdString(FormatTwoDecimals(mean, style.decimal_separator));
+  return QString::fromStdString(ChannelValueText(channel, mean, style));
+}
+
 QString UtcText(int64_t unix_seconds) {
   QString text = QString::fromStdString(IsoUtcText(unix_seconds));
   text.replace(QLatin1Char('T'), QLatin1Char(' '));
   if (text.endsWith(QLatin1Char('Z'))) text.chop(1);
   return TrendTab::tr("%1 UTC").arg(text);
+}
+
+// "Battery Volt (V): 260 values from <first beacon> to <last beacon>" of the rows in view.
+QString CaptionOf(int channel, const TrendRows& rows) {
+  const QString title = QString::fromStdString(ChannelTitle(channel));
+  int64_t values = 0;
+  std::optional<size_t> first;
+  std::optional<size_t> last;
+  for (size_t i = 0; i < rows.Size(); ++i) {
+    if (rows.IsGap(i)) continue;
+    values += rows.count[i];
+    if (!first) first = i;
+    last = i;
+  }
+  if (!first) return TrendTab::tr("%1: no value in view").arg(title);
+  return TrendTab::tr("%1: %2 values from %3 to %4")
+      .arg(title, QString::fromStdString(FormatWhole(static_cast<double>(values))),
+           UtcText(rows.first[*first]), UtcText(rows.last[*last]));
 }
 
 }  // namespace
@@ -116,7 +142,7 @@ void TrendTab::UpdateIfDue() {
   if (!whole_span_due_ || !isVisible()) return;
   whole_span_due_ = false;
   chart_->yAxis->setLabel(QString::fromStdString(ChannelTitle(channel_)));
-  stations_.clear();
+  beacons_at_.clear();
   const int question = ++asked_;
   awaited_ = question;
   archive_.ReadSpan(this, [this, question](const ArchiveController::Span& span) {
@@ -158,29 +184,25 @@ void TrendTab::Refetch() {
   const int channel = channel_;
   const int question = ++asked_;
   awaited_ = question;
-  archive_.ReadTrend(
-      channel, range, buckets, this,
-      [this, question, channel, range](const ArchiveController::TrendAnswer& answer) {
-        if (question != asked_) return;
-        awaited_ = 0;
-        if (!answer.error.isEmpty()) {
-          ShowError(answer.error);
-          return;
-        }
-        std::vector<TrendBucketValues> values;
-        values.reserve(answer.buckets.size());
-        for (const TrendBucket& bucket : answer.buckets) {
-          values.push_back({bucket.from, bucket.to, bucket.count, bucket.min, bucket.max, bucket.mean});
-        }
-        rows_ = BuildTrendRows(values, kPassGapSeconds);
-        stations_.clear();
-        int64_t beacons = 0;
-        for (const int64_t count : rows_.count) beacons += count;
-        message_->setText(
-            QString::fromStdString(ChannelTitle(channel)) +
-            tr(": %1 values from %2 to %3").arg(beacons).arg(UtcText(range.from), UtcText(range.to)));
-        Draw();
-      });
+  archive_.ReadTrend(channel, range, buckets, this,
+                     [this, question, channel](const ArchiveController::TrendAnswer& answer) {
+                       if (question != asked_) return;
+                       awaited_ = 0;
+                       if (!answer.error.isEmpty()) {
+                         ShowError(answer.error);
+                         return;
+                       }
+                       std::vector<TrendBucketValues> values;
+                       values.reserve(answer.buckets.size());
+                       for (const TrendBucket& bucket : answer.buckets) {
+                         values.push_back({bucket.from, bucket.to, bucket.count, bucket.min, bucket.max,
+                                           bucket.mean, bucket.first, bucket.last});
+                       }
+                       rows_ = BuildTrendRows(values, kPassGapSeconds);
+                       beacons_at_.clear();
+                       message_->setText(CaptionOf(channel, rows_));
+                       Draw();
+                     });
 }
 
 void TrendTab::Draw() {
@@ -226,32 +248,47 @@ QString TrendTab::ToolTipAt(double time) {
   const std::optional<size_t> row = NearestTrendRow(rows_, time);
   if (!row) return {};
   const size_t i = *row;
-  const char separator = style_.decimal_separator;
-  QString text = UtcText(static_cast<int64_t>(rows_.time[i])) + QStringLiteral("\n") +
-                 QString::fromStdString(FormatGeneralNumber(rows_.mean[i], separator));
-  if (rows_.count[i] > 1) {
-    text += tr(" (mean of %1, %2 to %3)")
-                .arg(rows_.count[i])
-                .arg(QString::fromStdString(FormatGeneralNumber(rows_.min[i], separator)),
-                     QString::fromStdString(FormatGeneralNumber(rows_.max[i], separator)));
+  const int64_t first = rows_.first[i];
+  const int64_t last = rows_.last[i];
+  // The beacon nearest the pointer: the bucket's first or last one when the pointer is outside them,
+  // else the one the archive names.
+  const auto pointer = static_cast<int64_t>(std::floor(time));
+  const int64_t at = std::clamp(pointer, first, last);
+  const BeaconsKey key{first, last, at};
+  const auto known = beacons_at_.find(key);
+  int64_t nearest = pointer - first <= last - pointer ? first : last;
+  if (known != beacons_at_.end() && known->second.nearest) nearest = *known->second.nearest;
+
+  const int channel = channel_;
+  QString text = UtcText(nearest) + QLatin1Char('\n');
+  text += rows_.count[i] == 1 ? tr("1 beacon") : tr("%1 beacons").arg(rows_.count[i]);
+  if (rows_.count[i] == 1) {
+    text += QLatin1Char('\n') + ChannelValueWithUnit(channel, rows_.mean[i], style_);
+  } else {
+    text +=
+        QLatin1Char('\n') + tr("min %1 / mean %2 / max %3")
+                                .arg(QString::fromStdString(ChannelValueText(channel, rows_.min[i], style_)),
+                                     MeanText(channel, rows_.mean[i], style_),
+                                     ChannelValueWithUnit(channel, rows_.max[i], style_));
   }
-  const std::pair<int64_t, int64_t> bucket{rows_.from[i], rows_.to[i]};
-  const auto known = stations_.find(bucket);
-  if (known != stations_.end()) return text + known->second;
-  // Asked once; the tooltip shows them when the archive has answered and the pointer is still there.
-  stations_[bucket] = QString();
-  archive_.ReadStations(
-      {bucket.first, bucket.second}, this, [this, bucket](const std::vector<std::string>& names) {
-        QStringList shown;
-        for (const std::string& station : names) shown.append(FromLocal(station));
-        stations_[bucket] =
-            shown.isEmpty() ? QString() : tr("\nstations: ") + shown.join(QStringLiteral(", "));
-        if (shown.isEmpty() || !QToolTip::isVisible()) return;
-        const double pointer = chart_->xAxis->pixelToCoord(chart_->mapFromGlobal(tip_position_).x());
-        const std::optional<size_t> under = NearestTrendRow(rows_, pointer);
-        if (under && rows_.from[*under] == bucket.first && rows_.to[*under] == bucket.second)
-          QToolTip::showText(tip_position_, ToolTipAt(rows_.time[*under]), chart_);
-      });
+  if (known != beacons_at_.end()) {
+    QStringList shown;
+    for (const std::string& station : known->second.stations) shown.append(FromLocal(station));
+    if (!shown.isEmpty()) text += tr("\nstations: ") + shown.join(QStringLiteral(", "));
+    return text;
+  }
+  // Asked once; the tooltip shows the answer when it comes and the pointer is still there.
+  beacons_at_[key] = {};
+  archive_.ReadBeaconsAt({first, last + 1}, at, this, [this, key](const ArchiveController::BeaconsAt& found) {
+    const auto asked = beacons_at_.find(key);
+    if (asked == beacons_at_.end()) return;  // the view was read again meanwhile
+    asked->second = found;
+    if (!QToolTip::isVisible()) return;
+    const double now_at = chart_->xAxis->pixelToCoord(chart_->mapFromGlobal(tip_position_).x());
+    const std::optional<size_t> under = NearestTrendRow(rows_, now_at);
+    if (under && rows_.first[*under] == std::get<0>(key) && rows_.last[*under] == std::get<1>(key))
+      QToolTip::showText(tip_position_, ToolTipAt(now_at), chart_);
+  });
   return text;
 }
 
@@ -264,7 +301,7 @@ void TrendTab::OnMouseMove(QMouseEvent* event) {
     return;
   }
   tip_position_ = event->globalPosition().toPoint();
-  QToolTip::showText(tip_position_, ToolTipAt(rows_.time[*row]), chart_);
+  QToolTip::showText(tip_position_, ToolTipAt(time), chart_);
 }
 
 }  // namespace vorsta

@@ -15,16 +15,16 @@
 #include <QWidget>
 #include <map>
 #include <string>
+#include <tuple>
 #include <utility>
 #include <vector>
 
 #include "archive/archive.h"
 #include "chart/trend_rows.h"
 #include "export/value_text.h"
+#include "ui/archive_controller.h"
 
 namespace vorsta {
-
-class ArchiveController;
 
 class TrendTab : public QWidget {
   Q_OBJECT
@@ -46,8 +46,8 @@ class TrendTab : public QWidget {
   QCustomPlot* Chart() const { return chart_; }
   QLabel* Message() const { return message_; }
   const TrendRows& Rows() const { return rows_; }
-  // What the tooltip says at that UTC time (seconds); empty away from any point. The stations come
-  // once the archive has named them.
+  // What the tooltip says at that UTC time (seconds); empty away from any point. The stations and the
+  // nearest beacon inside a bucket come once the archive has named them.
   QString ToolTipAt(double time);
 
  protected:
@@ -77,7 +77,9 @@ class TrendTab : public QWidget {
   bool setting_range_ = false;
   int asked_ = 0;    // the newest question to the archive; older answers are not drawn
   int awaited_ = 0;  // the question whose answer is awaited; 0 when none
-  std::map<std::pair<int64_t, int64_t>, QString> stations_;  // of the buckets asked about
+  // What the archive said of the beacons of a bucket (its first and last value's time) around a time.
+  using BeaconsKey = std::tuple<int64_t, int64_t, int64_t>;
+  std::map<BeaconsKey, ArchiveController::BeaconsAt> beacons_at_;
   QPoint tip_position_;
 };
 

@@ -1,5 +1,6 @@
 // The Trend tab over an archive file that the test fills itself: every pass drawn at every zoom, however
-// far apart and however narrow on screen.
+// far apart and however narrow on screen; the tooltip names the beacons under the pointer and the
+// caption the first and last beacon in view.
 #include <QImage>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -28,7 +29,7 @@ struct PassToKeep {
   int64_t start = 0;
   int beacons = 1;
   int64_t spacing = 10;  // seconds between its beacons
-  double volt = 8.06;    // Battery Volt of its first beacon, 0.01 more each beacon after it
+  double volt = 8.05;    // Battery Volt of its first beacon; the next two 0.01 and 0.02 more, and so on
   std::string station = "QZ9XQ";
 };
 
@@ -49,7 +50,7 @@ std::string KeepPasses(const std::string& location, const std::vector<PassToKeep
       for (double& value : beacon.value) value = 0;
       beacon.value[0] = static_cast<double>(time);
       beacon.value[1] = number;
-      beacon.value[kBatteryVolt] = pass.volt + 0.01 * i;
+      beacon.value[kBatteryVolt] = pass.volt + 0.01 * (i % 3);
       beacon.reception = {time, pass.station, "passes.kss", SourceKind::kKissLog, {}};
     }
   }
@@ -151,6 +152,40 @@ class TrendTabTest : public QObject {
     const QStringList blank = PassesNotDrawn(passes);
     QVERIFY2(blank.isEmpty(), qPrintable(QString::number(blank.size()) + QStringLiteral(" passes blank: ") +
                                          blank.mid(0, 5).join(QLatin1Char(' '))));
+  }
+
+  void ToolTipNamesTheBeaconsUnderThePointer() {
+    // 2016-03-14 10:00:00 to 12:38:20, a beacon every 100 s; another station a year later.
+    const PassToKeep pass{kFirstPass, 96, 100, 8.05, "QZ9XQ"};
+    const int64_t end = kFirstPass + 9500;
+    ShowTrendOf({pass, {kFirstPass + 365 * kDay, 96, 100, 8.05, "DL0ABC"}});
+    QCOMPARE(trend_->Message()->text(),
+             QStringLiteral("Battery Volt (V): 192 values from 2016-03-14 10:00:00 UTC to "
+                            "2017-03-14 12:38:20 UTC"));
+
+    // Buckets of 6 h, the pass alone in the fourth.
+    constexpr double kBucket = 6 * 3600;
+    const double from = static_cast<double>(kFirstPass) - 3 * kBucket;
+    trend_->Chart()->xAxis->setRange(from, from + trend_->Chart()->axisRect()->width() * kBucket);
+    trend_->Refetch();
+    QTRY_VERIFY(!trend_->IsFetching());
+    QCOMPARE(trend_->Message()->text(),
+             QStringLiteral(
+                 "Battery Volt (V): 96 values from 2016-03-14 10:00:00 UTC to 2016-03-14 12:38:20 UTC"));
+
+    const QString values = QStringLiteral("96 beacons\nmin 8.05 / mean 8.06 / max 8.07 V\nstations: QZ9XQ");
+    struct Case {
+      double pointer;
+      const char* nearest;
+    };
+    for (const Case c : {Case{static_cast<double>(kFirstPass) - 3600, "2016-03-14 10:00:00 UTC\n"},
+                         Case{static_cast<double>(kFirstPass) + 3020.5, "2016-03-14 10:50:00 UTC\n"},
+                         Case{static_cast<double>(end) + 7200, "2016-03-14 12:38:20 UTC\n"}}) {
+      const QString expected = QString::fromLatin1(c.nearest) + values;
+      QTRY_COMPARE(trend_->ToolTipAt(c.pointer), expected);
+    }
+    QVERIFY(
+        trend_->ToolTipAt(static_cast<double>(kFirstPass)).startsWith(QStringLiteral("2016-03-14 10:00:00")));
   }
 };
 
