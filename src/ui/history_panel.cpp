@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "chart/chart_data.h"
+#include "chart/time_axis.h"
 #include "ui/row_chart.h"
 #include "ui/twips.h"
 #include "ui/window_style.h"
@@ -94,6 +95,7 @@ void HistoryPanel::Plot(int channel) {
   HistoryChartRows rows = BuildHistoryChartRows(store_, channel);
   TimeAxisRows axis = RecordTimeAxis(store_, std::move(rows.labels));
   chart_->SetAxisTitles(axis.title, ChannelUnit(channel));
+  chart_->SetRowTimes(RecordTimes(store_).value_or(std::vector<double>()));
   const ValueTextStyle style = style_;
   chart_->SetValueText(
       [channel, style](int, double value) { return ChannelValueWithUnit(channel, value, style); });

@@ -150,6 +150,7 @@ void MainWindow::ConnectParts() {
   connect(channels_, &ChannelPanel::ChannelClicked, this, &MainWindow::SelectChannel);
   connect(navigator_, &RecordNavigator::RecordChosen, channels_, &ChannelPanel::ShowRecord);
   connect(navigator_, &RecordNavigator::RecordChosen, history_, &HistoryPanel::MarkRecord);
+  connect(navigator_, &RecordNavigator::RecordChosen, group_, &GroupChart::SetMarkedRow);
   connect(navigator_, &RecordNavigator::Message, bottom_, &BottomBar::SetStatus);
   connect(history_, &HistoryPanel::RecordClicked, navigator_, &RecordNavigator::StepTo);
   connect(group_, &GroupChart::RowClicked, navigator_, &RecordNavigator::StepTo);

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "chart/time_axis.h"
+
 namespace vorsta {
 
 namespace {
@@ -70,6 +72,17 @@ void RowLabelTicker::generate(const QCPRange& range, const QLocale& /*locale*/, 
   ticks.clear();
   if (sub_ticks != nullptr) sub_ticks->clear();
   if (tick_labels != nullptr) tick_labels->clear();
+  if (time_axis_) {
+    // The widest label, a date under the first tick of a day.
+    const int label_pixels =
+        QFontMetrics(axis_->tickLabelFont()).horizontalAdvance(QStringLiteral("0000-00-00"));
+    const int64_t step = TimeTickStep(range.size(), last_axis_pixels_, label_pixels);
+    for (const TimeTick& tick : TimeTicks(range.lower, range.upper, step)) {
+      ticks.append(tick.at);
+      if (tick_labels != nullptr) tick_labels->append(QString::fromStdString(tick.label));
+    }
+    return;
+  }
   for (int row : TickRows(range)) {
     ticks.append(row);
     if (tick_labels != nullptr) {

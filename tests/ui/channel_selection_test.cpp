@@ -5,6 +5,7 @@
 #include <QLineEdit>
 #include <QRadioButton>
 #include <QtTest>
+#include <cmath>
 #include <limits>
 #include <memory>
 
@@ -28,6 +29,27 @@ class ChannelSelectionTest : public QObject {
 
   void Load(int records) {
     test::FillStore(ui_->session, records, [](int n, int channel) { return n + channel / 1000.0; });
+    ui_->window.RefreshAfterLoad();
+  }
+  // Records with no reception time, as a KISS log read before any server log leaves them: the charts
+  // count records.
+  void LoadWithoutTimes(int records) {
+    ui_->session.store.Reset();
+    for (int n = 1; n <= records; ++n) {
+      TelemetryRecord* record = ui_->session.store.Append();
+      for (int channel = 0; channel < kChannelCount; ++channel)
+        record->value[static_cast<size_t>(channel)] = n + channel / 1000.0;
+    }
+    ui_->window.RefreshAfterLoad();
+  }
+  // Records received at these seconds after 13:25:10, value 10 n in every channel.
+  void LoadAt(const std::vector<int64_t>& seconds) {
+    ui_->session.store.Reset();
+    for (size_t i = 0; i < seconds.size(); ++i) {
+      TelemetryRecord* record = ui_->session.store.Append();
+      record->value.fill(10.0 * static_cast<double>(i + 1));
+      record->time_text = UtcFrameTimeText(test::kFirstBeaconMs / 1000 + seconds[i]);
+    }
     ui_->window.RefreshAfterLoad();
   }
 
@@ -129,7 +151,7 @@ class ChannelSelectionTest : public QObject {
   void LabelSpacingFollowsTheRecordCount() {
     QFETCH(QList<int>, loads);
     QFETCH(int, spacing);
-    for (int records : loads) Load(records);
+    for (int records : loads) LoadWithoutTimes(records);
     QCOMPARE(History()->LabelSpacing().value_or(0), spacing);
     if (spacing > 0) {
       std::vector<int> expected;
@@ -140,13 +162,13 @@ class ChannelSelectionTest : public QObject {
 
   // Automatic spacing thins the labels until they no longer overlap.
   void AutomaticLabelsDoNotOverlap() {
-    Load(100);
+    LoadWithoutTimes(100);
     const std::vector<int> rows = History()->LabelledRows();
     QVERIFY(rows.size() > 3);
     QVERIFY(rows.size() < 100);
     const double first = History()->xAxis->coordToPixel(rows[0]);
     const double second = History()->xAxis->coordToPixel(rows[1]);
-    const int label_width = QFontMetrics(History()->xAxis->tickLabelFont()).horizontalAdvance("13:25:10");
+    const int label_width = QFontMetrics(History()->xAxis->tickLabelFont()).horizontalAdvance("100");
     QVERIFY(second - first > label_width);
   }
 
@@ -192,7 +214,7 @@ class ChannelSelectionTest : public QObject {
     Load(3);
     Selector(channel)->click();
     QCOMPARE(Group()->SeriesNames(), names);
-    QCOMPARE(Group()->RowLabels(), (std::vector<std::string>{"1", "2", "3"}));
+    QCOMPARE(Group()->RowLabels(), (std::vector<std::string>{"13:25:10", "13:25:11", "13:25:12"}));
     QCOMPARE(Group()->Style(), ChartStyle::kLines);
     const QList<QColor> colours = {QColor(70, 130, 180), QColor(0, 206, 209), QColor(34, 139, 34),
                                    QColor(176, 48, 96)};
@@ -242,7 +264,7 @@ class ChannelSelectionTest : public QObject {
 
   // The record on display is marked in the history chart; a click on a bar shows its record.
   void TheRecordOnDisplayIsMarkedAndAClickShowsARecord() {
-    Load(20);
+    LoadWithoutTimes(20);
     QCOMPARE(History()->MarkedRow(), 1);
     ui_->Navigator()->setValue(7);
     QCOMPARE(History()->MarkedRow(), 7);
@@ -272,7 +294,7 @@ class ChannelSelectionTest : public QObject {
 
   void ToolTipNamesRowAndValue() {
     Load(3);
-    const double x = History()->xAxis->coordToPixel(2);
+    const double x = History()->xAxis->coordToPixel(History()->KeyOfRow(2));
     const double y = History()->yAxis->coordToPixel(1);
     const QString tip = History()->ToolTipAt(QPoint(static_cast<int>(x), static_cast<int>(y)));
     QCOMPARE(tip, QStringLiteral("#2  13:25:11\nY- internal Temp: 2.09 deg C"));
@@ -280,7 +302,7 @@ class ChannelSelectionTest : public QObject {
   }
 
   void DoubleClickShowsAllRowsAgain() {
-    Load(200);
+    LoadWithoutTimes(200);
     // Zoomed in to half the rows, k = 4 becomes 2: still about fifty labels.
     History()->xAxis->setRange(0.5, 100.5);
     QCOMPARE(History()->LabelledRows().size(), size_t{50});
@@ -290,10 +312,70 @@ class ChannelSelectionTest : public QObject {
   }
 
   void DragKeepsTheRowsInView() {
-    Load(50);
+    LoadWithoutTimes(50);
     History()->xAxis->setRange(-30, 10);
     QCOMPARE(History()->xAxis->range().lower, 0.5);
     QCOMPARE(History()->xAxis->range().upper, 40.5);
+  }
+
+  // Records with times stand at their times: a 15-minute reception gap is 90 times as wide as the
+  // 10 s between two beacons, the line breaks across it, the ticks fall on round times. The group
+  // chart shares the axis; both mark the record on display, and a click on a bar shows its record.
+  void TimedRecordsStandAtTheirTimes() {
+    const std::vector<int64_t> seconds = {0, 10, 20, 920, 930};
+    const double first = static_cast<double>(test::kFirstBeaconMs / 1000);
+    LoadAt(seconds);
+    ui_->window.SelectChannel(112);
+    for (RowChart* chart : {History(), Group()}) {
+      QVERIFY(chart->HasTimeAxis());
+      for (int row = 1; row <= 5; ++row)
+        QCOMPARE(chart->KeyOfRow(row), first + static_cast<double>(seconds[static_cast<size_t>(row - 1)]));
+    }
+    QCOMPARE(History()->xAxis->label(), QStringLiteral("UTC 2015-02-25"));
+    QCOMPARE(Group()->xAxis->label(), QStringLiteral("UTC 2015-02-25"));
+
+    BarsBox()->click();  // lines
+    for (RowChart* chart : {History(), Group()}) {
+      const auto* line = qobject_cast<QCPGraph*>(chart->plottable(0));
+      QVERIFY(line != nullptr);
+      // Five points and one NaN in the gap.
+      QCOMPARE(line->data()->size(), 6);
+      QVERIFY(std::isnan(line->data()->at(3)->value));
+      QVERIFY(line->data()->at(3)->key > first + 20 && line->data()->at(3)->key < first + 920);
+      for (const int i : {0, 1, 2, 4, 5}) QVERIFY(!std::isnan(line->data()->at(i)->value));
+    }
+    History()->replot(QCustomPlot::rpImmediateRefresh);
+    const auto pixel = [this](int row) { return History()->xAxis->coordToPixel(History()->KeyOfRow(row)); };
+    QVERIFY(pixel(4) - pixel(3) > 80 * (pixel(2) - pixel(1)));
+
+    // Round times: every tick a whole number of one of the steps from the start of the day.
+    const QVector<double> ticks = History()->xAxis->tickVector();
+    QVERIFY2(ticks.size() >= 3, qPrintable(QString::number(ticks.size())));
+    const double step = ticks[1] - ticks[0];
+    QVERIFY2(QList<double>({5, 10, 15, 30, 60, 120, 300, 600}).contains(step),
+             qPrintable(QString::number(step)));
+    for (const double tick : ticks) QCOMPARE(std::fmod(tick, step), 0.0);
+    QVERIFY(History()->xAxis->tickVectorLabels()[0].contains(QStringLiteral("2015-02-25")));
+
+    ui_->Navigator()->setValue(4);
+    QCOMPARE(History()->MarkedRow(), 4);
+    QCOMPARE(Group()->MarkedRow(), 4);
+    BarsBox()->click();  // bars
+    History()->replot(QCustomPlot::rpImmediateRefresh);
+    const QPoint bar(static_cast<int>(pixel(2)), static_cast<int>(History()->yAxis->coordToPixel(5)));
+    QTest::mouseClick(History(), Qt::LeftButton, Qt::NoModifier, bar);
+    QTRY_COMPARE(ui_->Channels().ShownRecord(), 2);
+    QCOMPARE(Group()->MarkedRow(), 2);
+  }
+
+  // Times out of order, or a record without one, leave the records counted.
+  void RecordsWithoutTimesInOrderAreCounted() {
+    LoadAt({0, 10, 5});
+    QVERIFY(!History()->HasTimeAxis());
+    QCOMPARE(History()->KeyOfRow(3), 3.0);
+    LoadWithoutTimes(3);
+    QVERIFY(!History()->HasTimeAxis());
+    QCOMPARE(History()->xAxis->label(), QStringLiteral("record"));
   }
 };
 
