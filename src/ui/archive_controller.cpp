@@ -351,6 +351,20 @@ void ArchiveController::ReadBeaconsAt(const TimeRange& range, int64_t near, QObj
       std::move(done));
 }
 
+void ArchiveController::ReadPasses(const TimeRange& range, QObject* context,
+                                   std::function<void(std::vector<Pass>)> done) {
+  Ask<std::vector<Pass>>(
+      context,
+      [range](ArchiveWorker& worker) {
+        std::string error;
+        ArchiveStore* store = worker.ToRead(error);
+        if (store == nullptr) return std::vector<Pass>();
+        PassesResult listed = ListPasses(*store, range);
+        return listed.ok ? std::move(listed.passes) : std::vector<Pass>();
+      },
+      std::move(done));
+}
+
 // ---- Keeping ----
 
 std::shared_ptr<KeepingQueue> ArchiveController::StartKeeping(Keeping kind,

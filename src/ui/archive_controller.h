@@ -107,6 +107,8 @@ class ArchiveController : public QObject {
   };
   void ReadBeaconsAt(const TimeRange& range, int64_t near, QObject* context,
                      std::function<void(BeaconsAt)> done);
+  // The passes with a beacon in the range; none when the archive cannot say.
+  void ReadPasses(const TimeRange& range, QObject* context, std::function<void(std::vector<Pass>)> done);
 
   // Nothing is asked of the archive or waits for it.
   bool IsIdle() const { return queries_ == 0 && jobs_.empty(); }

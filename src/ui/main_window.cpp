@@ -207,6 +207,9 @@ void MainWindow::ConnectParts() {
   connect(archive_, &ArchiveController::StateChanged, bottom_, &BottomBar::ShowArchiveState);
   connect(archive_, &ArchiveController::ArchiveChanged, trend_, &TrendTab::ArchiveChanged);
   connect(archive_, &ArchiveController::PassChosen, loads_, &LoadController::OpenPass);
+  connect(trend_, &TrendTab::PassClicked, loads_, &LoadController::OpenPass);
+  connect(loads_, &LoadController::CurrentLogChanged, trend_, [this] { trend_->MarkPass(std::nullopt); });
+  connect(loads_, &LoadController::PassOpened, trend_, [this](const Pass& pass) { trend_->MarkPass(pass); });
 }
 
 void MainWindow::InitChannelCatalogue() { channels_->InitChannelCatalogue(); }
@@ -215,7 +218,6 @@ void MainWindow::SelectChannel(int channel) {
   if (!IsChannel(channel)) return;
   channels_->MarkSelected(channel);
   history_->Plot(channel);
-  trend_->SetChannel(channel);
   if (const auto group = GroupOfChannel(channel)) group_->Plot(*group);
 }
 

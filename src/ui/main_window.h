@@ -49,7 +49,7 @@ class MainWindow : public QMainWindow {
   ~MainWindow() override;
 
   void InitChannelCatalogue();
-  // Marks and charts the channel: history frame, trend, and the group chart for a magnetometer channel.
+  // Marks and charts the channel: history frame, and the group chart for a magnetometer channel.
   void SelectChannel(int channel);
   // After each log file: navigator at record 1 of the load, channel 89 selected, the group chart
   // and the RF chart of the beacon times redrawn for the records now loaded.

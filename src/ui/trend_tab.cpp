@@ -1,5 +1,8 @@
 #include "ui/trend_tab.h"
 
+#include <QCompleter>
+#include <QHBoxLayout>
+#include <QMouseEvent>
 #include <QToolTip>
 #include <QVBoxLayout>
 #include <algorithm>
@@ -22,6 +25,13 @@ namespace {
 
 inline const QColor kTrendColour(0, 0, 160);
 inline const QColor kEnvelopeColour(0, 0, 160, 60);
+inline const QColor kPassMarkColour(200, 80, 0);
+inline const QColor kPassMarkFill(255, 170, 60, 90);
+// The pass mark's least width, and how far from a pass a click still means it, in pixels.
+constexpr double kPassMarkPixels = 4;
+constexpr double kPassClickReach = 6;
+// A press and release closer than this, in pixels, is a click; farther apart, a drag.
+constexpr int kClickSlopPixels = 4;
 // Zooming and panning fire many range changes: the archive is read once the view has rested.
 constexpr int kRefetchDelayMs = 150;
 // A tooltip names a point at most this far from the mouse, in pixels.
@@ -98,6 +108,37 @@ TrendTab::TrendTab(ArchiveController& archive, const ValueTextStyle& style, QWid
   lone_range_->setPen(QPen(kTrendColour, 1));
   lone_range_->setWhiskerWidth(kLoneMarkSize);
 
+  // The open pass: a pale band from its first to its last beacon, never narrower than a few pixels.
+  pass_mark_ = new QCPItemRect(chart_);
+  pass_mark_->setLayer(QStringLiteral("background"));
+  pass_mark_->setPen(QPen(kPassMarkColour, 1));
+  pass_mark_->setBrush(kPassMarkFill);
+  pass_mark_->topLeft->setTypeY(QCPItemPosition::ptAxisRectRatio);
+  pass_mark_->bottomRight->setTypeY(QCPItemPosition::ptAxisRectRatio);
+  pass_mark_->setVisible(false);
+  pass_mark_->setSelectable(false);
+  connect(chart_, &QCustomPlot::beforeReplot, this, &TrendTab::PlacePassMark);
+  chart_->installEventFilter(this);
+
+  chooser_ = new QComboBox;
+  chooser_->setObjectName(QStringLiteral("TrendChannel"));
+  chooser_->setEditable(true);
+  chooser_->setInsertPolicy(QComboBox::NoInsert);
+  chooser_->setFont(SansSerifFont(8.25));
+  chooser_->setToolTip(tr("the channel of the trend: type a part of its name"));
+  for (int channel = 0; channel < kChannelCount; ++channel) {
+    const std::string_view name = kChannelCatalogue[static_cast<size_t>(channel)].name;
+    chooser_->addItem(QString::fromUtf8(name.data(), static_cast<qsizetype>(name.size())));
+  }
+  chooser_->completer()->setFilterMode(Qt::MatchContains);
+  chooser_->completer()->setCaseSensitivity(Qt::CaseInsensitive);
+  chooser_->completer()->setCompletionMode(QCompleter::PopupCompletion);
+  chooser_->setCurrentIndex(channel_);
+  connect(chooser_, qOverload<int>(&QComboBox::activated), this, &TrendTab::OnChooserActivated);
+  auto* chooser_label = new QLabel(tr("Channel:"));
+  chooser_label->setFont(SansSerifFont(8.25));
+  chooser_label->setBuddy(chooser_);
+
   message_ = new QLabel;
   message_->setObjectName(QStringLiteral("TrendMessage"));
   message_->setFont(SansSerifFont(8.25));
@@ -105,6 +146,11 @@ TrendTab::TrendTab(ArchiveController& archive, const ValueTextStyle& style, QWid
   auto* layout = new QVBoxLayout(this);
   layout->setContentsMargins(TwipsToPixels(120), TwipsToPixels(120), TwipsToPixels(120), TwipsToPixels(60));
   layout->setSpacing(TwipsToPixels(60));
+  auto* top = new QHBoxLayout;
+  top->addWidget(chooser_label);
+  top->addWidget(chooser_, 1);
+  top->addStretch(2);
+  layout->addLayout(top);
   layout->addWidget(chart_, 1);
   layout->addWidget(message_);
 
@@ -113,22 +159,107 @@ TrendTab::TrendTab(ArchiveController& archive, const ValueTextStyle& style, QWid
   connect(&refetch_timer_, &QTimer::timeout, this, &TrendTab::Refetch);
   connect(chart_->xAxis, qOverload<const QCPRange&>(&QCPAxis::rangeChanged), this, &TrendTab::OnRangeChanged);
   connect(chart_, &QCustomPlot::mouseMove, this, &TrendTab::OnMouseMove);
+  // A double click shows the whole archive again.
+  connect(chart_, &QCustomPlot::mouseDoubleClick, this, [this](QMouseEvent*) {
+    zoomed_ = false;
+    ArchiveChanged();
+  });
+  chart_->yAxis->setLabel(QString::fromStdString(ChannelTitle(channel_)));
 }
 
 void TrendTab::SetChannel(int channel) {
   if (!IsChannel(channel)) return;
   channel_ = channel;
+  {
+    const QSignalBlocker quiet(chooser_);
+    chooser_->setCurrentIndex(channel);
+  }
+  ArchiveChanged();
+}
+
+void TrendTab::OnChooserActivated() {
+  // A typed text that names no channel leaves the channel as it was.
+  const int index = chooser_->findText(chooser_->currentText(), Qt::MatchFixedString);
+  if (index < 0) {
+    chooser_->setCurrentIndex(channel_);
+    return;
+  }
+  SetChannel(index);
+}
+
+void TrendTab::ArchiveChanged() {
+  chart_->yAxis->setLabel(QString::fromStdString(ChannelTitle(channel_)));
+  if (zoomed_) {
+    if (isVisible()) {
+      Refetch();
+    } else {
+      refetch_due_ = true;
+    }
+    return;
+  }
   whole_span_due_ = true;
   UpdateIfDue();
 }
 
-void TrendTab::ArchiveChanged() {
-  whole_span_due_ = true;
-  UpdateIfDue();
+void TrendTab::MarkPass(const std::optional<Pass>& pass) {
+  marked_pass_ = pass;
+  pass_mark_->setVisible(pass.has_value());
+  chart_->replot(QCustomPlot::rpQueuedReplot);
+}
+
+void TrendTab::PlacePassMark() {
+  if (!marked_pass_) return;
+  const QCPAxis& axis = *chart_->xAxis;
+  double left = axis.coordToPixel(static_cast<double>(marked_pass_->start));
+  double right = axis.coordToPixel(static_cast<double>(marked_pass_->end + 1));
+  if (right - left < kPassMarkPixels) {
+    const double middle = (left + right) / 2;
+    left = middle - kPassMarkPixels / 2;
+    right = middle + kPassMarkPixels / 2;
+  }
+  pass_mark_->topLeft->setCoords(axis.pixelToCoord(left), 0);
+  pass_mark_->bottomRight->setCoords(axis.pixelToCoord(right), 1);
+}
+
+bool TrendTab::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == chart_ && event->type() == QEvent::MouseButtonPress) {
+    press_position_ = static_cast<QMouseEvent*>(event)->pos();
+  } else if (watched == chart_ && event->type() == QEvent::MouseButtonRelease) {
+    const auto* release = static_cast<QMouseEvent*>(event);
+    if (release->button() == Qt::LeftButton &&
+        (release->pos() - press_position_).manhattanLength() < kClickSlopPixels &&
+        chart_->axisRect()->rect().contains(release->pos()))
+      ClickAt(chart_->xAxis->pixelToCoord(release->pos().x()));
+  }
+  return QWidget::eventFilter(watched, event);
+}
+
+void TrendTab::ClickAt(double time) {
+  const double reach =
+      std::abs(chart_->xAxis->pixelToCoord(kPassClickReach) - chart_->xAxis->pixelToCoord(0));
+  const TimeRange range{static_cast<int64_t>(std::floor(time - reach)),
+                        static_cast<int64_t>(std::ceil(time + reach)) + 1};
+  archive_.ReadPasses(range, this, [this, time](const std::vector<Pass>& passes) {
+    const Pass* nearest = nullptr;
+    double best = std::numeric_limits<double>::infinity();
+    for (const Pass& pass : passes) {
+      const double distance =
+          std::max({static_cast<double>(pass.start) - time, time - static_cast<double>(pass.end), 0.0});
+      if (distance < best) {
+        best = distance;
+        nearest = &pass;
+      }
+    }
+    if (nearest != nullptr) emit PassClicked(*nearest);
+  });
 }
 
 void TrendTab::showEvent(QShowEvent* event) {
   QWidget::showEvent(event);
+  if (refetch_due_) {
+    refetch_due_ = false;
+    Refetch();
+  }
   UpdateIfDue();
 }
 
@@ -141,7 +272,6 @@ void TrendTab::ShowError(const QString& error) {
 void TrendTab::UpdateIfDue() {
   if (!whole_span_due_ || !isVisible()) return;
   whole_span_due_ = false;
-  chart_->yAxis->setLabel(QString::fromStdString(ChannelTitle(channel_)));
   beacons_at_.clear();
   const int question = ++asked_;
   awaited_ = question;
@@ -168,6 +298,7 @@ void TrendTab::UpdateIfDue() {
 
 void TrendTab::OnRangeChanged() {
   if (setting_range_) return;
+  zoomed_ = true;
   refetch_timer_.start();
 }
 

@@ -1,6 +1,7 @@
 // The Trend tab over an archive file that the test fills itself: every pass drawn at every zoom, however
 // far apart and however narrow on screen; the tooltip names the beacons under the pointer and the
 // caption the first and last beacon in view.
+#include <QCompleter>
 #include <QImage>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -127,6 +128,28 @@ class TrendTabTest : public QObject {
   void cleanup() {
     trend_.reset();
     archive_.reset();
+  }
+
+  // Its own chooser, by a part of the name; Battery Volt before anything is chosen.
+  void ChannelChooserCompletesNames() {
+    ShowTrendOf({{kFirstPass, 3}});
+    TrendTab fresh(*archive_, style_);
+    QCOMPARE(fresh.Channel(), kBatteryVolt);
+    QCOMPARE(fresh.ChannelChooser()->currentText(), QStringLiteral("Battery Volt"));
+    QCompleter* completer = trend_->ChannelChooser()->completer();
+    completer->setCompletionPrefix(QStringLiteral("bus volt"));
+    QStringList offered;
+    for (int i = 0; completer->setCurrentRow(i); ++i) offered.append(completer->currentCompletion());
+    QVERIFY2(offered.contains(QStringLiteral("Battery Bus Volt")),
+             qPrintable(offered.join(QLatin1Char(','))));
+    // A text that names no channel leaves the channel as it was.
+    trend_->ChannelChooser()->setEditText(QStringLiteral("no such channel"));
+    QTest::keyClick(trend_->ChannelChooser(), Qt::Key_Return);
+    QCOMPARE(trend_->Channel(), kBatteryVolt);
+    trend_->ChannelChooser()->setEditText(QStringLiteral("Battery Temp"));
+    QTest::keyClick(trend_->ChannelChooser(), Qt::Key_Return);
+    QCOMPARE(trend_->Channel(), 28);
+    QTRY_VERIFY(trend_->Message()->text().startsWith(QStringLiteral("Battery Temp (degC): 3 values")));
   }
 
   void TwoPassesAYearApartAreBothDrawn() {
