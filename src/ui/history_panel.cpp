@@ -67,13 +67,15 @@ HistoryPanel::HistoryPanel(const RecordStore& store, const ValueTextStyle& style
   chart_->setFont(SansSerifFont(8.25));
   chart_->SetLegendVisible(false);
   chart_->setMinimumHeight(kMinimumChartHeight);
-  // "B" stands beside the chart, below its plot area, where it covers no label.
-  bars_ = new QCheckBox(tr("B"), this);
+  // "Bars" stands beside the chart, below its plot area, where it covers no label.
+  bars_ = new QCheckBox(tr("Bars"), this);
   bars_->setObjectName(QStringLiteral("Check1"));
   bars_->setChecked(true);
   bars_->setFont(SansSerifFont(8.25));
   bars_->setPalette(PanelPalette());
-  bars_->setToolTip(tr("bars (checked) or a line"));
+  bars_->setToolTip(
+      tr("Bars from zero (checked) or a line: a line shows small changes, such as Battery Volt's "
+         "8.05-8.07 V, that bars of nearly equal height hide"));
 
   auto* layout = new QGridLayout(this);
   layout->setContentsMargins(TwipsToPixels(120), TwipsToPixels(240), TwipsToPixels(120), TwipsToPixels(60));

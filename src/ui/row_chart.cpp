@@ -1,5 +1,6 @@
 #include "ui/row_chart.h"
 
+#include <QApplication>
 #include <QHelpEvent>
 #include <QToolTip>
 #include <algorithm>
@@ -78,7 +79,14 @@ RowChart::RowChart(QWidget* parent) : QCustomPlot(parent), ticker_(new RowLabelT
   connect(this, &QCustomPlot::afterLayout, this, [this] {
     if (ticker_->LastAxisPixels() != axisRect()->width()) replot(rpQueuedReplot);
   });
+  // A click names its row once no second click has made it a double click, which only resets the
+  // view: the record on display stays.
+  click_timer_.setSingleShot(true);
+  click_timer_.setInterval(QApplication::doubleClickInterval());
+  connect(&click_timer_, &QTimer::timeout, this, [this] { emit RowClicked(clicked_row_); });
   connect(this, &QCustomPlot::mouseDoubleClick, this, [this](QMouseEvent*) {
+    click_timer_.stop();
+    release_ends_double_click_ = true;
     ResetView();
     replot(rpQueuedReplot);
   });
@@ -146,21 +154,20 @@ void RowChart::mouseReleaseEvent(QMouseEvent* event) {
   const bool click = event->button() == Qt::LeftButton &&
                      (event->pos() - press_position_).manhattanLength() < kClickSlopPixels;
   QCustomPlot::mouseReleaseEvent(event);
+  if (release_ends_double_click_) {
+    release_ends_double_click_ = false;
+    return;
+  }
   if (!click) return;
-  if (const int row = RowAt(event->pos())) emit RowClicked(row);
+  if (const int row = RowAt(event->pos())) {
+    clicked_row_ = row;
+    click_timer_.start();
+  }
 }
 
-void RowChart::SetLabelSpacing(std::optional<int> every_kth_row) {
-  ticker_->SetSpacing(every_kth_row);
-  UpdateLabelOrientation();
-}
+void RowChart::SetLabelSpacing(std::optional<int> every_kth_row) { ticker_->SetSpacing(every_kth_row); }
 
 std::optional<int> RowChart::LabelSpacing() const { return ticker_->Spacing(); }
-
-void RowChart::UpdateLabelOrientation() {
-  // Every k-th label of a long pass leaves about fifty labels: only upright ones fit side by side.
-  xAxis->setTickLabelRotation(ticker_->Spacing() && !ticker_->IsTimeAxis() ? -90 : 0);
-}
 
 void RowChart::SetRows(std::vector<std::string> labels, std::vector<ChartSeries> series, ChartStyle style,
                        double pen_width) {
@@ -168,7 +175,6 @@ void RowChart::SetRows(std::vector<std::string> labels, std::vector<ChartSeries>
   if (times_.size() != ticker_->Labels().size()) times_.clear();
   ticker_->SetTimeAxis(!times_.empty());
   row_spacing_ = ClosestSpacing(times_);
-  UpdateLabelOrientation();
   series_ = std::move(series);
   style_ = style;
   pen_width_ = pen_width;

@@ -6,6 +6,7 @@
 // the tooltip names the row and its values.
 #pragma once
 
+#include <QTimer>
 #include <functional>
 #include <optional>
 #include <string>
@@ -81,7 +82,7 @@ class RowChart : public QCustomPlot {
   int RowAt(const QPoint& position) const;
 
  signals:
-  // A click (not a drag) on the plot area at this row.
+  // A click (not a drag, nor part of a double click) on the plot area at this row.
   void RowClicked(int row);
 
  protected:
@@ -94,7 +95,6 @@ class RowChart : public QCustomPlot {
   void KeepRowRangeInBounds(const QCPRange& range);
   // The keys of all rows, with half a usual row spacing on either side.
   QCPRange KeyBounds() const;
-  void UpdateLabelOrientation();
   void UpdateDenseDrawing();
   void PlaceMarker();
 
@@ -107,6 +107,9 @@ class RowChart : public QCustomPlot {
   QCPItemStraightLine* marker_ = nullptr;
   int marked_row_ = 0;
   QPoint press_position_;
+  QTimer click_timer_;  // a click waits to be seen not to be a double click
+  int clicked_row_ = 0;
+  bool release_ends_double_click_ = false;
   std::vector<double> times_;  // one per row, or empty
   double row_spacing_ = 1;     // the least distance of two rows on the axis: a bar's room
 };

@@ -25,8 +25,6 @@ void RowLabelTicker::SetLabels(std::vector<std::string> labels) {
 
 int RowLabelTicker::LabelExtent() const {
   const QFontMetrics metrics(axis_->tickLabelFont());
-  // Labels standing upright need only their line height.
-  if (std::abs(axis_->tickLabelRotation()) > 45) return metrics.height();
   const int characters = static_cast<int>(std::max<size_t>(longest_label_, 1));
   return metrics.horizontalAdvance(QString(characters, QLatin1Char('0')));
 }
@@ -39,13 +37,16 @@ int RowLabelTicker::AxisPixels() const {
 int RowLabelTicker::StepFor(const QCPRange& range) const {
   const int row_count = static_cast<int>(labels_.size());
   const double rows_in_view = std::max(1.0, std::min(range.size(), static_cast<double>(row_count)));
-  if (spacing_) {
-    if (rows_in_view >= row_count) return std::max(1, *spacing_);
-    const double scaled = *spacing_ * rows_in_view / row_count;
-    return std::max(1, static_cast<int>(std::lround(scaled)));
-  }
   const double pixels_per_row = AxisPixels() / std::max(range.size(), 1.0);
   const int needed = LabelExtent() + kLabelGapPixels;
+  if (spacing_) {
+    int step = std::max(1, *spacing_);
+    if (rows_in_view < row_count)
+      step = std::max(1, static_cast<int>(std::lround(*spacing_ * rows_in_view / row_count)));
+    // Every k-th row, or a multiple of k where the labels of every k-th row would touch.
+    const int least = static_cast<int>(std::ceil(needed / pixels_per_row));
+    return step >= least ? step : (least + step - 1) / step * step;
+  }
   for (int step : kAutomaticSteps) {
     if (step * pixels_per_row >= needed) return step;
   }

@@ -1,5 +1,6 @@
 #include "ui/trend_tab.h"
 
+#include <QApplication>
 #include <QCompleter>
 #include <QHBoxLayout>
 #include <QMouseEvent>
@@ -154,6 +155,9 @@ TrendTab::TrendTab(ArchiveController& archive, const ValueTextStyle& style, QWid
   layout->addWidget(chart_, 1);
   layout->addWidget(message_);
 
+  click_timer_.setSingleShot(true);
+  click_timer_.setInterval(QApplication::doubleClickInterval());
+  connect(&click_timer_, &QTimer::timeout, this, [this] { ClickAt(clicked_at_); });
   refetch_timer_.setSingleShot(true);
   refetch_timer_.setInterval(kRefetchDelayMs);
   connect(&refetch_timer_, &QTimer::timeout, this, &TrendTab::Refetch);
@@ -222,14 +226,23 @@ void TrendTab::PlacePassMark() {
 }
 
 bool TrendTab::eventFilter(QObject* watched, QEvent* event) {
-  if (watched == chart_ && event->type() == QEvent::MouseButtonPress) {
+  if (watched != chart_) return QWidget::eventFilter(watched, event);
+  if (event->type() == QEvent::MouseButtonPress) {
     press_position_ = static_cast<QMouseEvent*>(event)->pos();
-  } else if (watched == chart_ && event->type() == QEvent::MouseButtonRelease) {
+  } else if (event->type() == QEvent::MouseButtonDblClick) {
+    // A double click shows the whole archive; neither of its clicks opens a pass.
+    click_timer_.stop();
+    release_ends_double_click_ = true;
+  } else if (event->type() == QEvent::MouseButtonRelease) {
     const auto* release = static_cast<QMouseEvent*>(event);
-    if (release->button() == Qt::LeftButton &&
-        (release->pos() - press_position_).manhattanLength() < kClickSlopPixels &&
-        chart_->axisRect()->rect().contains(release->pos()))
-      ClickAt(chart_->xAxis->pixelToCoord(release->pos().x()));
+    if (release_ends_double_click_) {
+      release_ends_double_click_ = false;
+    } else if (release->button() == Qt::LeftButton &&
+               (release->pos() - press_position_).manhattanLength() < kClickSlopPixels &&
+               chart_->axisRect()->rect().contains(release->pos())) {
+      clicked_at_ = chart_->xAxis->pixelToCoord(release->pos().x());
+      click_timer_.start();
+    }
   }
   return QWidget::eventFilter(watched, event);
 }

@@ -93,6 +93,9 @@ class TrendTab : public QWidget {
   std::optional<Pass> marked_pass_;
   bool zoomed_ = false;  // the user chose the view: kept when the channel or the archive changes
   QPoint press_position_;
+  QTimer click_timer_;  // a click waits to be seen not to be a double click
+  double clicked_at_ = 0;
+  bool release_ends_double_click_ = false;
   QTimer refetch_timer_;
   TrendRows rows_;
   int channel_ = kFirstChannel;

@@ -1,6 +1,7 @@
 // Channel selection as the user clicks it: the history frame's caption, exactly one checked
 // selector and one yellow box, the history chart's rows, labels and spacing, bars or lines, and
 // the magnetometer group charts.
+#include <QApplication>
 #include <QCheckBox>
 #include <QLineEdit>
 #include <QRadioButton>
@@ -136,7 +137,8 @@ class ChannelSelectionTest : public QObject {
     QCOMPARE(History()->LabelledRows(), std::vector<int>{});
   }
 
-  // k = rows / 50, half to even, above 100 rows; at 100 rows or fewer the last spacing stays.
+  // k = rows / 50, half to even, above 100 rows; at 100 rows or fewer the last spacing stays. Labels
+  // stand level: where every k-th would touch, every 2k-th, 3k-th ... carries one.
   void LabelSpacingFollowsTheRecordCount_data() {
     QTest::addColumn<QList<int>>("loads");
     QTest::addColumn<int>("spacing");
@@ -154,9 +156,21 @@ class ChannelSelectionTest : public QObject {
     for (int records : loads) LoadWithoutTimes(records);
     QCOMPARE(History()->LabelSpacing().value_or(0), spacing);
     if (spacing > 0) {
-      std::vector<int> expected;
-      for (int row = 1; row <= loads.back(); row += spacing) expected.push_back(row);
-      QCOMPARE(History()->LabelledRows(), expected);
+      // Every k-th row, or every multiple of k that leaves level labels room.
+      const std::vector<int> rows = History()->LabelledRows();
+      QVERIFY(rows.size() >= 2);
+      QCOMPARE(rows.front(), 1);
+      const int step = rows[1] - rows[0];
+      QCOMPARE(step % spacing, 0);
+      for (size_t i = 1; i < rows.size(); ++i) QCOMPARE(rows[i] - rows[i - 1], step);
+      QVERIFY(rows.back() + step > loads.back());
+      if (step > spacing) {
+        const double apart =
+            History()->xAxis->coordToPixel(1 + step - spacing) - History()->xAxis->coordToPixel(1);
+        QVERIFY(apart <
+                QFontMetrics(History()->xAxis->tickLabelFont()).horizontalAdvance(QStringLiteral("100")) +
+                    10);
+      }
     }
   }
 
@@ -272,7 +286,7 @@ class ChannelSelectionTest : public QObject {
     const QPoint bar(static_cast<int>(History()->xAxis->coordToPixel(15)),
                      static_cast<int>(History()->yAxis->coordToPixel(5)));
     QTest::mouseClick(History(), Qt::LeftButton, Qt::NoModifier, bar);
-    QCOMPARE(ui_->Channels().ShownRecord(), 15);
+    QTRY_COMPARE(ui_->Channels().ShownRecord(), 15);
     QCOMPARE(ui_->PositionText(), QStringLiteral("#15 / 20"));
     QCOMPARE(History()->MarkedRow(), 15);
     QCOMPARE(History()->xAxis->range().upper, 20.5);
@@ -301,14 +315,75 @@ class ChannelSelectionTest : public QObject {
     QCOMPARE(History()->ToolTipAt(QPoint(1, 1)), QStringLiteral("graphical value"));
   }
 
+  // A double click shows all rows again; the record on display stays, for neither of its clicks is one.
   void DoubleClickShowsAllRowsAgain() {
     LoadWithoutTimes(200);
-    // Zoomed in to half the rows, k = 4 becomes 2: still about fifty labels.
+    ui_->Navigator()->setValue(7);
     History()->xAxis->setRange(0.5, 100.5);
-    QCOMPARE(History()->LabelledRows().size(), size_t{50});
     QTest::mouseDClick(History(), Qt::LeftButton, Qt::NoModifier, History()->axisRect()->rect().center());
     QCOMPARE(History()->xAxis->range().lower, 0.5);
     QCOMPARE(History()->xAxis->range().upper, 200.5);
+    QTest::qWait(2 * QApplication::doubleClickInterval());
+    QCOMPARE(ui_->Channels().ShownRecord(), 7);
+    QCOMPARE(History()->MarkedRow(), 7);
+  }
+
+  void BarsBoxSaysWhatItDoes() {
+    Load(3);
+    QCOMPARE(BarsBox()->text(), QStringLiteral("Bars"));
+    QVERIFY(BarsBox()->isChecked());
+    QVERIFY2(BarsBox()->toolTip().contains(QStringLiteral("8.05-8.07 V")), qPrintable(BarsBox()->toolTip()));
+  }
+
+  // 10,000 records, with times or counted: the labels stand level and never touch.
+  void LongChartsKeepTheirLabelsLevelAndApart_data() {
+    QTest::addColumn<bool>("timed");
+    QTest::newRow("times") << true;
+    QTest::newRow("record numbers") << false;
+  }
+  void LongChartsKeepTheirLabelsLevelAndApart() {
+    QFETCH(bool, timed);
+    if (timed) {
+      Load(10000);
+    } else {
+      LoadWithoutTimes(10000);
+    }
+    QCOMPARE(History()->HasTimeAxis(), timed);
+    History()->replot(QCustomPlot::rpImmediateRefresh);
+    QCOMPARE(History()->xAxis->tickLabelRotation(), 0.0);
+    const QVector<double> ticks = History()->xAxis->tickVector();
+    const QVector<QString> labels = History()->xAxis->tickVectorLabels();
+    QVERIFY2(ticks.size() >= 4, qPrintable(QString::number(ticks.size())));
+    const QFontMetrics metrics(History()->xAxis->tickLabelFont());
+    for (qsizetype i = 1; i < ticks.size(); ++i) {
+      int widest = 0;
+      for (const QString& line : labels[i - 1].split(QLatin1Char('\n')) + labels[i].split(QLatin1Char('\n')))
+        widest = std::max(widest, metrics.horizontalAdvance(line));
+      const double apart =
+          History()->xAxis->coordToPixel(ticks[i]) - History()->xAxis->coordToPixel(ticks[i - 1]);
+      QVERIFY2(apart > widest + 4, qPrintable(labels[i - 1] + QStringLiteral(" / ") + labels[i]));
+    }
+  }
+
+  // The RF chart of a pass across midnight: each minute labelled once, the new day's date at its start.
+  void RfChartLabelsMinutesOnceAndTheDate() {
+    for (int second = 0; second < 600; ++second) {
+      const std::string key = IsoDateTimeText(CivilTimeOfSeconds(1424908500 + second));  // from 23:55
+      ui_->session.continuum.Merge(key, "-85.5");
+    }
+    ui_->window.Rf().Plot();
+    ui_->Channels().setCurrentWidget(&ui_->window.Rf());
+    RowChart* chart = ui_->RfChart();
+    QVERIFY(chart->HasTimeAxis());
+    chart->replot(QCustomPlot::rpImmediateRefresh);
+    const QVector<QString> labels = chart->xAxis->tickVectorLabels();
+    QVERIFY2(labels.size() >= 4, qPrintable(QString::number(labels.size())));
+    QStringList times;
+    for (const QString& label : labels) times.append(label.section(QLatin1Char('\n'), 0, 0));
+    QCOMPARE(times.removeDuplicates(), 0);
+    QVERIFY2(labels.join(QLatin1Char('|')).contains(QStringLiteral("00:00\n2015-02-26")),
+             qPrintable(labels.join(QLatin1Char('|'))));
+    QCOMPARE(chart->xAxis->tickLabelRotation(), 0.0);
   }
 
   void DragKeepsTheRowsInView() {
