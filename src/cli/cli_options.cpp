@@ -86,6 +86,9 @@ ParsedCommandLine ParseCommandLine(const std::vector<std::string>& args) {
     } else if (name == "--retry") {
       if (has_inline) return fail("--retry takes no value");
       options.retry = true;
+    } else if (name == "--share") {
+      if (has_inline) return fail("--share takes no value");
+      options.share = true;
     } else if (name == "--kiss-tcp") {
       const std::optional<std::string> value = cursor.TakeValue(inline_value, has_inline);
       if (!value || value->empty()) return fail("--kiss-tcp needs HOST:PORT");
@@ -162,8 +165,11 @@ ParsedCommandLine ParseCommandLine(const std::vector<std::string>& args) {
   if (options.kiss_tcp) {
     if (!options.logs.empty()) return fail("--kiss-tcp reads no LOG: give either LOGs or --kiss-tcp");
     if (!options.continuum_files.empty()) return fail("--continuum cannot be combined with --kiss-tcp");
-  } else if (!options.record_path.empty() || options.retry) {
-    return fail(std::string(options.retry ? "--retry" : "--record") + " needs --kiss-tcp");
+  } else if (!options.record_path.empty() || options.retry || options.share) {
+    return fail(std::string(options.retry   ? "--retry"
+                            : options.share ? "--share"
+                                            : "--record") +
+                " needs --kiss-tcp");
   }
   if (!options.help && !options.version && !options.kiss_tcp && options.logs.empty() &&
       options.continuum_files.empty()) {

@@ -24,6 +24,7 @@ struct CliOptions {
   bool retry = false;                        // a live session tries a lost connection again
   std::optional<std::string> archive;        // keep every beacon in this archive ("": the default one)
   std::string station;                       // the receiving station's name for the archive
+  bool share = false;                        // a live session's beacon frames shared with SiDS servers
   bool check_limits = false;                 // --limits or --alarms: the load against the channel limits
   std::optional<std::string> limits_path;    // the limits file given; none: the user's or the default one
   std::string alarms_path;                   // the alarm list's CSV file; empty: none

@@ -4,7 +4,7 @@ namespace vorsta {
 
 std::string_view HelpText() {
   return R"(usage: vorsta-decode [options] LOG...
-       vorsta-decode --kiss-tcp HOST:PORT [--record FILE] [--retry] [options]
+       vorsta-decode --kiss-tcp HOST:PORT [--record FILE] [--retry] [--share] [options]
 
 Decodes the VORSTA beacons of KISS logs and server logs and writes the exports of
 the VORSTA Telemetry Decoder. All LOGs form one load, read in the order given: the
@@ -68,6 +68,14 @@ listens on port 8001, other soundmodems on 8100):
                     name their files after it (without it: vorsta_live)
   --retry           when the connection cannot be made or is lost, try again
                     after 1 s, then 2, 4 ... up to 30 s, until stopped
+  --share           share every beacon frame with a reception time with the
+                    SiDS server set with 'vorsta-archive share' (SatNOGS DB
+                    unless another is set), as it comes: queued in the archive
+                    of --archive (else the default archive) and sent once; at
+                    the end what waits is sent for at most 10 s, the rest
+                    waits for a later run. Refused at start, naming what is
+                    missing, unless sharing is on and the satellite number,
+                    call sign and position are set
 Each beacon gives one line on standard output as it arrives: record number,
 frame time (the clock at reception, or the time stamp the stream sent before
 the beacon), the date of the satellite clock, battery voltage, current and
@@ -77,7 +85,9 @@ standard error. The session ends when the server closes the connection (with
 --retry: only when stopped) or on Ctrl-C (SIGINT) or SIGTERM; then --csv, --tlm
 and --mag are written as for LOGs.
 Exit status: 0 for a clean end, 1 when the server cannot be reached (without
---retry) or the record log or a file could not be written, 3 when a channel of
+--retry), the record log or a file could not be written, or --share cannot
+share (frames a SiDS server did not take yet are no failure: they wait in the
+archive), 3 when a channel of
 the session reached a red limit.
 )";
 }

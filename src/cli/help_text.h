@@ -7,7 +7,7 @@ namespace vorsta {
 
 inline constexpr std::string_view kUsageLine =
     "usage: vorsta-decode [options] LOG...\n"
-    "       vorsta-decode --kiss-tcp HOST:PORT [--record FILE] [--retry] [options]\n";
+    "       vorsta-decode --kiss-tcp HOST:PORT [--record FILE] [--retry] [--share] [options]\n";
 
 std::string_view HelpText();
 

@@ -9,6 +9,7 @@
 #include "cli/beacon_line.h"
 #include "cli/export_report.h"
 #include "cli/limits_check.h"
+#include "cli/live_sharing.h"
 #include "cli/load_report.h"
 #include "export/output_naming.h"
 #include "live/kiss_log_recorder.h"
@@ -59,7 +60,16 @@ class LiveReport : public LiveObserver {
 
 int RunLiveDecode(const CliOptions& options, char decimal_separator,
                   const volatile std::sig_atomic_t& stop_requested, std::ostream& out, std::ostream& err,
-                  UnixClock clock) {
+                  const std::string& settings_path, UnixClock clock) {
+  // Sharing that is not set up is refused before anything is connected, recorded or kept.
+  std::optional<LiveSharing> sharing;
+  if (options.share) {
+    sharing.emplace(options.archive.value_or(""), settings_path, err);
+    if (const std::string problem = sharing->Start(); !problem.empty()) {
+      err << "vorsta-decode: --share: nothing can be shared: " << problem << '\n';
+      return 1;
+    }
+  }
   std::optional<KissLogRecorder> recorder;
   if (!options.record_path.empty()) {
     recorder.emplace(options.record_path);
@@ -79,10 +89,10 @@ int RunLiveDecode(const CliOptions& options, char decimal_separator,
   KissTcpClient client(client_options, decoder, &report);
 
   std::optional<ArchiveKeeping> archive;
-  if (options.archive) {
-    archive.emplace(*options.archive, options.station, err, true);
-    decoder.SetBeaconTap(archive->Tap());
-  }
+  if (options.archive) archive.emplace(*options.archive, options.station, err, true);
+  BeaconSink::BeaconTap tap = archive ? archive->Tap() : BeaconSink::BeaconTap{};
+  if (sharing) tap = sharing->Tap(std::move(tap));
+  if (tap) decoder.SetBeaconTap(std::move(tap));
   bool ok = !archive || archive->Open();
 
   client.Start();
@@ -90,6 +100,7 @@ int RunLiveDecode(const CliOptions& options, char decimal_separator,
     client.WaitAndPoll(kWaitStep);
     // A keep that fails leaves its beacons waiting for the next one: only the end decides.
     if (archive) archive->KeepEverySecond(endpoint);
+    if (sharing) sharing->Queue();
   }
   const bool stopped = client.State() != LiveState::kEnded;
   client.Stop();
@@ -119,7 +130,14 @@ int RunLiveDecode(const CliOptions& options, char decimal_separator,
   }
   const std::string log_name = options.record_path.empty() ? std::string(kLiveBaseName) : options.record_path;
   ok = WriteRequestedExports(options, *store, decimal_separator, log_name, "session", err, err) && ok;
-  return ExitStatus(ok, CheckLimits(options, *store, decimal_separator, err, err));
+  const LimitsCheck limits = CheckLimits(options, *store, decimal_separator, err, err);
+  // Last, as it may wait for the servers: the session's files are written by then.
+  // A signal during the wait ends it; after a session ended by a signal, a second one ends the program.
+  const bool signalled = stop_requested != 0;
+  if (sharing) {
+    ok = sharing->Finish(kLiveShareDrainTime, [&] { return !signalled && stop_requested != 0; }) && ok;
+  }
+  return ExitStatus(ok, limits);
 }
 
 }  // namespace vorsta

@@ -8,6 +8,7 @@
 
 #include <csignal>
 #include <ostream>
+#include <string>
 
 #include "cli/cli_options.h"
 #include "live/live_decoder.h"
@@ -17,9 +18,11 @@ namespace vorsta {
 // The reports and the TLM report are named after this when no --record log names the session.
 inline constexpr const char* kLiveBaseName = "vorsta_live";
 
-// stop_requested: set (by a signal handler) to end the session as a clean end.
+// stop_requested: set (by a signal handler) to end the session as a clean end; settings_path: the
+// user's settings file, whose [share] group --share follows. With --share, settings that do not allow
+// sharing end the run before it connects, with exit status 1.
 int RunLiveDecode(const CliOptions& options, char decimal_separator,
                   const volatile std::sig_atomic_t& stop_requested, std::ostream& out, std::ostream& err,
-                  UnixClock clock = SystemUnixSeconds);
+                  const std::string& settings_path, UnixClock clock = SystemUnixSeconds);
 
 }  // namespace vorsta

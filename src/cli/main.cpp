@@ -73,7 +73,8 @@ int main(int argc, char** argv) try {
       options.decimal_separator ? *options.decimal_separator : vorsta::LocaleDecimalSeparator();
   CatchStopSignals();
   if (options.kiss_tcp) {
-    return vorsta::RunLiveDecode(options, decimal_separator, stop_requested, std::cout, std::cerr);
+    return vorsta::RunLiveDecode(options, decimal_separator, stop_requested, std::cout, std::cerr,
+                                 vorsta::UserSettingsPath());
   }
   return vorsta::RunDecode(options, decimal_separator, stop_requested, std::cout, std::cerr);
 } catch (const std::bad_alloc&) {

@@ -29,7 +29,7 @@ AnswerVerdict VerdictOfStatus(int http_status) {
   return AnswerVerdict::kRefused;
 }
 
-std::chrono::milliseconds RetryDelay(int failures, const RetryDelays& delays) {
+std::chrono::milliseconds RetryDelay(int failures, const ShareRetryDelays& delays) {
   std::chrono::milliseconds delay = std::min(delays.first, delays.longest);
   for (int i = 1; i < failures && delay < delays.longest; ++i) delay = std::min(delay * 2, delays.longest);
   return delay;

@@ -15,13 +15,13 @@ enum class AnswerVerdict { kAcknowledged, kRetry, kRefused };
 
 AnswerVerdict VerdictOfStatus(int http_status);
 
-struct RetryDelays {
+struct ShareRetryDelays {
   std::chrono::milliseconds first{1000};
   std::chrono::milliseconds longest{30 * 60 * 1000};
 };
 
 // The wait after the given count of failed attempts in a row (1: the first failure).
-std::chrono::milliseconds RetryDelay(int failures, const RetryDelays& delays);
+std::chrono::milliseconds RetryDelay(int failures, const ShareRetryDelays& delays);
 
 // A Retry-After header's value, seconds or an HTTP date, as milliseconds from now_ms (UTC); none
 // when it is neither, zero for a date already past. At most a day: a server's wish never parks the

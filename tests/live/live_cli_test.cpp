@@ -1,5 +1,6 @@
 // The live mode of vorsta-decode: its options, its beacon line, and the built program against a
-// local KISS TCP server (end of stream, a refused connection, SIGTERM).
+// local KISS TCP server (end of stream, a refused connection, SIGTERM), sharing its beacon frames with
+// a SiDS server on 127.0.0.1.
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/wait.h>
@@ -7,10 +8,12 @@
 
 #include <chrono>
 #include <csignal>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <limits>
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -19,8 +22,11 @@
 #include "cli/cli_options.h"
 #include "decode/log_load.h"
 #include "export/channel_csv.h"
+#include "ingest/settings_file.h"
 #include "live_stream.h"
 #include "replay_server.h"
+#include "share/sids_form.h"
+#include "share/sids_test_server.h"
 
 namespace vorsta {
 namespace {
@@ -30,6 +36,7 @@ std::string Describe(const CliOptions& o) {
   if (o.kiss_tcp) text += "tcp:" + HostPortText(*o.kiss_tcp) + " ";
   if (!o.record_path.empty()) text += "record:" + o.record_path + " ";
   if (o.retry) text += "retry ";
+  if (o.share) text += "share ";
   if (o.write_csv) text += "csv ";
   if (o.tlm_record) text += "tlm" + std::to_string(*o.tlm_record) + " ";
   if (o.write_mag) text += "mag ";
@@ -45,8 +52,9 @@ TEST(LiveCliOptionsTest, GoodAndBadCommandLines) {
   };
   const Case cases[] = {
       {{"--kiss-tcp", "localhost:8001"}, "tcp:localhost:8001 ", ""},
-      {{"--csv", "--kiss-tcp=[::1]:8100", "--record", "pass.kss", "--retry", "--tlm", "2", "--mag"},
-       "tcp:[::1]:8100 record:pass.kss retry csv tlm2 mag ",
+      {{"--csv", "--kiss-tcp=[::1]:8100", "--record", "pass.kss", "--retry", "--tlm", "2", "--mag",
+        "--share"},
+       "tcp:[::1]:8100 record:pass.kss retry share csv tlm2 mag ",
        ""},
       {{"--kiss-tcp"}, nullptr, "--kiss-tcp needs HOST:PORT"},
       {{"--kiss-tcp", "localhost"},
@@ -62,6 +70,8 @@ TEST(LiveCliOptionsTest, GoodAndBadCommandLines) {
       {{"--record", "x.kss", "pass.kss"}, nullptr, "--record needs --kiss-tcp"},
       {{"--retry", "pass.kss"}, nullptr, "--retry needs --kiss-tcp"},
       {{"--kiss-tcp", "a:1", "--retry=yes"}, nullptr, "--retry takes no value"},
+      {{"--share", "pass.kss"}, nullptr, "--share needs --kiss-tcp"},
+      {{"--kiss-tcp", "a:1", "--share=yes"}, nullptr, "--share takes no value"},
   };
   for (const Case& c : cases) {
     const ParsedCommandLine parsed = ParseCommandLine(c.args);
@@ -234,6 +244,164 @@ TEST_F(LiveCliTest, SigtermEndsTheSessionCleanly) {
   EXPECT_EQ(CountLines(run.File("stdout.txt")), 5);
   EXPECT_EQ(CountLines(run.File("all_vorsta.csv")), 6);
   EXPECT_NE(run.File("stderr.txt").find("stopped"), std::string::npos);
+}
+
+// Sets an environment variable for one test and the programs it starts; puts back what was there.
+class ScopedVariable {
+ public:
+  ScopedVariable(const char* name, const std::string& value) : name_(name) {
+    if (const char* old = std::getenv(name)) old_ = old;
+    ::setenv(name, value.c_str(), 1);
+  }
+  ~ScopedVariable() {
+    if (old_) {
+      ::setenv(name_, old_->c_str(), 1);
+    } else {
+      ::unsetenv(name_);
+    }
+  }
+  ScopedVariable(const ScopedVariable&) = delete;
+  ScopedVariable& operator=(const ScopedVariable&) = delete;
+
+ private:
+  const char* name_;
+  std::optional<std::string> old_;
+};
+
+// Sharing with a SiDS server on 127.0.0.1: the test's own settings file and default archive, in the
+// test's folder, and no proxy between the programs and the server.
+class LiveShareTest : public LiveCliTest {
+ protected:
+  LiveShareTest() {
+    for (const char* name :
+         {"http_proxy", "https_proxy", "HTTP_PROXY", "HTTPS_PROXY", "ALL_PROXY", "all_proxy"})
+      ::unsetenv(name);
+  }
+
+  // Sharing set up with the test's SiDS server, which is down until the test brings it up.
+  void SetUpSharingServerDown() {
+    ASSERT_TRUE(sids_.Listening());
+    // The recorded pass is of 2024: an age limit that still takes it.
+    const std::pair<const char*, std::string> settings[] = {
+        {"enabled", "true"},      {"server", sids_.Url()},  {"norad", "99901"},           {"call", "QZ9XQ"},
+        {"longitude", "8.95564"}, {"latitude", "49.73145"}, {"age_limit_days", "100000"},
+    };
+    for (const auto& [key, value] : settings) {
+      ASSERT_TRUE(WriteSetting(settings_file_, "share", key, value).ok);
+    }
+    sids_.GoDown();
+  }
+
+  // What vorsta-archive share --status says (archive_option: "" for the default archive).
+  std::string ShareStatus(const std::string& archive_option) {
+    const std::string status = "cd '" + Path("") + "' && '" + VORSTA_ARCHIVE_EXE + "' " + archive_option +
+                               " share --status >status.txt 2>&1";
+    const int exit_status = std::system(status.c_str());
+    const std::string text = DecoderProcess{-1, Path("")}.File("status.txt");
+    EXPECT_EQ(exit_status, 0) << text;
+    return text;
+  }
+
+  std::string ArchiveFile() const { return Path("data") + "/vorsta/archive.sqlite"; }
+
+  const std::string settings_file_ = Path("config") + "/vorsta/vorsta.conf";
+  SystemShareClock clock_;
+  SidsTestServer sids_{clock_};
+  ScopedVariable config_{"XDG_CONFIG_HOME", Path("config")};
+  ScopedVariable data_{"XDG_DATA_HOME", Path("data")};
+};
+
+// The AX.25 frames of the pass's beacons as a SiDS server gets them, in the order sent.
+std::vector<std::string> BeaconFramesHex(const std::vector<StreamPiece>& pieces) {
+  std::vector<std::string> frames;
+  KissDeframer deframer([&](const KissFrame& frame) { frames.push_back(SidsHex(frame.bytes.subspan(1))); });
+  for (const StreamPiece& piece : pieces) {
+    if (piece.kind == PieceKind::kBeacon) deframer.Feed(piece.bytes);
+  }
+  return frames;
+}
+
+// The SiDS server is down as the pass begins, then answers 500 and 503 (Retry-After), then takes
+// frames: each beacon frame is acknowledged once, in the order of reception, the frames to other
+// stations go nowhere, and the queue in the default archive accounts for every one.
+TEST_F(LiveShareTest, EveryBeaconFrameArrivesOnceInOrderThroughAServerOutage) {
+  SetUpSharingServerDown();
+
+  const std::vector<StreamPiece> pieces = RecordedPassPieces(11, 12, true);
+  const std::vector<std::string> expected = BeaconFramesHex(pieces);
+  ASSERT_EQ(expected.size(), 12u);
+  ReplayServer server({Joined(pieces)}, 11, true);
+  const DecoderProcess run = Start({"--kiss-tcp", "127.0.0.1:" + std::to_string(server.Port()), "--share"});
+
+  const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+  while (run.File("stderr.txt").find("the frame waits, tried again in") == std::string::npos &&
+         std::chrono::steady_clock::now() < end) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+  sids_.Script({Answer(500, "Internal Server Error\n"), Answer(503, "busy\n", "1")});
+  sids_.ComeUp();
+  EXPECT_TRUE(sids_.AwaitRequests(14)) << run.File("stderr.txt");
+  while (CountLines(run.File("stdout.txt")) < 12 && std::chrono::steady_clock::now() < end) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+  ::kill(run.pid, SIGTERM);
+  ASSERT_EQ(Wait(run), 0) << run.File("stderr.txt");
+
+  // The first frame twice refused with a retry, then every frame once.
+  const std::vector<std::string> received = sids_.FramesReceived();
+  ASSERT_EQ(received.size(), 14u) << run.File("stderr.txt");
+  EXPECT_EQ(received[0], expected[0]);
+  EXPECT_EQ(received[1], expected[0]);
+  EXPECT_EQ(std::vector<std::string>(received.begin() + 2, received.end()), expected);
+  const std::string err = run.File("stderr.txt");
+  EXPECT_NE(err.find(sids_.Url() + ": 12 frames sent, 0 waiting, 0 refused"), std::string::npos) << err;
+
+  const std::string status = ShareStatus("");
+  EXPECT_NE(status.find(sids_.Url() + "\n  waiting 0, sent 12, refused 0, given up 0\n"), std::string::npos)
+      << status;
+}
+
+// A server that stays down: the wait at the end of the session is ended by SIGTERM, the run is still a
+// clean end, and every frame waits in the archive for a later run.
+TEST_F(LiveShareTest, FramesNotTakenByTheEndWaitInTheArchive) {
+  SetUpSharingServerDown();
+  ReplayServer server({RecordedPass(13, 5, true)}, 13);
+  const DecoderProcess run = Start(
+      {"--kiss-tcp", "127.0.0.1:" + std::to_string(server.Port()), "--archive", "archive.sqlite", "--share"});
+  const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+  while (run.File("stderr.txt").find("sending the 5 frames waiting, at most 10 s") == std::string::npos &&
+         std::chrono::steady_clock::now() < end) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+  ::kill(run.pid, SIGTERM);
+  ASSERT_EQ(Wait(run), 0) << run.File("stderr.txt");
+  const std::string err = run.File("stderr.txt");
+  EXPECT_NE(err.find(sids_.Url() + ": 0 frames sent, 5 waiting, 0 refused"), std::string::npos) << err;
+  EXPECT_NE(err.find(": 5 new beacons kept"), std::string::npos) << err;
+
+  const std::string status = ShareStatus("--archive archive.sqlite");
+  EXPECT_NE(status.find(sids_.Url() + "\n  waiting 5, sent 0, refused 0, given up 0\n"), std::string::npos)
+      << status;
+  EXPECT_FALSE(std::filesystem::exists(ArchiveFile())) << "the queue is in the archive of --archive";
+}
+
+// Sharing that is not set up is refused before the session connects, naming what is missing; no
+// archive is made for it.
+TEST_F(LiveShareTest, SharingNotSetUpIsRefusedBeforeConnecting) {
+  ReplayServer server({RecordedPass(12, 3, true)}, 12);
+  ASSERT_TRUE(WriteSetting(settings_file_, "share", "norad", "99901").ok);
+  const DecoderProcess run =
+      Start({"--kiss-tcp", "127.0.0.1:" + std::to_string(server.Port()), "--share", "--csv"});
+  EXPECT_EQ(Wait(run), 1);
+  const std::string err = run.File("stderr.txt");
+  EXPECT_NE(err.find("vorsta-decode: --share: nothing can be shared: sharing is switched off (--on), no call "
+                     "sign is set (--call SIGN), the station's position is not set (--lon DEG --lat DEG)"),
+            std::string::npos)
+      << err;
+  EXPECT_EQ(err.find("connect"), std::string::npos) << err;
+  EXPECT_EQ(server.ConnectionsServed(), 0);
+  EXPECT_FALSE(std::filesystem::exists(ArchiveFile()));
+  EXPECT_FALSE(std::filesystem::exists(Path("all_vorsta.csv")));
 }
 
 }  // namespace

@@ -29,7 +29,7 @@ TEST(ServerAnswer, VerdictOfEachStatus) {
 }
 
 TEST(ServerAnswer, BackOffDoublesUpToHalfAnHour) {
-  const RetryDelays delays;
+  const ShareRetryDelays delays;
   const int64_t expected[] = {1000,  2000,   4000,   8000,   16000,   32000,
                               64000, 128000, 256000, 512000, 1024000, 1800000};
   for (int failures = 1; failures <= 12; ++failures) {
