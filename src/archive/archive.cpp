@@ -119,6 +119,8 @@ TrendResult Trend(ArchiveStore& store, int channel, const TimeRange& range, int 
           // The last bucket whose start is at or before the time.
           const auto i = static_cast<size_t>(((times[k] - range.from + 1) * n - 1) / span);
           TrendBucket& bucket = result.buckets[i];
+          if (bucket.count == 0 || times[k] < bucket.first) bucket.first = times[k];
+          if (bucket.count == 0 || times[k] > bucket.last) bucket.last = times[k];
           ++bucket.count;
           sums[i] += value;
           if (value < bucket.min) bucket.min = value;

@@ -59,6 +59,8 @@ struct TrendBucket {
   double min = 0;
   double max = 0;
   double mean = 0;
+  int64_t first = 0;  // the times of its earliest and latest value; those of an empty bucket are 0
+  int64_t last = 0;
 };
 
 struct TrendResult {

@@ -6,6 +6,8 @@
 #include <string_view>
 
 #include "chart/chart_data.h"
+#include "chart/time_axis.h"
+#include "ingest/civil_time.h"
 
 namespace vorsta {
 
@@ -33,6 +35,15 @@ void FillCompletePass(const ContinuumStore& store, double offset, RfChartData& d
   }
   const size_t spacing_rows = std::min<size_t>(count, static_cast<size_t>(std::numeric_limits<int>::max()));
   data.label_spacing = RfLabelSpacing(static_cast<int>(spacing_rows));
+  data.times.reserve(count);
+  for (size_t row = 0; row < count; ++row) {
+    const std::optional<int64_t> seconds = ParseUtcDateTime(Middle(store.RowText(row), 1, kTimeStampLength));
+    if (!seconds || (!data.times.empty() && static_cast<double>(*seconds) < data.times.back())) {
+      data.times.clear();
+      return;
+    }
+    data.times.push_back(static_cast<double>(*seconds));
+  }
 }
 
 void FillBeaconTimes(const ContinuumStore& store, const RecordStore& records, double offset,
@@ -48,6 +59,7 @@ void FillBeaconTimes(const ContinuumStore& store, const RecordStore& records, do
     data.labels.emplace_back(Middle(time_text, 12, 8));
   }
   data.label_spacing.reset();
+  data.times = RecordTimes(records).value_or(std::vector<double>());
 }
 
 }  // namespace

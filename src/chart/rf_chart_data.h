@@ -22,6 +22,9 @@ struct RfChartData {
   std::vector<double> values;        // offset + level; NaN: no level at this beacon time
   std::vector<std::string> labels;   // hh:nn (complete pass) or hh:nn:ss (beacon times), one per row
   std::optional<int> label_spacing;  // a label and tick on every k-th row; none: automatic spacing
+  // The UTC seconds of each row when every row has a time and they never go back: the chart then
+  // stands the rows at their times. Empty otherwise.
+  std::vector<double> times;
 };
 
 // Complete pass: one row per store row. Beacon times: one row per valid record, valued by the first

@@ -18,6 +18,8 @@ struct TrendBucketValues {
   double min = 0;
   double max = 0;
   double mean = 0;
+  int64_t first = 0;  // the times of its earliest and latest value
+  int64_t last = 0;
 };
 
 // Parallel columns, time ascending. A gap row has NaN values and the time midway through the gap.
@@ -29,12 +31,22 @@ struct TrendRows {
   std::vector<int64_t> from;  // the bucket's range; from == to in a gap row
   std::vector<int64_t> to;
   std::vector<int64_t> count;
+  std::vector<int64_t> first;  // the times of the bucket's earliest and latest value
+  std::vector<int64_t> last;
   // A bucket holds more than one value: min and max differ from the mean somewhere.
   bool envelope = false;
 
   size_t Size() const { return time.size(); }
   bool IsGap(size_t row) const { return count[row] == 0; }
 };
+
+// A run of rows with values between two gaps (or the ends): what the line draws in one stroke. A run
+// narrower than a pixel on screen draws nothing visible and needs a mark of its own.
+struct TrendRun {
+  size_t first = 0;
+  size_t last = 0;  // inclusive
+};
+std::vector<TrendRun> TrendRuns(const TrendRows& rows);
 
 // A point for every bucket with values; between two of them a gap row when the empty buckets between
 // them span more than gap_seconds (the buckets are taken in time order as given).

@@ -22,7 +22,11 @@ std::string PairLine(const TlmReportInput& input, size_t i) {
 
 }  // namespace
 
-TlmReportInput TlmReportInputOf(const TelemetryRecord& record, const ValueTextStyle& style) {
+TlmReportInput TlmReportInputOf(const TelemetryRecord& record, const ValueTextStyle& regional) {
+  // The report's dates are ISO dates whoever writes it, so that the window's report and the command
+  // line's of the same record are the same file; the numbers keep the decimal separator asked for.
+  ValueTextStyle style = regional;
+  style.date_formatter = nullptr;
   TlmReportInput input;
   for (int c = 0; c < kChannelCount; ++c) {
     input.value_texts[static_cast<size_t>(c)] =

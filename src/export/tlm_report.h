@@ -20,8 +20,9 @@ struct TlmReportInput {
 // The credit that follows the title on the first line.
 inline constexpr const char* kTlmCredit = "decoded by vorsta, free software under GPL-3.0-or-later";
 
-// What the window shows for a record: its value boxes and, as the satellite time, its date label.
-TlmReportInput TlmReportInputOf(const TelemetryRecord& record, const ValueTextStyle& style);
+// What the window shows for a record: its value boxes and, as the satellite time, its date label, every
+// date as "YYYY-MM-DD hh:mm:ss" whatever date formatter the style names.
+TlmReportInput TlmReportInputOf(const TelemetryRecord& record, const ValueTextStyle& regional);
 
 // Blanks appended up to the width; a longer text is kept whole.
 std::string PadRight(const std::string& text, int width);

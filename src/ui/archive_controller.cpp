@@ -7,6 +7,7 @@
 #include <QThread>
 #include <QWidget>
 #include <algorithm>
+#include <cstdlib>
 #include <limits>
 #include <mutex>
 #include <utility>
@@ -329,17 +330,38 @@ void ArchiveController::ReadTrend(int channel, const TimeRange& range, int bucke
       std::move(done));
 }
 
-void ArchiveController::ReadStations(const TimeRange& range, QObject* context,
-                                     std::function<void(std::vector<std::string>)> done) {
-  Ask<std::vector<std::string>>(
+void ArchiveController::ReadBeaconsAt(const TimeRange& range, int64_t near, QObject* context,
+                                      std::function<void(BeaconsAt)> done) {
+  Ask<BeaconsAt>(
+      context,
+      [range, near](ArchiveWorker& worker) {
+        BeaconsAt found;
+        std::string error;
+        ArchiveStore* store = worker.ToRead(error);
+        if (store == nullptr) return found;
+        if (!store->Stations(range, found.stations).ok) found.stations.clear();
+        const int64_t at = std::clamp(near, range.from, range.to - 1);
+        for (const std::optional<int64_t> time :
+             {store->BeaconTimeBefore(at + 1), store->BeaconTimeFrom(at)}) {
+          if (!time || *time < range.from || *time >= range.to) continue;
+          if (!found.nearest || std::abs(*time - near) < std::abs(*found.nearest - near))
+            found.nearest = time;
+        }
+        return found;
+      },
+      std::move(done));
+}
+
+void ArchiveController::ReadPasses(const TimeRange& range, QObject* context,
+                                   std::function<void(std::vector<Pass>)> done) {
+  Ask<std::vector<Pass>>(
       context,
       [range](ArchiveWorker& worker) {
-        std::vector<std::string> stations;
         std::string error;
-        if (ArchiveStore* store = worker.ToRead(error)) {
-          if (!store->Stations(range, stations).ok) stations.clear();
-        }
-        return stations;
+        ArchiveStore* store = worker.ToRead(error);
+        if (store == nullptr) return std::vector<Pass>();
+        PassesResult listed = ListPasses(*store, range);
+        return listed.ok ? std::move(listed.passes) : std::vector<Pass>();
       },
       std::move(done));
 }

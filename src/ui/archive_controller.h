@@ -99,8 +99,16 @@ class ArchiveController : public QObject {
   };
   void ReadTrend(int channel, const TimeRange& range, int buckets, QObject* context,
                  std::function<void(TrendAnswer)> done);
-  void ReadStations(const TimeRange& range, QObject* context,
-                    std::function<void(std::vector<std::string>)> done);
+  // The beacons of a range around a time: the stations that received them, and the time of the one
+  // nearest to `near`.
+  struct BeaconsAt {
+    std::vector<std::string> stations;
+    std::optional<int64_t> nearest;
+  };
+  void ReadBeaconsAt(const TimeRange& range, int64_t near, QObject* context,
+                     std::function<void(BeaconsAt)> done);
+  // The passes with a beacon in the range; none when the archive cannot say.
+  void ReadPasses(const TimeRange& range, QObject* context, std::function<void(std::vector<Pass>)> done);
 
   // Nothing is asked of the archive or waits for it.
   bool IsIdle() const { return queries_ == 0 && jobs_.empty() && !worker_busy_; }

@@ -1,7 +1,9 @@
 #include "ui/channel_panel.h"
 
+#include <QEvent>
 #include <QSignalBlocker>
 #include <algorithm>
+#include <cmath>
 #include <utility>
 #include <vector>
 
@@ -13,8 +15,14 @@ namespace vorsta {
 
 namespace {
 
+// The designed width of the tab control; a wider one gives the extra width to the frames.
+constexpr int kDesignedWidthTwips = 12045;
+constexpr int kDesignedHeightTwips = 5175;
+constexpr int kFrameWidthTwips = 11775;
+
 // A page of SSTab1. Its controls are placed relative to the whole tab control, as the window was
-// laid out; the page sits below the tab bar, wherever the style puts it, so they move with it.
+// laid out; the page sits below the tab bar, wherever the style puts it, so they move with it. A tab
+// control wider than designed widens every frame by as much.
 class TabPage : public QWidget {
  public:
   explicit TabPage(QTabWidget* tabs) : tabs_(tabs) {}
@@ -32,6 +40,10 @@ class TabPage : public QWidget {
     QWidget::moveEvent(event);
     Relayout();
   }
+  void resizeEvent(QResizeEvent* event) override {
+    QWidget::resizeEvent(event);
+    Relayout();
+  }
   void showEvent(QShowEvent* event) override {
     QWidget::showEvent(event);
     Relayout();
@@ -40,7 +52,9 @@ class TabPage : public QWidget {
  private:
   void Relayout() {
     const QPoint offset = mapTo(tabs_, QPoint(0, 0));
-    for (auto& [widget, rect] : placed_) widget->setGeometry(rect.translated(-offset));
+    const int extra = std::max(0, tabs_->width() - TwipsToPixels(kDesignedWidthTwips));
+    for (auto& [widget, rect] : placed_)
+      widget->setGeometry(rect.translated(-offset).adjusted(0, 0, extra, 0));
   }
 
   QTabWidget* tabs_;
@@ -63,11 +77,61 @@ QString QtText(std::string_view text) {
 
 }  // namespace
 
+// Spreads the columns of rows in a container wider than designed: each control keeps its size and
+// moves right in proportion, so that three columns share the width as they did; a chart among them
+// takes the width of its columns.
+class ColumnSpreader : public QObject {
+ public:
+  ColumnSpreader(QWidget* container, int designed_width)
+      : QObject(container), container_(container), designed_width_(designed_width) {
+    for (QObject* child : container->children()) {
+      if (auto* widget = qobject_cast<QWidget*>(child))
+        designed_.push_back({widget, widget->geometry(), false});
+    }
+    container->installEventFilter(this);
+  }
+
+  void AddStretching(QWidget* widget) {
+    designed_.push_back({widget, widget->geometry(), true});
+    Spread();
+  }
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (watched == container_ && event->type() == QEvent::Resize) Spread();
+    return QObject::eventFilter(watched, event);
+  }
+
+ private:
+  struct Designed {
+    QWidget* widget;
+    QRect rect;
+    bool stretches;
+  };
+
+  void Spread() {
+    const double scale = std::max(1.0, static_cast<double>(container_->width()) / designed_width_);
+    for (const Designed& one : designed_) {
+      const int left = static_cast<int>(std::lround(one.rect.left() * scale));
+      const int width = one.stretches ? static_cast<int>(std::lround((one.rect.right() + 1) * scale)) - left
+                                      : one.rect.width();
+      one.widget->setGeometry(left, one.rect.top(), width, one.rect.height());
+    }
+  }
+
+  QWidget* container_;
+  int designed_width_;
+  std::vector<Designed> designed_;
+};
+
 ChannelPanel::ChannelPanel(const RecordStore& store, const ValueTextStyle& style, QWidget* parent)
     : QTabWidget(parent), store_(store), style_(style) {
   setObjectName(QStringLiteral("SSTab1"));
   setFont(SansSerifFont(8.25));
-  setFixedSize(TwipsToPixels(12045), TwipsToPixels(5175));
+  // The designed size at least; wider when the window is, never taller: the history chart takes the height.
+  setMinimumSize(TwipsToPixels(kDesignedWidthTwips), TwipsToPixels(kDesignedHeightTwips));
+  setMaximumHeight(TwipsToPixels(kDesignedHeightTwips));
+  setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
   BuildPages();
   rows_[kStartChannel].selector->setChecked(true);
   for (int channel = 0; channel < kChannelCount; ++channel) {
@@ -116,6 +180,14 @@ void ChannelPanel::BuildPages() {
   sketch_ = new OrientationSketch(magnetometer_layer_);
   sketch_->setObjectName(QStringLiteral("Image1"));
   sketch_->setGeometry(TwipsRect(9720, 360, 1890, 3750));
+
+  for (size_t group = 0; group < containers.size(); ++group) {
+    auto* spreader = new ColumnSpreader(
+        containers[group],
+        TwipsToPixels(group == static_cast<size_t>(ChannelGroup::kMagnetometer) ? kDesignedWidthTwips
+                                                                                : kFrameWidthTwips));
+    if (group == static_cast<size_t>(ChannelGroup::kMagnetometer)) magnetometer_spreader_ = spreader;
+  }
 }
 
 void ChannelPanel::InitChannelCatalogue() {
@@ -194,6 +266,7 @@ void ChannelPanel::PlaceOnMagnetometerTab(QWidget* chart) {
   chart->setParent(magnetometer_layer_);
   chart->setGeometry(placed);
   chart->show();
+  magnetometer_spreader_->AddStretching(chart);
 }
 
 void ChannelPanel::ShowValueBoxColour(int channel, const QColor& colour) {

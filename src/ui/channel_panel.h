@@ -1,8 +1,8 @@
 // The channel panel SSTab1: the 125 channel rows on their tabs and frames with the record on display,
 // the satellite time, the orientation sketch, and the selected channel; further pages (the charts of the
 // window) are added as tabs, the magnetometer group chart on the "Magnetometer" tab. Rows keep the twips
-// layout of the window description; the panel has that fixed size and the window scrolls it when it is
-// smaller.
+// layout of the window description at the designed size; a wider panel widens its frames and spreads
+// their columns. The window scrolls the panel when it has less room than that.
 #pragma once
 
 #include <QGroupBox>
@@ -19,6 +19,7 @@
 
 namespace vorsta {
 
+class ColumnSpreader;
 class OrientationSketch;
 
 class ChannelPanel : public QTabWidget {
@@ -78,6 +79,7 @@ class ChannelPanel : public QTabWidget {
   OrientationSketch* sketch_ = nullptr;    // Image1
   QWidget* magnetometer_layer_ = nullptr;  // the "Magnetometer" tab's rows and chart
   const LoadLimitStates* limit_states_ = nullptr;
+  ColumnSpreader* magnetometer_spreader_ = nullptr;
   int yellow_channel_ = -1;
   int selected_channel_ = kStartChannel;  // the checked selector shows the chart's channel from the start
   int shown_record_ = 0;                  // the record in the value boxes; 0 while they are empty

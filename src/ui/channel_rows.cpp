@@ -37,6 +37,8 @@ std::array<ChannelRow, kChannelCount> BuildChannelRows(const RowContainers& cont
     row.value_box = new QLineEdit(container);
     row.value_box->setObjectName(RowObjectName("Text1", place.channel));
     row.value_box->setReadOnly(true);
+    // The Tab key goes from selector to selector: a read-only box is reached by a click, to copy it.
+    row.value_box->setFocusPolicy(Qt::ClickFocus);
     row.value_box->setFrame(false);
     row.value_box->setGeometry(PixelRect(geometry.value_box));
     row.value_box->setTextMargins(2, 0, 0, 0);

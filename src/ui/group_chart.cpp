@@ -4,6 +4,8 @@
 #include <utility>
 #include <vector>
 
+#include "chart/time_axis.h"
+#include "ui/history_panel.h"
 #include "ui/twips.h"
 
 namespace vorsta {
@@ -28,7 +30,13 @@ void GroupChart::Plot(MagnetometerGroup group) {
   if (const auto spacing = HistoryLabelSpacing(store_.RecordCount())) SetLabelSpacing(spacing);
   GroupChartRows rows = BuildGroupChartRows(store_, group);
   const MagnetometerGroupInfo& info = GroupInfo(group);
-  SetAxisTitles(tr("record"), ChannelUnit(info.channels[0]));
+  std::vector<std::string> time_labels;
+  time_labels.reserve(rows.labels.size());
+  for (int n = 1; n <= store_.RecordCount(); ++n)
+    time_labels.push_back(RowTimeLabel(store_.Record(n).time_text));
+  TimeAxisRows axis = RecordTimeAxis(store_, std::move(time_labels));
+  SetAxisTitles(axis.title, ChannelUnit(info.channels[0]));
+  SetRowTimes(RecordTimes(store_).value_or(std::vector<double>()));
   const ValueTextStyle style = style_;
   SetValueText([info, style](int series, double value) {
     return ChannelValueWithUnit(info.channels[static_cast<size_t>(series)], value, style);
@@ -40,7 +48,7 @@ void GroupChart::Plot(MagnetometerGroup group) {
     series[s].colour = kGroupColours[s];
     series[s].values = std::move(rows.series[s]);
   }
-  SetRows(std::move(rows.labels), std::move(series), ChartStyle::kLines, kGroupLineWidth);
+  SetRows(std::move(axis.labels), std::move(series), ChartStyle::kLines, kGroupLineWidth);
 }
 
 void GroupChart::Redraw() {

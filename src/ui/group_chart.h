@@ -1,5 +1,6 @@
 // The magnetometer group chart MSChart2: the four channels of a group over all records, drawn when a
-// channel of the group is selected and again after every load, so it never shows another load's rows.
+// channel of the group is selected and again after every load, so it never shows another load's rows;
+// on the same axis as the history chart (the records' times, else their numbers).
 #pragma once
 
 #include <optional>

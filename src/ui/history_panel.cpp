@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "chart/chart_data.h"
+#include "chart/time_axis.h"
 #include "ui/limit_bands.h"
 #include "ui/row_chart.h"
 #include "ui/twips.h"
@@ -18,6 +19,8 @@ inline const QColor kHistoryColour(0, 90, 170);
 // The chart's own pen widths, in pixels: a hairline outline for bars, a clearly thicker line.
 constexpr double kBarOutlineWidth = 1;
 constexpr double kThickLineWidth = 2.5;
+// The least height at which a chart of a pass is still read at a glance, in logical pixels.
+constexpr int kMinimumChartHeight = 150;
 
 // "YYYY-MM-DD" of a "YYYY-MM-DD hh:nn:ss UTC" time text.
 constexpr size_t kDateLength = 10;
@@ -59,19 +62,21 @@ HistoryPanel::HistoryPanel(const RecordStore& store, const ValueTextStyle& style
   setObjectName(QStringLiteral("Frame1"));
   setFont(SansSerifFont(9.75, true));
   setPalette(PanelPalette());
-  setMinimumHeight(TwipsToPixels(2400));
 
   chart_ = new RowChart(this);
   chart_->setObjectName(QStringLiteral("MSChart1"));
   chart_->setFont(SansSerifFont(8.25));
   chart_->SetLegendVisible(false);
-  // "B" stands beside the chart, below its plot area, where it covers no label.
-  bars_ = new QCheckBox(tr("B"), this);
+  chart_->setMinimumHeight(kMinimumChartHeight);
+  // "Bars" stands beside the chart, below its plot area, where it covers no label.
+  bars_ = new QCheckBox(tr("Bars"), this);
   bars_->setObjectName(QStringLiteral("Check1"));
   bars_->setChecked(true);
   bars_->setFont(SansSerifFont(8.25));
   bars_->setPalette(PanelPalette());
-  bars_->setToolTip(tr("bars (checked) or a line"));
+  bars_->setToolTip(
+      tr("Bars from zero (checked) or a line: a line shows small changes, such as Battery Volt's "
+         "8.05-8.07 V, that bars of nearly equal height hide"));
 
   auto* layout = new QGridLayout(this);
   layout->setContentsMargins(TwipsToPixels(120), TwipsToPixels(240), TwipsToPixels(120), TwipsToPixels(60));
@@ -93,6 +98,7 @@ void HistoryPanel::Plot(int channel) {
   HistoryChartRows rows = BuildHistoryChartRows(store_, channel);
   TimeAxisRows axis = RecordTimeAxis(store_, std::move(rows.labels));
   chart_->SetAxisTitles(axis.title, ChannelUnit(channel));
+  chart_->SetRowTimes(RecordTimes(store_).value_or(std::vector<double>()));
   const ValueTextStyle style = style_;
   chart_->SetValueText(
       [channel, style](int, double value) { return ChannelValueWithUnit(channel, value, style); });

@@ -376,6 +376,7 @@ void LoadController::OpenPass(const Pass& pass) {
     server_log_paths_.clear();
     emit CurrentLogChanged();
     emit RecordsReplaced();
+    emit PassOpened(pass);
     QString status = tr("pass ") + PassText(pass);
     if (read.records.size() > static_cast<size_t>(RecordStore::kCapacity))
       status += tr("; the window holds the first %1 records").arg(RecordStore::kCapacity);

@@ -95,6 +95,8 @@ class LoadController : public QObject {
   // A cancelled load: the records of before are back (changed) or were never replaced.
   void Cancelled(bool records_changed);
   void CurrentLogChanged();
+  // The records on display are now those of this pass of the archive (until CurrentLogChanged).
+  void PassOpened(const Pass& pass);
   // The continuum store changed: merged (shown) or cleared.
   void ContinuumChanged(bool show);
   void Finished();

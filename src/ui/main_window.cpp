@@ -8,6 +8,7 @@
 #include <QMimeData>
 #include <QScreen>
 #include <QScrollArea>
+#include <QTimer>
 #include <QVBoxLayout>
 #include <QWindow>
 #include <algorithm>
@@ -46,6 +47,16 @@ QFrame* SeparatorLine() {
   line->setFixedHeight(2);
   return line;
 }
+
+// The channel panel's scroll area asks for the whole panel, however tall: it gets it when the window
+// has the room, and gives up height first when it has not.
+class PanelScrollArea : public QScrollArea {
+ public:
+  QSize sizeHint() const override {
+    const QSize frame(2 * frameWidth(), 2 * frameWidth());
+    return widget() != nullptr ? widget()->minimumSize() + frame : QScrollArea::sizeHint();
+  }
+};
 
 }  // namespace
 
@@ -110,6 +121,19 @@ QWidget* MainWindow::BuildClientArea(Session& session) {
   navigator_ = new RecordNavigator(session.store);
   bottom_->PlaceNavigator(navigator_);
 
+  // With less room than designed only the channel panel scrolls: the history chart keeps a readable
+  // height and the bottom bar stays in view.
+  panel_scroll_ = new PanelScrollArea;
+  panel_scroll_->setObjectName(QStringLiteral("ChannelScroll"));
+  panel_scroll_->setFrameShape(QFrame::NoFrame);
+  panel_scroll_->setWidgetResizable(true);
+  panel_scroll_->setWidget(channels_);
+  panel_scroll_->setPalette(PanelPalette());
+  panel_scroll_->setAutoFillBackground(true);
+  panel_scroll_->setFocusPolicy(Qt::NoFocus);
+  panel_scroll_->setMaximumHeight(channels_->maximumHeight());
+  panel_scroll_->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
+
   // Spaces of the twips layout: the line at 120, the tabs at 240, the history frame at 5520, the bottom
   // bar at 10200 and the progress bar ending at 10935.
   auto* layout = new QVBoxLayout(client);
@@ -117,29 +141,19 @@ QWidget* MainWindow::BuildClientArea(Session& session) {
   layout->setSpacing(0);
   layout->addWidget(SeparatorLine());
   layout->addSpacing(TwipsToPixels(105));
-  layout->addWidget(channels_, 0, Qt::AlignLeft);
+  layout->addWidget(panel_scroll_);
   layout->addSpacing(TwipsToPixels(105));
   layout->addWidget(history_, 1);
   layout->addSpacing(TwipsToPixels(105));
   layout->addWidget(bottom_);
-
-  // A window smaller than the channel panel scrolls the client area; a larger one gives the room to
-  // the history chart.
-  auto* scroll = new QScrollArea;
-  scroll->setObjectName(QStringLiteral("ClientScroll"));
-  scroll->setFrameShape(QFrame::NoFrame);
-  scroll->setWidgetResizable(true);
-  scroll->setWidget(client);
-  scroll->setPalette(PanelPalette());
-  scroll->setAutoFillBackground(true);
-  scroll->setFocusPolicy(Qt::NoFocus);
-  return scroll;
+  return client;
 }
 
 void MainWindow::ConnectParts() {
   connect(channels_, &ChannelPanel::ChannelClicked, this, &MainWindow::SelectChannel);
   connect(navigator_, &RecordNavigator::RecordChosen, channels_, &ChannelPanel::ShowRecord);
   connect(navigator_, &RecordNavigator::RecordChosen, history_, &HistoryPanel::MarkRecord);
+  connect(navigator_, &RecordNavigator::RecordChosen, group_, &GroupChart::SetMarkedRow);
   connect(navigator_, &RecordNavigator::Message, bottom_, &BottomBar::SetStatus);
   connect(history_, &HistoryPanel::RecordClicked, navigator_, &RecordNavigator::StepTo);
   connect(group_, &GroupChart::RowClicked, navigator_, &RecordNavigator::StepTo);
@@ -198,6 +212,10 @@ void MainWindow::ConnectParts() {
   connect(archive_, &ArchiveController::ArchiveChanged, trend_, &TrendTab::ArchiveChanged);
   connect(archive_, &ArchiveController::PassChosen, loads_, &LoadController::OpenPass);
 
+  connect(trend_, &TrendTab::PassClicked, loads_, &LoadController::OpenPass);
+  connect(loads_, &LoadController::CurrentLogChanged, trend_, [this] { trend_->MarkPass(std::nullopt); });
+  connect(loads_, &LoadController::PassOpened, trend_, [this](const Pass& pass) { trend_->MarkPass(pass); });
+
   // Alarms.
   connect(alarms_, &AlarmsPanel::AlarmClicked, this, [this](int record, int channel) {
     navigator_->StepTo(record);
@@ -228,7 +246,6 @@ void MainWindow::SelectChannel(int channel) {
   if (!IsChannel(channel)) return;
   channels_->MarkSelected(channel);
   history_->Plot(channel);
-  trend_->SetChannel(channel);
   if (const auto group = GroupOfChannel(channel)) group_->Plot(*group);
 }
 
@@ -266,12 +283,24 @@ void MainWindow::RedrawLiveCharts() {
 
 // ---- The window on the desktop ----
 
+QMargins MainWindow::FrameMargins() const {
+  if (frame_margins_) return frame_margins_();
+  return windowHandle() != nullptr ? windowHandle()->frameMargins() : QMargins();
+}
+
 void MainWindow::PlaceOnScreen() {
   const QScreen* display = screen();
   if (display == nullptr) return;
   const QSize designed = DesignedClientSize() + QSize(0, menuBar()->sizeHint().height());
-  const QMargins frame = windowHandle() != nullptr ? windowHandle()->frameMargins() : QMargins();
-  setGeometry(OpeningGeometry(designed, frame, display->availableGeometry()));
+  placed_with_ = FrameMargins();
+  setGeometry(OpeningGeometry(designed, placed_with_, display->availableGeometry()));
+}
+
+void MainWindow::KeepFrameOnScreen() {
+  if (isMaximized() || isFullScreen() || !isVisible()) return;
+  // A window manager draws its frame once the window is shown: placed again when it drew another frame
+  // than the one the window was placed with, so that the title bar too lies within the screen.
+  if (FrameMargins() != placed_with_) PlaceOnScreen();
 }
 
 void MainWindow::showEvent(QShowEvent* event) {
@@ -279,6 +308,8 @@ void MainWindow::showEvent(QShowEvent* event) {
   if (placed_) return;
   placed_ = true;
   PlaceOnScreen();
+  // The frame is known some time after the window is shown.
+  for (const int delay : {0, 100, 500, 2000}) QTimer::singleShot(delay, this, &MainWindow::KeepFrameOnScreen);
 }
 
 void MainWindow::dragEnterEvent(QDragEnterEvent* event) {

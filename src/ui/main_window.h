@@ -1,15 +1,18 @@
 // The main window Form1: it composes its parts (the channel panel with the magnetometer group chart and
 // the RF and Trend tabs, the history frame, the bottom bar with the record navigator) and the owners of
 // its commands (the loads, the exports, the TNC session, the archive), and routes what one part says to
-// the others. Resizable: the channel panel keeps its layout and scrolls when the window is smaller than
-// it, the history chart takes the room that is left.
+// the others. Resizable: a wider window widens the channel panel's frames and the charts; with less
+// room than designed only the channel panel scrolls, the history chart keeps a readable height and the
+// bottom bar stays in view.
 #pragma once
 
 #include <QMainWindow>
 #include <QMargins>
 #include <QRect>
+#include <QScrollArea>
 #include <QString>
 #include <QStringList>
+#include <functional>
 
 #include "decode/session.h"
 #include "export/value_text.h"
@@ -48,7 +51,7 @@ class MainWindow : public QMainWindow {
   ~MainWindow() override;
 
   void InitChannelCatalogue();
-  // Marks and charts the channel: history frame, trend, and the group chart for a magnetometer channel.
+  // Marks and charts the channel: history frame, and the group chart for a magnetometer channel.
   void SelectChannel(int channel);
   // After each log file: navigator at record 1 of the load, channel 89 selected, the group chart
   // and the RF chart of the beacon times redrawn for the records now loaded.
@@ -77,6 +80,11 @@ class MainWindow : public QMainWindow {
   TncSession& Tnc() const { return *tnc_; }
   ArchiveController& Archive() const { return *archive_; }
   const WindowMenus& Menus() const { return menus_; }
+  QScrollArea* ChannelScroll() const { return panel_scroll_; }
+
+  // What the window manager draws around the window, by default as the platform reports it (nothing
+  // until the window is decorated).
+  void SetFrameMargins(std::function<QMargins()> margins) { frame_margins_ = std::move(margins); }
 
  signals:
   void AboutRequested();
@@ -89,7 +97,9 @@ class MainWindow : public QMainWindow {
  private:
   QWidget* BuildClientArea(Session& session);
   void ConnectParts();
+  QMargins FrameMargins() const;
   void PlaceOnScreen();
+  void KeepFrameOnScreen();
   void UpdateTitle();
   void OnLiveSessionStarted();
   void RedrawLiveCharts();
@@ -108,8 +118,11 @@ class MainWindow : public QMainWindow {
   TrendTab* trend_ = nullptr;
   AlarmsPanel* alarms_ = nullptr;
   BottomBar* bottom_ = nullptr;
+  QScrollArea* panel_scroll_ = nullptr;
   WindowMenus menus_;
+  std::function<QMargins()> frame_margins_;
   bool placed_ = false;
+  QMargins placed_with_;  // the frame the window was placed with
 };
 
 }  // namespace vorsta

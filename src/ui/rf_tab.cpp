@@ -92,6 +92,7 @@ void RfTab::Plot() {
   series[0].name = QString::fromLatin1(kRfSeriesName);
   series[0].colour = kRfColour;
   series[0].values = std::move(rows.values);
+  chart_->SetRowTimes(std::move(rows.times));
   chart_->SetRows(std::move(rows.labels), std::move(series), ChartStyle::kLines,
                   hairline ? kHairlineWidth : kThickLineWidth);
 }

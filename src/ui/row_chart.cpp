@@ -1,10 +1,13 @@
 #include "ui/row_chart.h"
 
+#include <QApplication>
 #include <QHelpEvent>
 #include <QToolTip>
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
+#include "chart/time_axis.h"
 #include "export/value_text.h"
 #include "ui/row_label_ticker.h"
 #include "ui/window_style.h"
@@ -21,6 +24,17 @@ constexpr double kMinimumSmoothedRowPixels = 0.5;
 constexpr int kClickSlopPixels = 4;
 const char kMarkerLayer[] = "marker";
 inline const QColor kMarkerColour(200, 80, 0);
+
+// The distance of two rows that stand closest in time, ignoring repeats, the width of a bar; 1 for
+// rows by number.
+double ClosestSpacing(const std::vector<double>& times) {
+  double spacing = std::numeric_limits<double>::infinity();
+  for (size_t i = 1; i < times.size(); ++i) {
+    const double step = times[i] - times[i - 1];
+    if (step > 0) spacing = std::min(spacing, step);
+  }
+  return std::isfinite(spacing) ? spacing : 1;
+}
 
 QString QtText(std::string_view text) {
   return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
@@ -65,7 +79,14 @@ RowChart::RowChart(QWidget* parent) : QCustomPlot(parent), ticker_(new RowLabelT
   connect(this, &QCustomPlot::afterLayout, this, [this] {
     if (ticker_->LastAxisPixels() != axisRect()->width()) replot(rpQueuedReplot);
   });
+  // A click names its row once no second click has made it a double click, which only resets the
+  // view: the record on display stays.
+  click_timer_.setSingleShot(true);
+  click_timer_.setInterval(QApplication::doubleClickInterval());
+  connect(&click_timer_, &QTimer::timeout, this, [this] { emit RowClicked(clicked_row_); });
   connect(this, &QCustomPlot::mouseDoubleClick, this, [this](QMouseEvent*) {
+    click_timer_.stop();
+    release_ends_double_click_ = true;
     ResetView();
     replot(rpQueuedReplot);
   });
@@ -97,14 +118,31 @@ void RowChart::PlaceMarker() {
   const bool shown = marked_row_ >= 1 && marked_row_ <= RowCount();
   marker_->setVisible(shown);
   if (!shown) return;
-  marker_->point1->setCoords(marked_row_, 0);
-  marker_->point2->setCoords(marked_row_, 1);
+  marker_->point1->setCoords(KeyOfRow(marked_row_), 0);
+  marker_->point2->setCoords(KeyOfRow(marked_row_), 1);
+}
+
+double RowChart::KeyOfRow(int row) const {
+  if (times_.empty() || row < 1 || row > static_cast<int>(times_.size())) return row;
+  return times_[static_cast<size_t>(row - 1)];
 }
 
 int RowChart::RowAt(const QPoint& position) const {
   if (!axisRect()->rect().contains(position)) return 0;
-  const int row = static_cast<int>(std::lround(xAxis->pixelToCoord(position.x())));
-  return row >= 1 && row <= RowCount() ? row : 0;
+  const double key = xAxis->pixelToCoord(position.x());
+  if (times_.empty()) {
+    const int row = static_cast<int>(std::lround(key));
+    return row >= 1 && row <= RowCount() ? row : 0;
+  }
+  // The row nearest in time, if it stands within half a usual spacing (or a few pixels) of the point.
+  const auto after = std::lower_bound(times_.begin(), times_.end(), key);
+  auto nearest = after;
+  if (after == times_.end() || (after != times_.begin() && key - *(after - 1) < *after - key))
+    nearest = after - 1;
+  const double reach =
+      std::max(row_spacing_ / 2, std::abs(xAxis->pixelToCoord(kClickSlopPixels) - xAxis->pixelToCoord(0)));
+  if (std::abs(*nearest - key) > reach) return 0;
+  return static_cast<int>(nearest - times_.begin()) + 1;
 }
 
 void RowChart::mousePressEvent(QMouseEvent* event) {
@@ -116,25 +154,27 @@ void RowChart::mouseReleaseEvent(QMouseEvent* event) {
   const bool click = event->button() == Qt::LeftButton &&
                      (event->pos() - press_position_).manhattanLength() < kClickSlopPixels;
   QCustomPlot::mouseReleaseEvent(event);
+  if (release_ends_double_click_) {
+    release_ends_double_click_ = false;
+    return;
+  }
   if (!click) return;
-  if (const int row = RowAt(event->pos())) emit RowClicked(row);
+  if (const int row = RowAt(event->pos())) {
+    clicked_row_ = row;
+    click_timer_.start();
+  }
 }
 
-void RowChart::SetLabelSpacing(std::optional<int> every_kth_row) {
-  ticker_->SetSpacing(every_kth_row);
-  UpdateLabelOrientation();
-}
+void RowChart::SetLabelSpacing(std::optional<int> every_kth_row) { ticker_->SetSpacing(every_kth_row); }
 
 std::optional<int> RowChart::LabelSpacing() const { return ticker_->Spacing(); }
-
-void RowChart::UpdateLabelOrientation() {
-  // Every k-th label of a long pass leaves about fifty labels: only upright ones fit side by side.
-  xAxis->setTickLabelRotation(ticker_->Spacing() ? -90 : 0);
-}
 
 void RowChart::SetRows(std::vector<std::string> labels, std::vector<ChartSeries> series, ChartStyle style,
                        double pen_width) {
   ticker_->SetLabels(std::move(labels));
+  if (times_.size() != ticker_->Labels().size()) times_.clear();
+  ticker_->SetTimeAxis(!times_.empty());
+  row_spacing_ = ClosestSpacing(times_);
   series_ = std::move(series);
   style_ = style;
   pen_width_ = pen_width;
@@ -144,7 +184,7 @@ void RowChart::SetRows(std::vector<std::string> labels, std::vector<ChartSeries>
     if (style == ChartStyle::kBars) {
       auto* bars = new QCPBars(xAxis, yAxis);
       bars->setName(one.name);
-      bars->setWidth(kBarWidth);
+      bars->setWidth(kBarWidth * row_spacing_);
       bars->setBrush(one.colour);
       // Thousands of bars narrower than a pixel: smoothing their edges costs much and shows nothing.
       bars->setAntialiased(false);
@@ -153,7 +193,7 @@ void RowChart::SetRows(std::vector<std::string> labels, std::vector<ChartSeries>
       points.reserve(rows);
       for (int i = 0; i < rows; ++i) {
         const double value = one.values[static_cast<size_t>(i)];
-        if (!std::isnan(value)) points.append(QCPBarsData(i + 1, value));
+        if (!std::isnan(value)) points.append(QCPBarsData(KeyOfRow(i + 1), value));
       }
       bars->data()->set(points, true);
     } else {
@@ -162,7 +202,13 @@ void RowChart::SetRows(std::vector<std::string> labels, std::vector<ChartSeries>
       graph->setPen(QPen(one.colour, pen_width, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
       QVector<QCPGraphData> points;
       points.reserve(rows);
-      for (int i = 0; i < rows; ++i) points.append(QCPGraphData(i + 1, one.values[static_cast<size_t>(i)]));
+      for (int i = 0; i < rows; ++i) {
+        const double key = KeyOfRow(i + 1);
+        // No line across a reception gap: a NaN point between its two rows breaks it.
+        if (i > 0 && !times_.empty() && key - KeyOfRow(i) > kLineBreakSeconds)
+          points.append(QCPGraphData((key + KeyOfRow(i)) / 2, std::numeric_limits<double>::quiet_NaN()));
+        points.append(QCPGraphData(key, one.values[static_cast<size_t>(i)]));
+      }
       graph->data()->set(points, true);
     }
   }
@@ -178,7 +224,7 @@ void RowChart::SetRows(std::vector<std::string> labels, std::vector<ChartSeries>
 }
 
 void RowChart::UpdateDenseDrawing() {
-  const double pixels_per_row = axisRect()->width() / std::max(xAxis->range().size(), 1.0);
+  const double pixels_per_row = axisRect()->width() / std::max(xAxis->range().size() / row_spacing_, 1.0);
   // Bars narrower than a few pixels show no outline, and lines with many rows to a pixel show
   // neither smoothing nor width: for thousands of records all three only cost drawing time.
   const bool outlined = pixels_per_row >= kMinimumOutlinedBarPixels;
@@ -227,8 +273,13 @@ QStringList RowChart::SeriesNames() const {
 
 std::vector<int> RowChart::LabelledRows() const { return ticker_->TickRows(xAxis->range()); }
 
+QCPRange RowChart::KeyBounds() const {
+  if (times_.empty()) return {0.5, std::max(RowCount(), 1) + 0.5};
+  return {times_.front() - row_spacing_ / 2, times_.back() + row_spacing_ / 2};
+}
+
 void RowChart::ResetView() {
-  xAxis->setRange(0.5, std::max(RowCount(), 1) + 0.5);
+  xAxis->setRange(KeyBounds());
   bool found = false;
   QCPRange values;
   for (int i = 0; i < plottableCount(); ++i) {
@@ -246,8 +297,9 @@ void RowChart::ResetView() {
 }
 
 void RowChart::KeepRowRangeInBounds(const QCPRange& range) {
-  const double lowest = 0.5;
-  const double highest = std::max(RowCount(), 1) + 0.5;
+  const QCPRange bounds = KeyBounds();
+  const double lowest = bounds.lower;
+  const double highest = bounds.upper;
   const double span = std::min(range.size(), highest - lowest);
   double lower = std::max(range.lower, lowest);
   if (lower + span > highest) lower = highest - span;

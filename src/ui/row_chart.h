@@ -1,10 +1,12 @@
 // A chart over rows (one per record) for the history, magnetometer group and RF charts: bars or lines,
 // one or more named and coloured series, NaN values drawn as gaps, every k-th row labelled or the
-// labels thinned automatically, axis titles, one row marked. The mouse wheel zooms and a drag pans
-// along the rows, a double click shows all rows again, a click names its row, and the tooltip names
-// the row and its values.
+// labels thinned automatically, axis titles, one row marked. Rows that carry UTC times stand at their
+// times instead, on round-time ticks, the line broken across a reception gap of more than a minute. The mouse
+// wheel zooms and a drag pans along the rows, a double click shows all rows again, a click names its row, and
+// the tooltip names the row and its values.
 #pragma once
 
+#include <QTimer>
 #include <functional>
 #include <optional>
 #include <string>
@@ -44,6 +46,13 @@ class RowChart : public QCustomPlot {
   void SetLabelSpacing(std::optional<int> every_kth_row);
   std::optional<int> LabelSpacing() const;
 
+  // The UTC seconds of each row, ascending, for the next SetRows: the rows stand at their times. Empty
+  // (or not one per row): the rows stand at their numbers 1..N.
+  void SetRowTimes(std::vector<double> seconds) { times_ = std::move(seconds); }
+  bool HasTimeAxis() const { return !times_.empty(); }
+  // Where a row stands on the horizontal axis: its time, or its number.
+  double KeyOfRow(int row) const;
+
   // Replaces all rows and series; pen_width in pixels (the bars' outline or the lines).
   void SetRows(std::vector<std::string> labels, std::vector<ChartSeries> series, ChartStyle style,
                double pen_width);
@@ -73,7 +82,7 @@ class RowChart : public QCustomPlot {
   int RowAt(const QPoint& position) const;
 
  signals:
-  // A click (not a drag) on the plot area at this row.
+  // A click (not a drag, nor part of a double click) on the plot area at this row.
   void RowClicked(int row);
 
  protected:
@@ -84,7 +93,8 @@ class RowChart : public QCustomPlot {
 
  private:
   void KeepRowRangeInBounds(const QCPRange& range);
-  void UpdateLabelOrientation();
+  // The keys of all rows, with half a usual row spacing on either side.
+  QCPRange KeyBounds() const;
   void UpdateDenseDrawing();
   void PlaceMarker();
 
@@ -97,6 +107,11 @@ class RowChart : public QCustomPlot {
   QCPItemStraightLine* marker_ = nullptr;
   int marked_row_ = 0;
   QPoint press_position_;
+  QTimer click_timer_;  // a click waits to be seen not to be a double click
+  int clicked_row_ = 0;
+  bool release_ends_double_click_ = false;
+  std::vector<double> times_;  // one per row, or empty
+  double row_spacing_ = 1;     // the least distance of two rows on the axis: a bar's room
 };
 
 }  // namespace vorsta

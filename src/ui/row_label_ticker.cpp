@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "chart/time_axis.h"
+
 namespace vorsta {
 
 namespace {
@@ -23,8 +25,6 @@ void RowLabelTicker::SetLabels(std::vector<std::string> labels) {
 
 int RowLabelTicker::LabelExtent() const {
   const QFontMetrics metrics(axis_->tickLabelFont());
-  // Labels standing upright need only their line height.
-  if (std::abs(axis_->tickLabelRotation()) > 45) return metrics.height();
   const int characters = static_cast<int>(std::max<size_t>(longest_label_, 1));
   return metrics.horizontalAdvance(QString(characters, QLatin1Char('0')));
 }
@@ -37,13 +37,16 @@ int RowLabelTicker::AxisPixels() const {
 int RowLabelTicker::StepFor(const QCPRange& range) const {
   const int row_count = static_cast<int>(labels_.size());
   const double rows_in_view = std::max(1.0, std::min(range.size(), static_cast<double>(row_count)));
-  if (spacing_) {
-    if (rows_in_view >= row_count) return std::max(1, *spacing_);
-    const double scaled = *spacing_ * rows_in_view / row_count;
-    return std::max(1, static_cast<int>(std::lround(scaled)));
-  }
   const double pixels_per_row = AxisPixels() / std::max(range.size(), 1.0);
   const int needed = LabelExtent() + kLabelGapPixels;
+  if (spacing_) {
+    int step = std::max(1, *spacing_);
+    if (rows_in_view < row_count)
+      step = std::max(1, static_cast<int>(std::lround(*spacing_ * rows_in_view / row_count)));
+    // Every k-th row, or a multiple of k where the labels of every k-th row would touch.
+    const int least = static_cast<int>(std::ceil(needed / pixels_per_row));
+    return step >= least ? step : (least + step - 1) / step * step;
+  }
   for (int step : kAutomaticSteps) {
     if (step * pixels_per_row >= needed) return step;
   }
@@ -70,6 +73,17 @@ void RowLabelTicker::generate(const QCPRange& range, const QLocale& /*locale*/, 
   ticks.clear();
   if (sub_ticks != nullptr) sub_ticks->clear();
   if (tick_labels != nullptr) tick_labels->clear();
+  if (time_axis_) {
+    // The widest label, a date under the first tick of a day.
+    const int label_pixels =
+        QFontMetrics(axis_->tickLabelFont()).horizontalAdvance(QStringLiteral("0000-00-00"));
+    const int64_t step = TimeTickStep(range.size(), last_axis_pixels_, label_pixels);
+    for (const TimeTick& tick : TimeTicks(range.lower, range.upper, step)) {
+      ticks.append(tick.at);
+      if (tick_labels != nullptr) tick_labels->append(QString::fromStdString(tick.label));
+    }
+    return;
+  }
   for (int row : TickRows(range)) {
     ticks.append(row);
     if (tick_labels != nullptr) {

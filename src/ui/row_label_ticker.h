@@ -1,6 +1,7 @@
 // Ticks of a chart's row axis: rows 1..N at whole keys, each with its text label. Either every k-th
 // row carries a tick and a label (k kept across zooming, scaled to the rows in view), or the
-// labels are thinned automatically so that they never overlap.
+// labels are thinned automatically so that they never overlap. Rows placed at their UTC times get
+// ticks on round times instead, spaced so that their labels never overlap.
 #pragma once
 
 #include <optional>
@@ -17,6 +18,10 @@ class RowLabelTicker : public QCPAxisTicker {
 
   void SetLabels(std::vector<std::string> labels);
   const std::vector<std::string>& Labels() const { return labels_; }
+
+  // Ticks on round times rather than on rows; false: on rows.
+  void SetTimeAxis(bool time_axis) { time_axis_ = time_axis; }
+  bool IsTimeAxis() const { return time_axis_; }
 
   // nullopt: automatic spacing.
   void SetSpacing(std::optional<int> every_kth_row) { spacing_ = every_kth_row; }
@@ -41,6 +46,7 @@ class RowLabelTicker : public QCPAxisTicker {
   size_t longest_label_ = 0;
   std::optional<int> spacing_;
   int last_axis_pixels_ = -1;
+  bool time_axis_ = false;
 };
 
 }  // namespace vorsta

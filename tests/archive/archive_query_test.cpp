@@ -485,10 +485,11 @@ TEST_F(ArchiveQueryTest, TrendGivesMinMaxMeanPerBucketAndMarksEmptyOnes) {
   const struct {
     int64_t from, to, count;
     double min, max, mean;
-  } expected[] = {{0, 7, 2, 8.0, 8.5, 8.25},
-                  {7, 15, 2, 7.0, 9.0, 8.0},
-                  {15, 22, 0, NAN, NAN, NAN},
-                  {22, 30, 1, 6.0, 6.0, 6.0}};
+    int64_t first, last;
+  } expected[] = {{0, 7, 2, 8.0, 8.5, 8.25, 0, 5},
+                  {7, 15, 2, 7.0, 9.0, 8.0, 9, 10},
+                  {15, 22, 0, NAN, NAN, NAN, 0, 0},
+                  {22, 30, 1, 6.0, 6.0, 6.0, 29, 29}};
   for (size_t i = 0; i < 4; ++i) {
     const TrendBucket& bucket = trend.buckets[i];
     EXPECT_EQ(bucket.from, kPassStart + expected[i].from) << i;
@@ -500,6 +501,9 @@ TEST_F(ArchiveQueryTest, TrendGivesMinMaxMeanPerBucketAndMarksEmptyOnes) {
       EXPECT_EQ(bucket.min, expected[i].min) << i;
       EXPECT_EQ(bucket.max, expected[i].max) << i;
       EXPECT_DOUBLE_EQ(bucket.mean, expected[i].mean) << i;
+      // The first and last value's times: the beacon at 25 has none.
+      EXPECT_EQ(bucket.first, kPassStart + expected[i].first) << i;
+      EXPECT_EQ(bucket.last, kPassStart + expected[i].last) << i;
     }
   }
 

@@ -31,6 +31,20 @@ TEST(RfChartCompletePass, OneRowPerStoreRowLiftedByTheOffset) {
   EXPECT_EQ(data.label_spacing, 1);
 }
 
+// Rows keyed by times in order stand at their times; a row of another key leaves the rows counted.
+TEST(RfChartCompletePass, TimesOnlyWhenEveryKeyIsATimeInOrder) {
+  ContinuumStore timed;
+  MergeContinuumText("2015-02-25 23:59:59;-85\r\n2015-02-26 00:00:01;-84\r\n", timed);
+  EXPECT_EQ(BuildRfChartData(timed, RecordStore{}, RfChartMode::kCompletePass, 0).times,
+            (std::vector<double>{1424908799, 1424908801}));
+  for (const char* text : {"2015-02-25 13:25:10;-85.5\r\nshort;-70\r\n",
+                           "2015-02-25 13:25:10;-85.5\r\n2015-02-25 13:25:09;-70\r\n"}) {
+    ContinuumStore store;
+    MergeContinuumText(text, store);
+    EXPECT_TRUE(BuildRfChartData(store, RecordStore{}, RfChartMode::kCompletePass, 0).times.empty()) << text;
+  }
+}
+
 // Spacing: rows / 50 rounded half to even, at least 1 (120 -> 2.4 -> 2, 125 -> 2.5 -> 2, 175 -> 3.5 -> 4).
 TEST(RfChartCompletePass, LabelSpacingFollowsTheRowCount) {
   const std::vector<std::pair<int, int>> cases = {{0, 1}, {25, 1}, {120, 2}, {125, 2}, {175, 4}};

@@ -83,6 +83,19 @@ TEST(TrendRows, EnvelopeOnlyWhenABucketHoldsSeveralValues) {
   EXPECT_TRUE(BuildTrendRows(several, kGap).envelope);
 }
 
+TEST(TrendRows, RunsAreTheRowsBetweenGaps) {
+  const std::vector<TrendBucketValues> buckets = {
+      Bucket(0, 60, 2),       Bucket(60, 5000, 0),     Bucket(5000, 5100, 1),    Bucket(5100, 5200, 3),
+      Bucket(5200, 90000, 0), Bucket(90000, 90100, 1), Bucket(90100, 200000, 0), Bucket(200000, 200100, 5)};
+  const TrendRows rows = BuildTrendRows(buckets, kGap);
+  ASSERT_EQ(Shape(rows), "30 gap 5050 5150 gap 90050 gap 200050");
+  std::string runs;
+  for (const TrendRun& run : TrendRuns(rows))
+    runs += std::to_string(run.first) + "-" + std::to_string(run.last) + " ";
+  EXPECT_EQ(runs, "0-0 2-3 5-5 7-7 ");
+  EXPECT_TRUE(TrendRuns(BuildTrendRows({}, kGap)).empty());
+}
+
 TEST(TrendRows, NearestRowPassesOverGaps) {
   const std::vector<TrendBucketValues> buckets = {Bucket(0, 100, 1), Bucket(100, 5000, 0),
                                                   Bucket(5000, 5100, 1), Bucket(5100, 5200, 1)};

@@ -147,7 +147,9 @@ class ArchiveCommandsTest : public QObject {
     QVERIFY(QTest::qWaitForWindowExposed(&ui->window));
     TrendTab& trend = ui->window.TrendView();
     ui->Channels().setCurrentWidget(&trend);
-    ui->window.SelectChannel(1);  // NumResets: the beacon's number
+    // NumResets, the beacon's number, chosen on the tab by its name.
+    trend.ChannelChooser()->setEditText(QStringLiteral("numresets"));
+    QTest::keyClick(trend.ChannelChooser(), Qt::Key_Return);
     QVERIFY(ui->WaitIdle());
     QCOMPARE(trend.Channel(), 1);
     const TrendRows& rows = trend.Rows();
@@ -187,6 +189,67 @@ class ArchiveCommandsTest : public QObject {
     QVERIFY(trend.Rows().Size() >= 4);
     for (size_t i = 0; i < trend.Rows().Size(); ++i) QVERIFY(!trend.Rows().IsGap(i));
     QCOMPARE(trend.Rows().envelope, false);
+  }
+
+  // Opening a pass, from the menu or by a click on the trend, leaves the trend's channel and view as
+  // they were and marks the pass on display.
+  void TrendKeepsItsChannelAndViewWhenAPassIsOpened() {
+    constexpr int64_t kDayMs = int64_t{86400} * 1000;
+    const QString first_log = PathIn("day1.kss");
+    const QString second_log = PathIn("day2.kss");
+    test::WriteKissLog(first_log, 6, 10);
+    test::WriteKissLog(second_log, 4, 20, test::kFirstBeaconMs + kDayMs);
+    auto ui = Window();
+    ChooseLocation(ui->window, PathIn("archive.sqlite"));
+    ui->window.OpenLogs({first_log, second_log});
+    QVERIFY(ui->WaitIdle());
+    ui->window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&ui->window));
+    TrendTab& trend = ui->window.TrendView();
+    ui->Channels().setCurrentWidget(&trend);
+    trend.SetChannel(1);
+    QVERIFY(ui->WaitIdle());
+    const double first_day = static_cast<double>(test::kFirstBeaconMs / 1000);
+    const double second_day = first_day + 86400;
+    // The user's view: both passes, an hour either side.
+    trend.Chart()->xAxis->setRange(first_day - 3600, second_day + 3600);
+    QVERIFY(ui->WaitIdle() && QTest::qWaitFor([&trend] { return !trend.IsFetching(); }));
+    const QCPRange view = trend.Chart()->xAxis->range();
+    QVERIFY(!trend.MarkedPass().has_value());
+
+    ui->window.Archive().SetPassChooser([](const std::vector<Pass>& passes) {
+      for (size_t i = 0; i < passes.size(); ++i) {
+        if (passes[i].beacons == 6) return std::optional<size_t>(i);
+      }
+      return std::optional<size_t>();
+    });
+    ui->Menus().archive_passes->trigger();
+    QVERIFY(ui->WaitIdle());
+    QCOMPARE(ui->session.store.RecordCount(), 6);
+    QCOMPARE(ui->window.History().Chart()->Series()[0].name, QStringLiteral("Y- internal Temp"));
+    QVERIFY(ui->WaitIdle());
+    QCOMPARE(trend.Channel(), 1);
+    QCOMPARE(trend.ChannelChooser()->currentText(), QStringLiteral("NumResets"));
+    QCOMPARE(trend.Chart()->xAxis->range().lower, view.lower);
+    QCOMPARE(trend.Chart()->xAxis->range().upper, view.upper);
+    QVERIFY(trend.MarkedPass().has_value());
+    QCOMPARE(trend.MarkedPass()->start, test::kFirstBeaconMs / 1000);
+
+    // A click on the second pass opens it.
+    trend.Chart()->replot(QCustomPlot::rpImmediateRefresh);
+    const QPoint second(static_cast<int>(trend.Chart()->xAxis->coordToPixel(second_day + 2)),
+                        trend.Chart()->axisRect()->rect().center().y());
+    QTest::mouseClick(trend.Chart(), Qt::LeftButton, Qt::NoModifier, second);
+    QTRY_COMPARE(ui->session.store.RecordCount(), 4);
+    QVERIFY(ui->WaitIdle());
+    QCOMPARE(trend.MarkedPass()->start, test::kFirstBeaconMs / 1000 + 86400);
+    QCOMPARE(trend.Channel(), 1);
+    QCOMPARE(trend.Chart()->xAxis->range().lower, view.lower);
+
+    // Another log on display: no pass marked.
+    ui->window.OpenLogs({first_log});
+    QVERIFY(ui->WaitIdle());
+    QVERIFY(!trend.MarkedPass().has_value());
   }
 
   void NoArchiveAtTheLocationIsNamedAndTheLoadWorks() {

@@ -1,10 +1,12 @@
 // Channel selection as the user clicks it: the history frame's caption, exactly one checked
 // selector and one yellow box, the history chart's rows, labels and spacing, bars or lines, and
 // the magnetometer group charts.
+#include <QApplication>
 #include <QCheckBox>
 #include <QLineEdit>
 #include <QRadioButton>
 #include <QtTest>
+#include <cmath>
 #include <limits>
 #include <memory>
 
@@ -28,6 +30,27 @@ class ChannelSelectionTest : public QObject {
 
   void Load(int records) {
     test::FillStore(ui_->session, records, [](int n, int channel) { return n + channel / 1000.0; });
+    ui_->window.RefreshAfterLoad();
+  }
+  // Records with no reception time, as a KISS log read before any server log leaves them: the charts
+  // count records.
+  void LoadWithoutTimes(int records) {
+    ui_->session.store.Reset();
+    for (int n = 1; n <= records; ++n) {
+      TelemetryRecord* record = ui_->session.store.Append();
+      for (int channel = 0; channel < kChannelCount; ++channel)
+        record->value[static_cast<size_t>(channel)] = n + channel / 1000.0;
+    }
+    ui_->window.RefreshAfterLoad();
+  }
+  // Records received at these seconds after 13:25:10, value 10 n in every channel.
+  void LoadAt(const std::vector<int64_t>& seconds) {
+    ui_->session.store.Reset();
+    for (size_t i = 0; i < seconds.size(); ++i) {
+      TelemetryRecord* record = ui_->session.store.Append();
+      record->value.fill(10.0 * static_cast<double>(i + 1));
+      record->time_text = UtcFrameTimeText(test::kFirstBeaconMs / 1000 + seconds[i]);
+    }
     ui_->window.RefreshAfterLoad();
   }
 
@@ -114,7 +137,8 @@ class ChannelSelectionTest : public QObject {
     QCOMPARE(History()->LabelledRows(), std::vector<int>{});
   }
 
-  // k = rows / 50, half to even, above 100 rows; at 100 rows or fewer the last spacing stays.
+  // k = rows / 50, half to even, above 100 rows; at 100 rows or fewer the last spacing stays. Labels
+  // stand level: where every k-th would touch, every 2k-th, 3k-th ... carries one.
   void LabelSpacingFollowsTheRecordCount_data() {
     QTest::addColumn<QList<int>>("loads");
     QTest::addColumn<int>("spacing");
@@ -129,24 +153,36 @@ class ChannelSelectionTest : public QObject {
   void LabelSpacingFollowsTheRecordCount() {
     QFETCH(QList<int>, loads);
     QFETCH(int, spacing);
-    for (int records : loads) Load(records);
+    for (int records : loads) LoadWithoutTimes(records);
     QCOMPARE(History()->LabelSpacing().value_or(0), spacing);
     if (spacing > 0) {
-      std::vector<int> expected;
-      for (int row = 1; row <= loads.back(); row += spacing) expected.push_back(row);
-      QCOMPARE(History()->LabelledRows(), expected);
+      // Every k-th row, or every multiple of k that leaves level labels room.
+      const std::vector<int> rows = History()->LabelledRows();
+      QVERIFY(rows.size() >= 2);
+      QCOMPARE(rows.front(), 1);
+      const int step = rows[1] - rows[0];
+      QCOMPARE(step % spacing, 0);
+      for (size_t i = 1; i < rows.size(); ++i) QCOMPARE(rows[i] - rows[i - 1], step);
+      QVERIFY(rows.back() + step > loads.back());
+      if (step > spacing) {
+        const double apart =
+            History()->xAxis->coordToPixel(1 + step - spacing) - History()->xAxis->coordToPixel(1);
+        QVERIFY(apart <
+                QFontMetrics(History()->xAxis->tickLabelFont()).horizontalAdvance(QStringLiteral("100")) +
+                    10);
+      }
     }
   }
 
   // Automatic spacing thins the labels until they no longer overlap.
   void AutomaticLabelsDoNotOverlap() {
-    Load(100);
+    LoadWithoutTimes(100);
     const std::vector<int> rows = History()->LabelledRows();
     QVERIFY(rows.size() > 3);
     QVERIFY(rows.size() < 100);
     const double first = History()->xAxis->coordToPixel(rows[0]);
     const double second = History()->xAxis->coordToPixel(rows[1]);
-    const int label_width = QFontMetrics(History()->xAxis->tickLabelFont()).horizontalAdvance("13:25:10");
+    const int label_width = QFontMetrics(History()->xAxis->tickLabelFont()).horizontalAdvance("100");
     QVERIFY(second - first > label_width);
   }
 
@@ -192,7 +228,7 @@ class ChannelSelectionTest : public QObject {
     Load(3);
     Selector(channel)->click();
     QCOMPARE(Group()->SeriesNames(), names);
-    QCOMPARE(Group()->RowLabels(), (std::vector<std::string>{"1", "2", "3"}));
+    QCOMPARE(Group()->RowLabels(), (std::vector<std::string>{"13:25:10", "13:25:11", "13:25:12"}));
     QCOMPARE(Group()->Style(), ChartStyle::kLines);
     const QList<QColor> colours = {QColor(70, 130, 180), QColor(0, 206, 209), QColor(34, 139, 34),
                                    QColor(176, 48, 96)};
@@ -242,7 +278,7 @@ class ChannelSelectionTest : public QObject {
 
   // The record on display is marked in the history chart; a click on a bar shows its record.
   void TheRecordOnDisplayIsMarkedAndAClickShowsARecord() {
-    Load(20);
+    LoadWithoutTimes(20);
     QCOMPARE(History()->MarkedRow(), 1);
     ui_->Navigator()->setValue(7);
     QCOMPARE(History()->MarkedRow(), 7);
@@ -250,7 +286,7 @@ class ChannelSelectionTest : public QObject {
     const QPoint bar(static_cast<int>(History()->xAxis->coordToPixel(15)),
                      static_cast<int>(History()->yAxis->coordToPixel(5)));
     QTest::mouseClick(History(), Qt::LeftButton, Qt::NoModifier, bar);
-    QCOMPARE(ui_->Channels().ShownRecord(), 15);
+    QTRY_COMPARE(ui_->Channels().ShownRecord(), 15);
     QCOMPARE(ui_->PositionText(), QStringLiteral("#15 / 20"));
     QCOMPARE(History()->MarkedRow(), 15);
     QCOMPARE(History()->xAxis->range().upper, 20.5);
@@ -272,28 +308,149 @@ class ChannelSelectionTest : public QObject {
 
   void ToolTipNamesRowAndValue() {
     Load(3);
-    const double x = History()->xAxis->coordToPixel(2);
+    const double x = History()->xAxis->coordToPixel(History()->KeyOfRow(2));
     const double y = History()->yAxis->coordToPixel(1);
     const QString tip = History()->ToolTipAt(QPoint(static_cast<int>(x), static_cast<int>(y)));
     QCOMPARE(tip, QStringLiteral("#2  13:25:11\nY- internal Temp: 2.09 deg C"));
     QCOMPARE(History()->ToolTipAt(QPoint(1, 1)), QStringLiteral("graphical value"));
   }
 
+  // A double click shows all rows again; the record on display stays, for neither of its clicks is one.
   void DoubleClickShowsAllRowsAgain() {
-    Load(200);
-    // Zoomed in to half the rows, k = 4 becomes 2: still about fifty labels.
+    LoadWithoutTimes(200);
+    ui_->Navigator()->setValue(7);
     History()->xAxis->setRange(0.5, 100.5);
-    QCOMPARE(History()->LabelledRows().size(), size_t{50});
     QTest::mouseDClick(History(), Qt::LeftButton, Qt::NoModifier, History()->axisRect()->rect().center());
     QCOMPARE(History()->xAxis->range().lower, 0.5);
     QCOMPARE(History()->xAxis->range().upper, 200.5);
+    QTest::qWait(2 * QApplication::doubleClickInterval());
+    QCOMPARE(ui_->Channels().ShownRecord(), 7);
+    QCOMPARE(History()->MarkedRow(), 7);
+  }
+
+  void BarsBoxSaysWhatItDoes() {
+    Load(3);
+    QCOMPARE(BarsBox()->text(), QStringLiteral("Bars"));
+    QVERIFY(BarsBox()->isChecked());
+    QVERIFY2(BarsBox()->toolTip().contains(QStringLiteral("8.05-8.07 V")), qPrintable(BarsBox()->toolTip()));
+  }
+
+  // 10,000 records, with times or counted: the labels stand level and never touch.
+  void LongChartsKeepTheirLabelsLevelAndApart_data() {
+    QTest::addColumn<bool>("timed");
+    QTest::newRow("times") << true;
+    QTest::newRow("record numbers") << false;
+  }
+  void LongChartsKeepTheirLabelsLevelAndApart() {
+    QFETCH(bool, timed);
+    if (timed) {
+      Load(10000);
+    } else {
+      LoadWithoutTimes(10000);
+    }
+    QCOMPARE(History()->HasTimeAxis(), timed);
+    History()->replot(QCustomPlot::rpImmediateRefresh);
+    QCOMPARE(History()->xAxis->tickLabelRotation(), 0.0);
+    const QVector<double> ticks = History()->xAxis->tickVector();
+    const QVector<QString> labels = History()->xAxis->tickVectorLabels();
+    QVERIFY2(ticks.size() >= 4, qPrintable(QString::number(ticks.size())));
+    const QFontMetrics metrics(History()->xAxis->tickLabelFont());
+    for (qsizetype i = 1; i < ticks.size(); ++i) {
+      int widest = 0;
+      for (const QString& line : labels[i - 1].split(QLatin1Char('\n')) + labels[i].split(QLatin1Char('\n')))
+        widest = std::max(widest, metrics.horizontalAdvance(line));
+      const double apart =
+          History()->xAxis->coordToPixel(ticks[i]) - History()->xAxis->coordToPixel(ticks[i - 1]);
+      QVERIFY2(apart > widest + 4, qPrintable(labels[i - 1] + QStringLiteral(" / ") + labels[i]));
+    }
+  }
+
+  // The RF chart of a pass across midnight: each minute labelled once, the new day's date at its start.
+  void RfChartLabelsMinutesOnceAndTheDate() {
+    for (int second = 0; second < 600; ++second) {
+      const std::string key = IsoDateTimeText(CivilTimeOfSeconds(1424908500 + second));  // from 23:55
+      ui_->session.continuum.Merge(key, "-85.5");
+    }
+    ui_->window.Rf().Plot();
+    ui_->Channels().setCurrentWidget(&ui_->window.Rf());
+    RowChart* chart = ui_->RfChart();
+    QVERIFY(chart->HasTimeAxis());
+    chart->replot(QCustomPlot::rpImmediateRefresh);
+    const QVector<QString> labels = chart->xAxis->tickVectorLabels();
+    QVERIFY2(labels.size() >= 4, qPrintable(QString::number(labels.size())));
+    QStringList times;
+    for (const QString& label : labels) times.append(label.section(QLatin1Char('\n'), 0, 0));
+    QCOMPARE(times.removeDuplicates(), 0);
+    QVERIFY2(labels.join(QLatin1Char('|')).contains(QStringLiteral("00:00\n2015-02-26")),
+             qPrintable(labels.join(QLatin1Char('|'))));
+    QCOMPARE(chart->xAxis->tickLabelRotation(), 0.0);
   }
 
   void DragKeepsTheRowsInView() {
-    Load(50);
+    LoadWithoutTimes(50);
     History()->xAxis->setRange(-30, 10);
     QCOMPARE(History()->xAxis->range().lower, 0.5);
     QCOMPARE(History()->xAxis->range().upper, 40.5);
+  }
+
+  // Records with times stand at their times: a 15-minute reception gap is 90 times as wide as the
+  // 10 s between two beacons, the line breaks across it, the ticks fall on round times. The group
+  // chart shares the axis; both mark the record on display, and a click on a bar shows its record.
+  void TimedRecordsStandAtTheirTimes() {
+    const std::vector<int64_t> seconds = {0, 10, 20, 920, 930};
+    const double first = static_cast<double>(test::kFirstBeaconMs / 1000);
+    LoadAt(seconds);
+    ui_->window.SelectChannel(112);
+    for (RowChart* chart : {History(), Group()}) {
+      QVERIFY(chart->HasTimeAxis());
+      for (int row = 1; row <= 5; ++row)
+        QCOMPARE(chart->KeyOfRow(row), first + static_cast<double>(seconds[static_cast<size_t>(row - 1)]));
+    }
+    QCOMPARE(History()->xAxis->label(), QStringLiteral("UTC 2015-02-25"));
+    QCOMPARE(Group()->xAxis->label(), QStringLiteral("UTC 2015-02-25"));
+
+    BarsBox()->click();  // lines
+    for (RowChart* chart : {History(), Group()}) {
+      const auto* line = qobject_cast<QCPGraph*>(chart->plottable(0));
+      QVERIFY(line != nullptr);
+      // Five points and one NaN in the gap.
+      QCOMPARE(line->data()->size(), 6);
+      QVERIFY(std::isnan(line->data()->at(3)->value));
+      QVERIFY(line->data()->at(3)->key > first + 20 && line->data()->at(3)->key < first + 920);
+      for (const int i : {0, 1, 2, 4, 5}) QVERIFY(!std::isnan(line->data()->at(i)->value));
+    }
+    History()->replot(QCustomPlot::rpImmediateRefresh);
+    const auto pixel = [this](int row) { return History()->xAxis->coordToPixel(History()->KeyOfRow(row)); };
+    QVERIFY(pixel(4) - pixel(3) > 80 * (pixel(2) - pixel(1)));
+
+    // Round times: every tick a whole number of one of the steps from the start of the day.
+    const QVector<double> ticks = History()->xAxis->tickVector();
+    QVERIFY2(ticks.size() >= 3, qPrintable(QString::number(ticks.size())));
+    const double step = ticks[1] - ticks[0];
+    QVERIFY2(QList<double>({5, 10, 15, 30, 60, 120, 300, 600}).contains(step),
+             qPrintable(QString::number(step)));
+    for (const double tick : ticks) QCOMPARE(std::fmod(tick, step), 0.0);
+    QVERIFY(History()->xAxis->tickVectorLabels()[0].contains(QStringLiteral("2015-02-25")));
+
+    ui_->Navigator()->setValue(4);
+    QCOMPARE(History()->MarkedRow(), 4);
+    QCOMPARE(Group()->MarkedRow(), 4);
+    BarsBox()->click();  // bars
+    History()->replot(QCustomPlot::rpImmediateRefresh);
+    const QPoint bar(static_cast<int>(pixel(2)), static_cast<int>(History()->yAxis->coordToPixel(5)));
+    QTest::mouseClick(History(), Qt::LeftButton, Qt::NoModifier, bar);
+    QTRY_COMPARE(ui_->Channels().ShownRecord(), 2);
+    QCOMPARE(Group()->MarkedRow(), 2);
+  }
+
+  // Times out of order, or a record without one, leave the records counted.
+  void RecordsWithoutTimesInOrderAreCounted() {
+    LoadAt({0, 10, 5});
+    QVERIFY(!History()->HasTimeAxis());
+    QCOMPARE(History()->KeyOfRow(3), 3.0);
+    LoadWithoutTimes(3);
+    QVERIFY(!History()->HasTimeAxis());
+    QCOMPARE(History()->xAxis->label(), QStringLiteral("record"));
   }
 };
 

@@ -62,7 +62,8 @@ class ExportCommandsTest : public QObject {
     QVERIFY(!QFile::exists(PathIn(QStringLiteral(".tlm"))));
   }
 
-  // The report holds the value texts exactly as the boxes show them, for the record on display.
+  // The report holds the value texts as the boxes show them, for the record on display, its dates ISO
+  // dates.
   void ReportAndMagnetometerFilesAreNamedAfterTheLog() {
     test::WriteKissLog(PathIn(QStringLiteral("pass.2015.kss")), 3);
     ui_->window.OpenLogs({PathIn(QStringLiteral("pass.2015.kss"))});
@@ -74,7 +75,8 @@ class ExportCommandsTest : public QObject {
     const QStringList lines = Lines(report);
     QCOMPARE(lines.size(), 65);  // line 4 is empty
     QVERIFY(lines[3].startsWith(QStringLiteral("RTC Unix Time")));
-    QVERIFY(lines[3].contains(ui_->ValueText(0)));
+    QVERIFY2(lines[3].contains(QStringLiteral("1424870712 sec  -> 2015-02-25 13:25:12")),
+             qPrintable(lines[3]));
     QVERIFY(lines[3].contains(QStringLiteral("NumResets                       3 ")));
 
     ui_->Menus().write_mag_file->trigger();
@@ -99,8 +101,8 @@ class ExportCommandsTest : public QObject {
   }
 
   // The sample pass through the window and through vorsta-decode: every export file the same, byte
-  // for byte, the report of record 7 included once its dates are written alike (the window writes
-  // them in the user's regional style, vorsta-decode as ISO dates).
+  // for byte, the report of record 7 included, its dates ISO dates in both, whatever the user's
+  // regional date style.
   void WindowAndCommandLineWriteTheSameFiles() {
     const QString window_folder = PathIn(QStringLiteral("window"));
     const QString cli_folder = PathIn(QStringLiteral("cli"));
@@ -117,7 +119,6 @@ class ExportCommandsTest : public QObject {
     ui_->Menus().write_csv_file->trigger();
     ui_->Menus().write_tlm_file->trigger();
     ui_->Menus().write_mag_file->trigger();
-    const QByteArray window_date = ui_->Channels().SatelliteTime()->text().toUtf8();
 
     QDir::setCurrent(cli_folder);
     const ParsedCommandLine parsed = ParseCommandLine({"--csv", "--tlm", "7", "--mag", "pass.kss"});
@@ -136,9 +137,8 @@ class ExportCommandsTest : public QObject {
       QFile window_file(window_folder + QLatin1Char('/') + name);
       QFile cli_file(cli_folder + QLatin1Char('/') + name);
       QVERIFY(window_file.open(QIODevice::ReadOnly) && cli_file.open(QIODevice::ReadOnly));
-      QByteArray from_window = window_file.readAll();
+      const QByteArray from_window = window_file.readAll();
       const QByteArray from_cli = cli_file.readAll();
-      if (name.endsWith(QStringLiteral(".tlm"))) from_window.replace(window_date, "2015-02-25 13:21:04");
       QVERIFY2(from_window == from_cli,
                qPrintable(name + QLatin1Char('\n') + from_window.left(400) + from_cli.left(400)));
     }

@@ -369,8 +369,9 @@ class MainWindowTest : public QObject {
     QCOMPARE(ui_->StatusLine()->cursorPosition(), 0);
   }
 
-  // Tab goes through the visible controls as they stand: the rows of the first tab row by row,
-  // then the history frame's "B", and the bottom bar from left to right.
+  // Tab goes through the visible controls as they stand: the selectors of the first tab row by row,
+  // never stopping at a read-only value box, then the history frame's "B", and the bottom bar from
+  // left to right.
   void TabOrderFollowsTheVisibleControls() {
     ShowWindow();
     QList<QWidget*> chain;
@@ -392,7 +393,11 @@ class MainWindowTest : public QObject {
     const QList<QWidget*> bottom = {ui_->window.History().BarsBox(), ui_->window.Bottom().ScreenshotButton(),
                                     ui_->StatusLine(), ui_->window.Navigator().PositionText()};
     QCOMPARE(chain.mid(chain.indexOf(bottom.front()), 4), bottom);
-    QCOMPARE(chain.indexOf(bottom.front()), chain.indexOf(ui_->ValueBox(75)) + 1);
+    QCOMPARE(chain.indexOf(bottom.front()), chain.indexOf(ui_->Selector(75)) + 1);
+    for (int channel = 0; channel < kChannelCount; ++channel)
+      QVERIFY(!chain.contains(ui_->ValueBox(channel)));
+    // "X- Photodiode" in the third row of "Solar": 24 selectors on, no box between.
+    QCOMPARE(chain.indexOf(ui_->Selector(96)) - chain.indexOf(ui_->Selector(0)), 24);
   }
 };
 

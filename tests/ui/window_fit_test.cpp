@@ -1,6 +1,8 @@
 // The window on the screen the test runs on (its size and scaling set by the test's environment): it
-// opens fully visible, at the designed size when that fits, centred; when maximised its charts grow;
-// smaller than the channel panel, the client area scrolls and the panel keeps its layout.
+// opens fully visible, at the designed size when that fits, centred, its frame included once the window
+// manager has drawn it; maximised, its frames and charts take the width; smaller than the channel
+// panel, only the panel scrolls, keeping its layout, while the bottom bar and a readable chart stay.
+#include <QGroupBox>
 #include <QScreen>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -64,7 +66,27 @@ class WindowFitTest : public QObject {
     QVERIFY(std::abs(frame.center().y() - available.center().y()) <= 1);
   }
 
-  void MaximisedTheChartsGrow() {
+  // A window manager that draws its frame only after the window is shown, as X11 ones do: the frame
+  // too ends up inside the available area, title bar included.
+  void TheFrameDrawnLaterStaysOnTheScreen() {
+    MainWindow& window = ui_->window;
+    bool decorated = false;
+    const QMargins frame(4, 30, 4, 4);
+    window.SetFrameMargins([&decorated, frame] { return decorated ? frame : QMargins(); });
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    decorated = true;
+    const QRect available = window.screen()->availableGeometry();
+    QTRY_VERIFY2(available.contains(window.geometry().marginsAdded(frame)),
+                 qPrintable(QStringLiteral("window %1,%2 %3x%4")
+                                .arg(window.x())
+                                .arg(window.y())
+                                .arg(window.width())
+                                .arg(window.height())));
+    QVERIFY(std::abs(window.geometry().marginsAdded(frame).center().x() - available.center().x()) <= 1);
+  }
+
+  void MaximisedTheFramesAndChartsTakeTheWidth() {
     MainWindow& window = ui_->window;
     test::FillStore(ui_->session, 30, [](int n, int) { return n; });
     window.RefreshAfterLoad();
@@ -72,29 +94,62 @@ class WindowFitTest : public QObject {
     QVERIFY(QTest::qWaitForWindowExposed(&window));
     const QSize chart_before = ui_->HistoryChart()->size();
     const QSize panel = ui_->Channels().size();
+    QGroupBox* solar = ui_->Channels().Frame(ChannelGroup::kSolar);
+    const int solar_width = solar->width();
+    const int third_column = ui_->Selector(85)->x();
     window.showMaximized();
     QTRY_VERIFY(window.isMaximized());
-    QTRY_VERIFY(ui_->HistoryChart()->height() > chart_before.height() ||
-                ui_->HistoryChart()->width() > chart_before.width());
-    QCOMPARE(ui_->Channels().size(), panel);
+    const int wider = window.screen()->availableGeometry().width() - 816;
+    if (wider < 100) QSKIP("the screen is hardly wider than the window");
+    QTRY_VERIFY(ui_->Channels().width() > panel.width() + wider / 2);
+    QCOMPARE(ui_->Channels().height(), panel.height());
+    QTRY_VERIFY(solar->width() > solar_width + wider / 2);
+    QVERIFY(ui_->Selector(85)->x() > third_column);
+    QVERIFY(ui_->HistoryChart()->width() > chart_before.width() + wider / 2);
+    for (int tab : {ChannelPanel::kMagnetometerTab, ui_->Channels().indexOf(&window.Rf())}) {
+      ui_->Channels().setCurrentIndex(tab);
+      const QWidget* chart = tab == ChannelPanel::kMagnetometerTab ? static_cast<QWidget*>(ui_->Group())
+                                                                   : static_cast<QWidget*>(ui_->RfChart());
+      QTRY_VERIFY2(chart->width() > 600 + wider / 2, qPrintable(QString::number(chart->width())));
+    }
   }
 
-  // Smaller than the channel panel, the client area scrolls; the panel keeps its size and layout.
-  void SmallerThanThePanelTheClientScrolls() {
+  // With less room than designed only the channel panel scrolls, keeping its layout; the bottom bar
+  // stays whole in view and the history chart readable (at the screen's own size too, for 200 %).
+  void SmallerOnlyThePanelScrolls_data() {
+    QTest::addColumn<QSize>("size");
+    QTest::newRow("640x480") << QSize(640, 480);
+    QTest::newRow("500x400") << QSize(500, 400);
+    QTest::newRow("the screen's area") << QSize();
+  }
+  void SmallerOnlyThePanelScrolls() {
+    QFETCH(QSize, size);
     MainWindow& window = ui_->window;
     window.show();
     QVERIFY(QTest::qWaitForWindowExposed(&window));
-    const QSize panel = ui_->Channels().size();
+    const QRect available = window.screen()->availableGeometry();
+    if (!size.isValid()) size = available.size() - QSize(0, 30);
+    if (size.width() >= 816 && size.height() >= 760) QSKIP("the screen has room for the designed size");
+    const QSize panel = ui_->Channels().minimumSize();
     const QPoint row = ui_->Selector(89)->pos();
-    window.resize(500, 400);
-    QTRY_COMPARE(window.size(), QSize(500, 400));
-    auto* scroll = qobject_cast<QScrollArea*>(window.centralWidget());
-    QVERIFY(scroll != nullptr);
-    QTRY_VERIFY(scroll->horizontalScrollBar()->maximum() > 0);
-    QVERIFY(scroll->verticalScrollBar()->maximum() > 0);
-    QCOMPARE(ui_->Channels().size(), panel);
-    QCOMPARE(ui_->Selector(89)->pos(), row);
-    QVERIFY(ui_->HistoryChart()->height() >= 100);
+    window.resize(size);
+    QTRY_COMPARE(window.size(), size.expandedTo(window.minimumSizeHint()));
+    QScrollArea* scroll = window.ChannelScroll();
+    // The panel scrolls when the window has no room for it beside a readable chart.
+    if (size.height() < 600) QTRY_VERIFY(scroll->verticalScrollBar()->maximum() > 0);
+    if (size.width() < 816) {
+      QTRY_VERIFY(scroll->horizontalScrollBar()->maximum() > 0);
+      QCOMPARE(ui_->Selector(89)->pos(), row);
+    }
+    QCOMPARE(ui_->Channels().height(), panel.height());
+    QVERIFY2(ui_->HistoryChart()->height() >= 150,
+             qPrintable(QString::number(ui_->HistoryChart()->height())));
+    for (QWidget* part : {static_cast<QWidget*>(&window.Bottom()), static_cast<QWidget*>(ui_->StatusLine()),
+                          static_cast<QWidget*>(window.Navigator().ScrollBar())}) {
+      const QRect in_window(part->mapTo(&window, QPoint(0, 0)), part->size());
+      QVERIFY2(window.rect().contains(in_window), qPrintable(part->objectName()));
+      QCOMPARE(part->visibleRegion().boundingRect(), part->rect());
+    }
   }
 };
 
