@@ -12,7 +12,6 @@
 #include "archive/utc_time.h"
 #include "cli/locale_decimal.h"
 #include "cli/share_command.h"
-#include "cli/station_setting.h"
 #include "decode/channel_catalogue.h"
 #include "export/channel_csv.h"
 #include "export/value_text.h"
@@ -20,6 +19,7 @@
 #include "ingest/log_reader.h"
 #include "ingest/output_file.h"
 #include "ingest/settings_file.h"
+#include "ingest/station_setting.h"
 
 #ifndef VORSTA_VERSION
 #error "VORSTA_VERSION must name the program's version"

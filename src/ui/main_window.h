@@ -27,6 +27,7 @@ class HistoryPanel;
 class LoadController;
 class RecordNavigator;
 class RfTab;
+class ShareController;
 class TncSession;
 class TrendTab;
 
@@ -70,6 +71,7 @@ class MainWindow : public QMainWindow {
   ExportCommands& Exports() const { return *exports_; }
   TncSession& Tnc() const { return *tnc_; }
   ArchiveController& Archive() const { return *archive_; }
+  ShareController& Share() const { return *share_; }
   const WindowMenus& Menus() const { return menus_; }
 
  signals:
@@ -93,6 +95,7 @@ class MainWindow : public QMainWindow {
   ArchiveController* archive_ = nullptr;
   LoadController* loads_ = nullptr;
   TncSession* tnc_ = nullptr;
+  ShareController* share_ = nullptr;
   ExportCommands* exports_ = nullptr;
   ChannelPanel* channels_ = nullptr;
   RecordNavigator* navigator_ = nullptr;
