@@ -151,16 +151,7 @@ class ShareController::Live : public ShareObserver {
         counts_due_ = false;
         ending = ending_;
       }
-      size_t queued = 0;
-      std::string failed;
-      for (; queued < frames.size(); ++queued) {
-        const EnqueueResult result = sender_->Share(frames[queued]);
-        if (!result.ok) {
-          failed = result.error;
-          break;
-        }
-      }
-      frames.erase(frames.begin(), frames.begin() + static_cast<std::ptrdiff_t>(queued));
+      const std::string failed = ShareInOrder(*sender_, frames);
       if (!failed.empty() && error.empty()) {
         Say(QStringLiteral("queueing frames for sharing stopped: ") + QString::fromStdString(failed));
       }
