@@ -13,7 +13,6 @@
 #include "cli/alarms_command.h"
 #include "cli/locale_decimal.h"
 #include "cli/share_command.h"
-#include "cli/station_setting.h"
 #include "decode/channel_catalogue.h"
 #include "export/channel_csv.h"
 #include "export/value_text.h"
@@ -21,6 +20,7 @@
 #include "ingest/log_reader.h"
 #include "ingest/output_file.h"
 #include "ingest/settings_file.h"
+#include "ingest/station_setting.h"
 
 #ifndef VORSTA_VERSION
 #error "VORSTA_VERSION must name the program's version"

@@ -5,9 +5,9 @@
 #include <utility>
 
 #include "cli/locale_decimal.h"
-#include "cli/station_setting.h"
 #include "decode/record_store.h"
 #include "ingest/log_reader.h"
+#include "ingest/station_setting.h"
 
 namespace vorsta {
 

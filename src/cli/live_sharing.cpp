@@ -126,16 +126,7 @@ BeaconSink::BeaconTap LiveSharing::Tap(BeaconSink::BeaconTap inner) {
 
 void LiveSharing::Queue() {
   if (!sender_) return;
-  size_t queued = 0;
-  std::string error;
-  for (; queued < collected_.size(); ++queued) {
-    const EnqueueResult result = sender_->Share(collected_[queued]);
-    if (!result.ok) {
-      error = result.error;
-      break;
-    }
-  }
-  collected_.erase(collected_.begin(), collected_.begin() + static_cast<std::ptrdiff_t>(queued));
+  const std::string error = ShareInOrder(*sender_, collected_);
   if (!error.empty() && queue_error_.empty()) {
     err_ << "vorsta-decode: queueing frames for sharing stopped: " << error
          << "; the frames wait and are queued when the archive answers again\n";

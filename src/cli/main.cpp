@@ -13,9 +13,9 @@
 #include "cli/help_text.h"
 #include "cli/live_run.h"
 #include "cli/locale_decimal.h"
-#include "cli/station_setting.h"
 #include "ingest/output_file.h"
 #include "ingest/settings_file.h"
+#include "ingest/station_setting.h"
 #include "vorsta_version.h"
 
 namespace {

@@ -7,8 +7,8 @@
 #include "archive/archive.h"
 #include "archive/pg_store.h"
 #include "archive/utc_time.h"
-#include "cli/station_setting.h"
 #include "ingest/settings_file.h"
+#include "ingest/station_setting.h"
 #include "share/share_sender.h"
 #include "share/sids_form.h"
 #include "vorsta_version.h"
@@ -16,14 +16,6 @@
 namespace vorsta {
 
 namespace {
-
-constexpr const char* kEnabledKey = "enabled";
-constexpr const char* kServerKey = "server";
-constexpr const char* kNoradKey = "norad";
-constexpr const char* kCallKey = "call";
-constexpr const char* kLongitudeKey = "longitude";
-constexpr const char* kLatitudeKey = "latitude";
-constexpr const char* kAgeLimitKey = "age_limit_days";
 
 struct ShareLine {
   std::string archive;
@@ -36,22 +28,6 @@ struct ShareLine {
   std::vector<std::pair<const char*, std::string>> kept;
   std::string error;
 };
-
-std::optional<double> ParseNumber(const std::string& text) {
-  double value = 0;
-  const auto parsed = std::from_chars(text.data(), text.data() + text.size(), value);
-  if (parsed.ec != std::errc() || parsed.ptr != text.data() + text.size() || !std::isfinite(value)) {
-    return std::nullopt;
-  }
-  return value;
-}
-
-std::optional<int64_t> ParseWhole(const std::string& text) {
-  int64_t value = 0;
-  const auto parsed = std::from_chars(text.data(), text.data() + text.size(), value);
-  if (parsed.ec != std::errc() || parsed.ptr != text.data() + text.size()) return std::nullopt;
-  return value;
-}
 
 // Global options of vorsta-archive that take a value and may stand before the command.
 bool TakesValue(const std::string& arg) {
@@ -95,7 +71,7 @@ ShareLine Parse(const std::vector<std::string>& args, const std::string& default
       value();
     } else if (arg == "--wait") {
       const auto v = value();
-      const auto seconds = v ? ParseWhole(*v) : std::nullopt;
+      const auto seconds = v ? ParseShareWhole(*v) : std::nullopt;
       if (v && (!seconds || *seconds < 0 || *seconds > 1000000)) line.error = "--wait needs whole seconds";
       if (seconds) line.wait = static_cast<int>(*seconds);
     } else if (arg == "--from") {
@@ -107,24 +83,24 @@ ShareLine Parse(const std::vector<std::string>& args, const std::string& default
     } else if (arg == "--status") {
       line.status = true;
     } else if (arg == "--on" || arg == "--off") {
-      line.kept.emplace_back(kEnabledKey, arg == "--on" ? "true" : "false");
+      line.kept.emplace_back(kShareEnabledKey, arg == "--on" ? "true" : "false");
     } else if (arg == "--server") {
       const auto v = value();
       const ServerUrl url = v ? NormalizeServerUrl(*v) : ServerUrl{};
-      keep(kServerKey, url.error.empty() && v ? std::optional(url.url) : v, url.error);
+      keep(kShareServerKey, url.error.empty() && v ? std::optional(url.url) : v, url.error);
     } else if (arg == "--norad") {
       const auto v = value();
-      const auto number = v ? ParseWhole(*v) : std::nullopt;
-      keep(kNoradKey, v,
+      const auto number = v ? ParseShareWhole(*v) : std::nullopt;
+      keep(kShareNoradKey, v,
            number && *number >= 1 && *number <= 999999999 ? "" : "a satellite number is 1..999999999");
     } else if (arg == "--call") {
       const auto v = value();
-      keep(kCallKey, v, v ? StationNameProblem(*v) : "");
+      keep(kShareCallKey, v, v ? StationNameProblem(*v) : "");
     } else if (arg == "--lon" || arg == "--lat") {
       const auto v = value();
-      const auto degrees = v ? ParseNumber(*v) : std::nullopt;
+      const auto degrees = v ? ParseShareNumber(*v) : std::nullopt;
       const double limit = arg == "--lon" ? 180 : 90;
-      keep(arg == "--lon" ? kLongitudeKey : kLatitudeKey, v,
+      keep(arg == "--lon" ? kShareLongitudeKey : kShareLatitudeKey, v,
            degrees && std::fabs(*degrees) <= limit
                ? ""
                : "degrees from -" + std::to_string(static_cast<int>(limit)) + " to " +
@@ -132,8 +108,9 @@ ShareLine Parse(const std::vector<std::string>& args, const std::string& default
                      ", east and north positive, '.' before decimals");
     } else if (arg == "--age-limit") {
       const auto v = value();
-      const auto days = v ? ParseWhole(*v) : std::nullopt;
-      keep(kAgeLimitKey, v, days && *days >= 1 && *days <= 100000 ? "" : "the age limit is 1..100000 days");
+      const auto days = v ? ParseShareWhole(*v) : std::nullopt;
+      keep(kShareAgeLimitKey, v,
+           days && *days >= 1 && *days <= 100000 ? "" : "the age limit is 1..100000 days");
     } else {
       line.error = "share: unknown option '" + arg + "'";
     }
@@ -295,56 +272,6 @@ int DryRun(ArchiveStore& store, const ShareSettings& settings, const TimeRange& 
 }
 
 }  // namespace
-
-ShareSettingsRead ShareSettingsOfUser(const std::string& settings_path) {
-  ShareSettingsRead result;
-  ShareSettings& settings = result.settings;
-  const auto read = [&](const char* key) -> std::optional<std::string> {
-    if (!result.error.empty() || settings_path.empty()) return std::nullopt;
-    const SettingRead value = ReadSetting(settings_path, kShareGroup, key);
-    if (!value.ok) result.error = value.error;
-    return value.value;
-  };
-  const auto bad = [&](const char* key, const std::string& text) {
-    if (result.error.empty()) {
-      result.error = settings_path + ": [" + kShareGroup + "] " + key + "=" + text + " cannot be used";
-    }
-  };
-  if (const auto enabled = read(kEnabledKey)) settings.enabled = *enabled == "true";
-  if (const auto server = read(kServerKey)) {
-    const ServerUrl url = NormalizeServerUrl(*server);
-    if (!url.error.empty()) result.error = settings_path + ": " + url.error;
-    settings.servers.push_back(url.url);
-  } else {
-    // The server a station usually shares with; the configuration and every run name it.
-    settings.servers.emplace_back(kSatnogsDbTelemetryUrl);
-  }
-  if (const auto norad = read(kNoradKey)) {
-    settings.norad_id = ParseWhole(*norad);
-    if (!settings.norad_id) bad(kNoradKey, *norad);
-  }
-  if (const auto call = read(kCallKey)) {
-    settings.call_sign = *call;
-  } else if (result.error.empty()) {
-    const StationSetting station = StationOfUser(settings_path);
-    if (!station.ok) result.error = station.error;
-    settings.call_sign = station.name;
-  }
-  for (const auto& [key, degrees] :
-       {std::pair{kLongitudeKey, &settings.longitude}, std::pair{kLatitudeKey, &settings.latitude}}) {
-    if (const auto text = read(key)) {
-      *degrees = ParseNumber(*text);
-      if (!*degrees) bad(key, *text);
-    }
-  }
-  if (const auto days = read(kAgeLimitKey)) {
-    const auto number = ParseWhole(*days);
-    if (!number || *number < 1) bad(kAgeLimitKey, *days);
-    if (number) settings.age_limit = std::chrono::hours(24 * *number);
-  }
-  result.ok = result.error.empty();
-  return result;
-}
 
 bool IsShareCommand(const std::vector<std::string>& args) {
   for (size_t i = 0; i < args.size(); ++i) {

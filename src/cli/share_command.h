@@ -8,21 +8,9 @@
 #include <string>
 #include <vector>
 
-#include "share/share_settings.h"
+#include "share/share_settings_file.h"
 
 namespace vorsta {
-
-inline constexpr const char* kShareGroup = "share";
-
-struct ShareSettingsRead {
-  bool ok = false;
-  std::string error;
-  ShareSettings settings;
-};
-
-// The user's share settings; the call sign falls back to the station set for the user. A missing file
-// or key leaves the setting unset (sharing off); a value that cannot be read is an error.
-ShareSettingsRead ShareSettingsOfUser(const std::string& settings_path);
 
 // Whether the arguments (after the program name) name the share command, after any of vorsta-archive's
 // options that come before a command.

@@ -325,4 +325,18 @@ void ShareSender::AbortRequests() {
   }
 }
 
+std::string ShareInOrder(ShareSender& sender, std::vector<FrameToShare>& frames) {
+  size_t queued = 0;
+  std::string error;
+  for (; queued < frames.size(); ++queued) {
+    const EnqueueResult result = sender.Share(frames[queued]);
+    if (!result.ok) {
+      error = result.error;
+      break;
+    }
+  }
+  frames.erase(frames.begin(), frames.begin() + static_cast<std::ptrdiff_t>(queued));
+  return error;
+}
+
 }  // namespace vorsta

@@ -140,4 +140,8 @@ class ShareSender {
   std::thread thread_;
 };
 
+// Shares the frames in order and removes those queued from the front; the queue's error that stopped
+// it (the frame that failed and those after it are kept), empty when all were queued.
+std::string ShareInOrder(ShareSender& sender, std::vector<FrameToShare>& frames);
+
 }  // namespace vorsta

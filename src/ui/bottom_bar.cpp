@@ -63,6 +63,7 @@ BottomBar::BottomBar(QWidget* parent) : QWidget(parent) {
   cancel_->hide();
   connect(cancel_, &QPushButton::clicked, this, &BottomBar::CancelRequested);
   live_state_ = StateLabel("TncState");
+  share_state_ = StateLabel("ShareState");
   archive_state_ = StateLabel("ArchiveState");
 
   top_ = new QHBoxLayout;
@@ -75,6 +76,7 @@ BottomBar::BottomBar(QWidget* parent) : QWidget(parent) {
   lower->addWidget(progress_, 1);
   lower->addWidget(cancel_);
   lower->addWidget(live_state_, 1);
+  lower->addWidget(share_state_);
   lower->addWidget(archive_state_, 1);
   auto* layout = new QGridLayout(this);
   layout->setContentsMargins(0, 0, 0, 0);
@@ -115,6 +117,8 @@ void BottomBar::HideProgress() {
 }
 
 void BottomBar::ShowLiveState(const QString& text) { ShowState(live_state_, text); }
+
+void BottomBar::ShowShareState(const QString& text) { ShowState(share_state_, text); }
 
 void BottomBar::ShowArchiveState(const QString& text) { ShowState(archive_state_, text); }
 

@@ -34,6 +34,8 @@ class BottomBar : public QWidget {
   // The live session's state, the archive's; an empty text hides it.
   void ShowLiveState(const QString& text);
   void ShowArchiveState(const QString& text);
+  // What sharing the live session's frames has done, beside the live state; an empty text hides it.
+  void ShowShareState(const QString& text);
   void SetScreenshotButtonVisible(bool visible);
 
   QPushButton* ScreenshotButton() const { return screenshot_; }
@@ -42,6 +44,7 @@ class BottomBar : public QWidget {
   QPushButton* CancelButton() const { return cancel_; }
   QLabel* LiveState() const { return live_state_; }
   QLabel* ArchiveState() const { return archive_state_; }
+  QLabel* ShareState() const { return share_state_; }
 
  signals:
   void ScreenshotRequested();
@@ -60,6 +63,7 @@ class BottomBar : public QWidget {
   QPushButton* cancel_ = nullptr;
   QLabel* live_state_ = nullptr;
   QLabel* archive_state_ = nullptr;
+  QLabel* share_state_ = nullptr;
 };
 
 }  // namespace vorsta

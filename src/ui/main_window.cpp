@@ -25,6 +25,7 @@
 #include "ui/local_path.h"
 #include "ui/record_navigator.h"
 #include "ui/rf_tab.h"
+#include "ui/share_controller.h"
 #include "ui/tnc_session.h"
 #include "ui/trend_tab.h"
 #include "ui/twips.h"
@@ -79,6 +80,7 @@ MainWindow::MainWindow(Session& session, QWidget* parent)
   archive_ = new ArchiveController(this);
   loads_ = new LoadController(session, archive_, this);
   tnc_ = new TncSession(session, this);
+  share_ = new ShareController(this);
   setCentralWidget(BuildClientArea(session));
   ExportCommands::Sources sources;
   sources.log_path = [this] { return loads_->CurrentLogPath(); };
@@ -86,7 +88,7 @@ MainWindow::MainWindow(Session& session, QWidget* parent)
   sources.refuse = [this] { return loads_->RefuseWhileBusy(); };
   sources.picture_area = centralWidget();
   exports_ = new ExportCommands(session.store, style_, std::move(sources), this);
-  menus_ = BuildWindowMenus(*this, {*loads_, *navigator_, *tnc_, *exports_, *archive_});
+  menus_ = BuildWindowMenus(*this, {*loads_, *navigator_, *tnc_, *exports_, *archive_, *share_});
   // Escape cancels a load wherever the focus is in the window.
   addAction(loads_->CancelAction());
   resize(DesignedClientSize() + QSize(0, menuBar()->sizeHint().height()));
@@ -193,10 +195,15 @@ void MainWindow::ConnectParts() {
 
   // Live decoding.
   tnc_->SetRefusal([this] { return loads_->RefuseWhileBusy(); });
-  tnc_->SetBeaconTapSource([this] { return archive_->StartLiveSession(); });
+  tnc_->SetBeaconTapSource([this] {
+    return share_->StartLiveSession(archive_->StartLiveSession(), LocalPath(archive_->Location()));
+  });
   connect(tnc_, &TncSession::RunningChanged, this, [this](bool running) {
     if (!running) archive_->EndLiveSession();
+    if (!running) share_->EndLiveSession();
   });
+  connect(share_, &ShareController::StateChanged, bottom_, &BottomBar::ShowShareState);
+  connect(share_, &ShareController::Message, bottom_, &BottomBar::SetStatus);
   connect(tnc_, &TncSession::LoadStarted, this, &MainWindow::OnLiveSessionStarted);
   connect(tnc_, &TncSession::RecordsAdded, alarms_, &AlarmsPanel::Extend);  // before the record is shown
   connect(tnc_, &TncSession::RecordsAdded, navigator_, &RecordNavigator::Extend);

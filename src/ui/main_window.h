@@ -32,6 +32,7 @@ class HistoryPanel;
 class LoadController;
 class RecordNavigator;
 class RfTab;
+class ShareController;
 class TncSession;
 class TrendTab;
 
@@ -79,6 +80,7 @@ class MainWindow : public QMainWindow {
   ExportCommands& Exports() const { return *exports_; }
   TncSession& Tnc() const { return *tnc_; }
   ArchiveController& Archive() const { return *archive_; }
+  ShareController& Share() const { return *share_; }
   const WindowMenus& Menus() const { return menus_; }
   QScrollArea* ChannelScroll() const { return panel_scroll_; }
 
@@ -109,6 +111,7 @@ class MainWindow : public QMainWindow {
   ArchiveController* archive_ = nullptr;
   LoadController* loads_ = nullptr;
   TncSession* tnc_ = nullptr;
+  ShareController* share_ = nullptr;
   ExportCommands* exports_ = nullptr;
   ChannelPanel* channels_ = nullptr;
   RecordNavigator* navigator_ = nullptr;

@@ -7,6 +7,7 @@
 #include "ui/export_commands.h"
 #include "ui/load_controller.h"
 #include "ui/record_navigator.h"
+#include "ui/share_controller.h"
 #include "ui/tnc_session.h"
 
 namespace vorsta {
@@ -34,6 +35,8 @@ WindowMenus BuildWindowMenus(QMainWindow& window, const MenuOwners& owners) {
   menus.go_to_record = owners.navigator.GoToRecordAction();
   menus.connect_tnc = owners.tnc.ConnectAction();
   menus.disconnect_tnc = owners.tnc.DisconnectAction();
+  menus.share_frames = owners.share.ShareAction();
+  menus.share_settings = owners.share.SettingsAction();
   menus.write_csv_file = owners.exports.WriteCsvAction();
   menus.write_tlm_file = owners.exports.WriteTlmAction();
   menus.write_mag_file = owners.exports.WriteMagAction();
@@ -48,7 +51,7 @@ WindowMenus BuildWindowMenus(QMainWindow& window, const MenuOwners& owners) {
   file->addSeparator();
   file->addAction(menus.go_to_record);
   file->addSeparator();
-  file->addActions({menus.connect_tnc, menus.disconnect_tnc});
+  file->addActions({menus.connect_tnc, menus.disconnect_tnc, menus.share_frames, menus.share_settings});
   file->addSeparator();
   menus.exit = file->addAction(Texts::tr("E&xit"));
   menus.exit->setObjectName(QStringLiteral("MenuFileExit"));

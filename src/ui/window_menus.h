@@ -13,6 +13,7 @@ class ArchiveController;
 class ExportCommands;
 class LoadController;
 class RecordNavigator;
+class ShareController;
 class TncSession;
 
 struct WindowMenus {
@@ -23,6 +24,8 @@ struct WindowMenus {
   QAction* go_to_record = nullptr;         // MnuGoToRecord
   QAction* connect_tnc = nullptr;          // MnuConnectTnc
   QAction* disconnect_tnc = nullptr;       // MnuDisconnectTnc
+  QAction* share_frames = nullptr;         // MnuShareFrames, checkable
+  QAction* share_settings = nullptr;       // MnuShareSettings
   QAction* exit = nullptr;                 // MenuFileExit
   QAction* write_csv_file = nullptr;       // WriteCSVFile
   QAction* write_tlm_file = nullptr;       // WriteTLMFile
@@ -40,6 +43,7 @@ struct MenuOwners {
   const TncSession& tnc;
   const ExportCommands& exports;
   const ArchiveController& archive;
+  const ShareController& share;
 };
 
 // Fills the window's menu bar; Exit and Info are made here and left unconnected.

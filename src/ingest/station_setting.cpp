@@ -1,4 +1,4 @@
-#include "cli/station_setting.h"
+#include "ingest/station_setting.h"
 
 #include "ingest/settings_file.h"
 
