@@ -147,6 +147,13 @@ void ArchiveController::SetKeepInArchive(bool keep) {
   keep_action_->setChecked(keep);
 }
 
+void ArchiveController::KeepNothingInThisRun() {
+  keep_ = false;
+  const QSignalBlocker quiet(keep_action_);
+  keep_action_->setChecked(false);
+  keep_action_->setEnabled(false);
+}
+
 QString ArchiveController::Location() const {
   return location_.isEmpty() ? FromLocal(DefaultArchiveLocation()) : location_;
 }

@@ -58,6 +58,9 @@ class ArchiveController : public QObject {
 
   bool KeepsInArchive() const { return keep_; }
   void SetKeepInArchive(bool keep);
+  // Nothing is kept in this run, whatever the setting says, which stays as it is: a picture of the
+  // window made from the command line keeps nothing.
+  void KeepNothingInThisRun();
   // The archive in use: the location setting, else the default location.
   QString Location() const;
   // The location as messages show it, never with a password.

@@ -257,6 +257,7 @@ bool LoadController::RefuseWhileBusy() {
 void LoadController::Begin() {
   running_ = true;
   ++load_;
+  last_problem_.clear();
   cancelled_ = false;
   published_ = false;
   logs_finished_ = 0;
@@ -370,6 +371,7 @@ void LoadController::OpenPass(const Pass& pass) {
     if (load != load_) return;
     End();
     if (!read.error.isEmpty()) {
+      last_problem_ = read.error;
       emit Status(read.error);
       return;
     }
@@ -463,7 +465,10 @@ void LoadController::OnFileFinished(const FileReadSummary& summary) {
 void LoadController::OnLogsRead(const LoadSummary& summary) {
   if (cancelled_) return;
   const QString problem = LoadProblemText(summary);
-  if (!problem.isEmpty()) emit Status(problem);
+  if (!problem.isEmpty()) {
+    last_problem_ = problem;
+    emit Status(problem);
+  }
   if (keeping_ != nullptr) {
     *say_kept_ = true;
     archive_->FinishKeeping(keeping_);
@@ -493,7 +498,10 @@ void LoadController::OnThreadEnd(const ThreadEnd& end) {
       std::swap(session_.continuum, *end.continuum);
       emit ContinuumChanged(true);
     }
-    if (!end.refusal.isEmpty()) emit Status(end.refusal);
+    if (!end.refusal.isEmpty()) {
+      last_problem_ = end.refusal;
+      emit Status(end.refusal);
+    }
   }
   other_records_.Reset();
   End();

@@ -71,6 +71,9 @@ class LoadController : public QObject {
   void Cancel();
 
   bool IsRunning() const { return running_; }
+  // What went wrong in the last load (a file refused, not read in full, a pass not read); empty when
+  // it went well.
+  const QString& LastProblem() const { return last_problem_; }
   // True, having said why, while a load or a live session runs.
   bool RefuseWhileBusy();
 
@@ -129,6 +132,7 @@ class LoadController : public QObject {
   QAction* cancel_ = nullptr;
 
   std::string current_log_path_;
+  QString last_problem_;
   std::vector<std::string> kiss_log_paths_;    // List2, sorted
   std::vector<std::string> server_log_paths_;  // List3, in the order chosen
 

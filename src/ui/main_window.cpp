@@ -271,6 +271,21 @@ void MainWindow::KeepFrameOnScreen() {
   if (FrameMargins() != placed_with_) PlaceOnScreen();
 }
 
+bool MainWindow::ShowTab(const QString& caption) {
+  for (int i = 0; i < channels_->count(); ++i) {
+    if (channels_->tabText(i).remove(QLatin1Char('&')).compare(caption, Qt::CaseInsensitive) != 0) continue;
+    channels_->setCurrentIndex(i);
+    return true;
+  }
+  return false;
+}
+
+void MainWindow::ShowAtDesignedSize() {
+  placed_ = true;
+  resize(DesignedClientSize() + QSize(0, menuBar()->sizeHint().height()));
+  show();
+}
+
 void MainWindow::showEvent(QShowEvent* event) {
   QMainWindow::showEvent(event);
   if (placed_) return;

@@ -58,6 +58,10 @@ class MainWindow : public QMainWindow {
   void OpenLogs(const QStringList& paths);
   // Logs are being read, or a TNC session runs (it is a load until Disconnect).
   bool IsLoading() const;
+  // Shows the tab of the channel panel with this caption (case ignored); false when there is none.
+  bool ShowTab(const QString& caption);
+  // Shows the window at its designed size whatever the screen, for a picture of it.
+  void ShowAtDesignedSize();
   // The client size the window was laid out for, and opens at when the screen has room for it.
   static QSize DesignedClientSize();
 
