@@ -5,11 +5,16 @@
 // of one channel over everything in 2000 buckets (warm cache), opening a pass, and listing passes.
 // `--layouts` also measures the layouts not chosen: a row of 125 numbers, and one packed row a beacon.
 // `--postgres` measures the same on a PostgreSQL server the benchmark starts on this machine (or the
-// database LOCATION names).
+// database LOCATION names). `--memory MB` measures the peak memory of `vorsta-archive import` of a KISS
+// log and a server log of MB megabytes each (`--memory-decode MB`: of `vorsta-decode --archive`).
 //
 //   vorsta_bench_archive [--beacons N] [--folder DIR] [--layouts] [--postgres [LOCATION]]
+//   vorsta_bench_archive --memory MB | --memory-decode MB [--folder DIR] [--postgres [LOCATION]]
 #include <libpq-fe.h>
 #include <sqlite3.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
@@ -171,6 +176,9 @@ void RunDashboards(const std::string& location, int64_t count) {
     return;
   }
   PQclear(PQexec(conn, "SET statement_timeout = 120000"));
+  // The server's statistics of the new rows, as its autovacuum gathers them within a minute or so of
+  // an import: without them the planner takes the tables for empty.
+  PQclear(PQexec(conn, "ANALYZE"));
   const int64_t middle = BeaconTime(count / 2);
   const auto at = [](int64_t t) { return "to_timestamp(" + std::to_string(t) + ")"; };
   const struct {
@@ -396,11 +404,110 @@ void RunLayout(const char* name, int64_t count, const std::filesystem::path& fol
 
 }  // namespace
 
+// Peak memory of `vorsta-archive import` (or `vorsta-decode --archive`) of one big log, measured on
+// the child process: the log (KISS with a time stamp before each beacon, or a server log) is written
+// in the folder first, MB megabytes of it.
+int RunMemory(int64_t megabytes, const std::filesystem::path& folder, const std::string& location,
+              bool decode) {
+  std::filesystem::create_directories(folder);
+  std::mt19937 random(7);
+  const std::filesystem::path kiss = folder / "big.kss";
+  const std::filesystem::path server = folder / "big.log";
+  {
+    std::FILE* kiss_file = std::fopen(kiss.string().c_str(), "wb");
+    std::FILE* server_file = std::fopen(server.string().c_str(), "wb");
+    std::string kiss_block;
+    std::string server_block;
+    const auto limit = static_cast<size_t>(megabytes) << 20;
+    size_t kiss_size = 0;
+    size_t server_size = 0;
+    for (int64_t n = 0; kiss_size < limit || server_size < limit; ++n) {
+      const std::vector<uint8_t> frame = vorsta::EncodeBeaconFrame(RawValues(n, random));
+      if (kiss_size < limit) {
+        Append(kiss_block, vorsta::EncodeKissTimeStamp(BeaconTime(n) * 1000));
+        Append(kiss_block, vorsta::EncodeKissFrame(frame));
+      }
+      if (server_size < limit) {
+        char stamp[32];
+        const std::time_t t = BeaconTime(n);
+        std::tm utc{};
+        gmtime_r(&t, &utc);
+        std::strftime(stamp, sizeof stamp, "%Y-%m-%d %H:%M:%S ", &utc);
+        server_block += stamp;
+        for (const uint8_t byte : frame) {
+          constexpr char kHex[] = "0123456789ABCDEF";
+          server_block += kHex[byte >> 4];
+          server_block += kHex[byte & 0xF];
+        }
+        server_block += "\r\n";
+      }
+      if (kiss_block.size() > (1 << 20) || server_block.size() > (1 << 20)) {
+        kiss_size += std::fwrite(kiss_block.data(), 1, kiss_block.size(), kiss_file);
+        server_size += std::fwrite(server_block.data(), 1, server_block.size(), server_file);
+        kiss_block.clear();
+        server_block.clear();
+      }
+    }
+    std::fclose(kiss_file);
+    std::fclose(server_file);
+  }
+  for (const auto& log : {kiss, server}) {
+    const std::string archive = location.empty() ? (folder / "memory.sqlite").string() : location;
+    if (location.empty()) {
+      for (const char* suffix : {"", "-wal", "-shm"}) std::filesystem::remove(archive + suffix);
+    }
+    const auto start = Clock::now();
+    std::fflush(stdout);
+    const pid_t child = fork();
+    if (child == 0) {
+      if (std::freopen("/dev/null", "w", stdout) == nullptr) _exit(126);
+      if (decode) {
+        execl(VORSTA_DECODE_EXE, VORSTA_DECODE_EXE, "--archive", archive.c_str(), log.string().c_str(),
+              nullptr);
+      } else {
+        execl(VORSTA_ARCHIVE_EXE, VORSTA_ARCHIVE_EXE, "--archive", archive.c_str(), "import",
+              log.string().c_str(), nullptr);
+      }
+      _exit(127);
+    }
+    int status = 0;
+    rusage usage{};
+    wait4(child, &status, 0, &usage);
+    std::printf("memory: %s of %lld MB by %s: peak %.1f MB (exit status %d, %.0f s)\n",
+                log.filename().string().c_str(), static_cast<long long>(megabytes),
+                decode ? "vorsta-decode --archive" : "vorsta-archive import",
+                static_cast<double>(usage.ru_maxrss) / 1024, WIFEXITED(status) ? WEXITSTATUS(status) : -1,
+                Seconds(Clock::now() - start));
+    if (location.empty()) {
+      for (const char* suffix : {"", "-wal", "-shm"}) std::filesystem::remove(archive + suffix);
+    }
+  }
+  std::filesystem::remove(kiss);
+  std::filesystem::remove(server);
+  return 0;
+}
+
+// The storage layouts compared before one was chosen (see src/archive/period_columns.h), with the
+// figures they gave at 1,000,000 beacons; --layouts measures the two SQLite alternatives again.
+constexpr const char* kLayoutsCompared =
+    "layouts compared (1,000,000 beacons unless said):\n"
+    "  SQLite, days in pieces, a packed column a channel (chosen): see the figures above\n"
+    "  SQLite, a row of 125 REAL columns a beacon: 1,384 bytes a beacon, one channel of all 1,679 ms\n"
+    "  SQLite, 125 doubles in one BLOB a beacon: 1,384 bytes a beacon, one channel of all 2,113 ms\n"
+    "  PostgreSQL, an hour a row of float8[] a channel (1.5): 1,911 bytes a beacon, trend 862 ms,\n"
+    "    listing passes 9.6 s, a month of one channel through the view 274 ms\n"
+    "  PostgreSQL, days in pieces, a float8[] column a channel compressed by the server (chosen):\n"
+    "    see the figures above; at 100,000 beacons its values take 567 bytes a beacon, and the view\n"
+    "    reads a month of one channel in 520 ms when it searches each beacon's place in its piece's\n"
+    "    list instead of keeping it\n";
+
 int main(int argc, char** argv) {
   int64_t count = 1000000;
   std::filesystem::path folder = std::filesystem::temp_directory_path();
   bool layouts = false;
   bool postgres = false;
+  int64_t memory_megabytes = 0;
+  bool memory_decode = false;
   std::string postgres_location;
   for (int i = 1; i < argc; ++i) {
     const std::string arg = argv[i];
@@ -410,18 +517,43 @@ int main(int argc, char** argv) {
       folder = argv[++i];
     } else if (arg == "--layouts") {
       layouts = true;
+    } else if ((arg == "--memory" || arg == "--memory-decode") && i + 1 < argc) {
+      memory_megabytes = std::max<int64_t>(1, std::atoll(argv[++i]));
+      memory_decode = arg == "--memory-decode";
     } else if (arg == "--postgres") {
       postgres = true;
       if (i + 1 < argc && argv[i + 1][0] != '-') postgres_location = argv[++i];
     } else {
       std::fprintf(
           stderr,
-          "usage: vorsta_bench_archive [--beacons N] [--folder DIR] [--layouts] [--postgres [LOCATION]]\n");
+          "usage: vorsta_bench_archive [--beacons N] [--folder DIR] [--layouts] [--postgres [LOCATION]]\n"
+          "       vorsta_bench_archive --memory MB | --memory-decode MB [--folder DIR] [--postgres "
+          "[LOCATION]]\n");
       return 2;
     }
   }
-  if (postgres) return RunPostgres(count, postgres_location);
+  if (memory_megabytes > 0) {
+    if (!postgres) return RunMemory(memory_megabytes, folder / "vorsta_bench_memory", "", memory_decode);
+    std::unique_ptr<vorsta::LocalPostgres> server;
+    std::string location = postgres_location;
+    if (location.empty()) {
+      std::string problem;
+      server = vorsta::LocalPostgres::Launch(problem, "-c max_wal_size=4GB");
+      if (!server) {
+        std::fprintf(stderr, "no PostgreSQL server: %s\n", problem.c_str());
+        return 1;
+      }
+      location = server->NewDatabase();
+    }
+    return RunMemory(memory_megabytes, folder / "vorsta_bench_memory", location, memory_decode);
+  }
+  if (postgres) {
+    const int status = RunPostgres(count, postgres_location);
+    std::printf("%s", kLayoutsCompared);
+    return status;
+  }
   const int status = RunSqlite(count, folder);
+  std::printf("%s", kLayoutsCompared);
   if (status == 0 && layouts) {
     RunLayout("row of 125 REAL columns", count, folder, true);
     RunLayout("125 doubles in one BLOB a beacon", count, folder, false);

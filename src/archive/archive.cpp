@@ -1,9 +1,5 @@
 #include "archive/archive.h"
 
-#include <filesystem>
-
-#include <sqlite3.h>
-
 #include <cstdlib>
 #include <limits>
 
@@ -13,91 +9,13 @@
 
 namespace vorsta {
 
-namespace {
-
-// The SQLite back end with the frames of its beacons, read over a second, read-only connection of the
-// same file, until the back end gives them itself.
-class SqliteWithFrames : public ArchiveStore {
- public:
-  explicit SqliteWithFrames(std::unique_ptr<ArchiveStore> store) : store_(std::move(store)) {}
-  ~SqliteWithFrames() override {
-    sqlite3_finalize(frame_);
-    sqlite3_close_v2(db_);
-  }
-  SqliteWithFrames(const SqliteWithFrames&) = delete;
-  SqliteWithFrames& operator=(const SqliteWithFrames&) = delete;
-
-  const std::string& Location() const override { return store_->Location(); }
-  KeepResult Keep(std::span<const BeaconToKeep> beacons) override { return store_->Keep(beacons); }
-  StoreStatus ForEachBeaconTime(const TimeRange& range,
-                                const std::function<bool(std::span<const int64_t>)>& block) override {
-    return store_->ForEachBeaconTime(range, block);
-  }
-  std::optional<int64_t> BeaconTimeBefore(int64_t t) override { return store_->BeaconTimeBefore(t); }
-  std::optional<int64_t> BeaconTimeFrom(int64_t t) override { return store_->BeaconTimeFrom(t); }
-  StoreStatus Stations(const TimeRange& range, std::vector<std::string>& stations) override {
-    return store_->Stations(range, stations);
-  }
-  StoreStatus ForEachBeacon(const TimeRange& range,
-                            const std::function<bool(const ArchivedBeacon&)>& beacon) override {
-    return store_->ForEachBeacon(range, beacon);
-  }
-  StoreStatus ForEachChannelValue(
-      int channel, const TimeRange& range,
-      const std::function<void(std::span<const int64_t>, std::span<const double>)>& block) override {
-    return store_->ForEachChannelValue(channel, range, block);
-  }
-  StoreStatus Receptions(int64_t beacon_id, std::vector<Reception>& receptions) override {
-    return store_->Receptions(beacon_id, receptions);
-  }
-  CheckReport Check() override { return store_->Check(); }
-
-  StoreStatus Frame(int64_t beacon_id, std::vector<uint8_t>& frame) override {
-    frame.clear();
-    if (frame_ == nullptr) {
-      if (sqlite3_open_v2(Location().c_str(), &db_, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK ||
-          sqlite3_prepare_v2(db_, "SELECT frame FROM beacon WHERE id = ?1", -1, &frame_, nullptr) !=
-              SQLITE_OK) {
-        return Failed();
-      }
-      sqlite3_busy_timeout(db_, 5000);
-    }
-    sqlite3_bind_int64(frame_, 1, beacon_id);
-    const int rc = sqlite3_step(frame_);
-    if (rc == SQLITE_ROW) {
-      const auto* bytes = static_cast<const uint8_t*>(sqlite3_column_blob(frame_, 0));
-      frame.assign(bytes, bytes + sqlite3_column_bytes(frame_, 0));
-    }
-    sqlite3_reset(frame_);
-    if (rc == SQLITE_ROW) return {};
-    if (rc == SQLITE_DONE) return {false, "'" + Location() + "': no beacon " + std::to_string(beacon_id)};
-    return Failed();
-  }
-
- private:
-  StoreStatus Failed() const {
-    return {false, "'" + Location() + "': " + (db_ != nullptr ? sqlite3_errmsg(db_) : "out of memory")};
-  }
-
-  std::unique_ptr<ArchiveStore> store_;
-  sqlite3* db_ = nullptr;
-  sqlite3_stmt* frame_ = nullptr;
-};
-
-}  // namespace
-
 ArchiveOpenResult OpenArchive(const std::string& location, const ArchiveOpenOptions& options) {
   if (IsPostgresLocation(location)) {
     PostgresOpenResult opened = OpenPostgresArchive(location, options);
     return {std::move(opened.store), std::move(opened.error)};
   }
-  if (options.access != ArchiveAccess::kCreate) {
-    std::error_code ec;
-    if (!std::filesystem::exists(location, ec)) return {nullptr, "there is no archive '" + location + "'"};
-  }
   SqliteOpenResult opened = OpenSqliteArchive(location, options);
-  if (!opened.store) return {nullptr, std::move(opened.error)};
-  return {std::make_unique<SqliteWithFrames>(std::move(opened.store)), {}};
+  return {std::move(opened.store), std::move(opened.error)};
 }
 
 std::string DefaultArchiveLocation(const char* xdg_data_home, const char* home) {
@@ -119,42 +37,22 @@ std::string DefaultArchiveLocation() {
 
 PassesResult ListPasses(ArchiveStore& store, const TimeRange& range) {
   PassesResult result;
-  const auto first = range.to > range.from ? store.BeaconTimeFrom(range.from) : std::nullopt;
-  if (!first || *first >= range.to) {
-    result.ok = true;
-    return result;
-  }
-  // The pass of the first beacon may have begun before the range.
-  int64_t start = *first;
-  while (const auto before = store.BeaconTimeBefore(start)) {
-    if (start - *before > kPassGapSeconds) break;
-    start = *before;
-  }
-  std::vector<Pass>& passes = result.passes;
-  const StoreStatus status = store.ForEachBeaconTime(
-      {start, std::numeric_limits<int64_t>::max()}, [&](std::span<const int64_t> times) {
-        for (const int64_t time : times) {
-          if (passes.empty() || time - passes.back().end > kPassGapSeconds) {
-            // The last pass with a beacon in the range has ended.
-            if (time >= range.to) return false;
-            passes.push_back({time, time, 0, {}});
-          }
-          passes.back().end = time;
-          ++passes.back().beacons;
-        }
-        return true;
-      });
+  const StoreStatus status = store.Passes(range, result.passes);
   if (!status.ok) {
+    result.passes.clear();
     result.error = status.error;
     return result;
   }
-  for (Pass& pass : passes) {
-    const StoreStatus stations = store.Stations({pass.start, pass.end + 1}, pass.stations);
-    if (!stations.ok) {
-      result.error = stations.error;
-      return result;
-    }
-  }
+  // A pass that reaches over an end of the range counts when one of its beacons lies inside: at most
+  // the first and the last pass need a look at the beacons.
+  std::vector<Pass>& passes = result.passes;
+  const auto inside = [&](const Pass& pass) {
+    if (pass.start >= range.from && pass.end < range.to) return true;
+    const auto first = store.BeaconTimeFrom(std::max(pass.start, range.from));
+    return first && *first < range.to && *first <= pass.end;
+  };
+  if (!passes.empty() && !inside(passes.back())) passes.pop_back();
+  if (!passes.empty() && !inside(passes.front())) passes.erase(passes.begin());
   result.ok = true;
   return result;
 }
@@ -278,6 +176,8 @@ CopyResult CopyArchive(ArchiveStore& from, ArchiveStore& to) {
                              kept.frame = frame;
                              kept.value = beacon.value;
                              kept.reception = reception;
+                             // A beacon kept without time stays so.
+                             kept.clock_trusted = beacon.time_source != TimeSource::kNone;
                            }
                            return batch.size() < kBatch || flush();
                          });

@@ -28,16 +28,6 @@ ArchiveOpenResult OpenArchive(const std::string& location, const ArchiveOpenOpti
 std::string DefaultArchiveLocation(const char* xdg_data_home, const char* home);
 std::string DefaultArchiveLocation();
 
-// Beacons more than this far apart belong to different passes.
-inline constexpr int64_t kPassGapSeconds = 20 * 60;
-
-struct Pass {
-  int64_t start = 0;  // the first and last beacon time, UTC seconds
-  int64_t end = 0;
-  int64_t beacons = 0;
-  std::vector<std::string> stations;  // sorted; unknown stations left out
-};
-
 struct PassesResult {
   bool ok = false;
   std::string error;

@@ -22,18 +22,47 @@ void ArchiveKeeper::Collect(const ReceivedFrame& frame, const TelemetryRecord& r
     return;
   }
   if (frame.source != last_source_) {
+    if (file_ != nullptr) FinishFile();
     last_source_ = std::string(frame.source);
     std::error_code ec;
     const std::filesystem::path absolute = std::filesystem::absolute(last_source_, ec).lexically_normal();
     last_absolute_ = ec ? last_source_ : absolute.string();
+  }
+  // A log goes into a transaction of its own batch by batch as it is read, so that a log of any size
+  // takes the memory of a batch; when the archive cannot begin one (or keeping has stopped), the
+  // beacons wait in memory as a live session's do.
+  if (file_ == nullptr && !Stopped() && sink_.Pending() == 0) {
+    std::string ignored;
+    file_ = store_.BeginKeep(ignored);
+    if (file_ != nullptr) sink_.BeginFile(*file_);
   }
   ReceivedFrame located = frame;
   located.source = last_absolute_;
   sink_.Collect(located, record);
 }
 
+bool ArchiveKeeper::FinishFile() {
+  const KeepResult kept = sink_.EndFile();
+  const StoreStatus committed = kept.ok ? file_->Commit() : StoreStatus{false, kept.error};
+  file_.reset();
+  if (!committed.ok) {
+    // The log's beacons went into the failed transaction: it is read again to keep them.
+    if (!Stopped()) last_change_ = KeepingChange::kStopped;
+    error_ = committed.error.empty() ? "'" + store_.Location() + "' was not written" : committed.error;
+    last_error_ = error_;
+    return false;
+  }
+  if (Stopped()) last_change_ = KeepingChange::kResumed;
+  error_.clear();
+  kept_.beacons_new += kept.summary.beacons_new;
+  kept_.beacons_known += kept.summary.beacons_known;
+  kept_.receptions_added += kept.summary.receptions_added;
+  return true;
+}
+
 bool ArchiveKeeper::Keep() {
   last_change_ = KeepingChange::kNone;
+  if (file_ != nullptr) return FinishFile();
   if (sink_.Pending() == 0 && !Stopped()) return true;
   // A transaction whose COMMIT reply was lost may have committed: trying its beacons again then adds
   // nothing and counts them as already in the archive, so a beacon is never kept twice.

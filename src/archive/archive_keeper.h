@@ -1,13 +1,14 @@
 // Keeps a load or a live session in the telemetry archive: every beacon decoded is collected with its
-// reception; Keep() commits what was collected in one transaction (a log once it has been read, a live
-// session every second and at its end). When the archive cannot be written (a lock held too long, a
-// server gone), keeping stops but the session goes on: the beacons not yet kept wait in memory, up to
-// kMaxWaitingBeacons (further ones are dropped and counted), and every Keep() tries again; keeping
-// resumes when a transaction commits. Nothing is counted as kept before its commit. A plain object:
-// a CLI loop or a worker thread calls it, one thread at a time.
+// reception; Keep() commits what was collected in one transaction (a log once it has been read, its
+// beacons written batch by batch as it is read; a live session every second and at its end). When the archive
+// cannot be written (a lock held too long, a server gone), keeping stops but the session goes on: the beacons
+// not yet kept wait in memory, up to kMaxWaitingBeacons (further ones are dropped and counted), and every
+// Keep() tries again; keeping resumes when a transaction commits. Nothing is counted as kept before its
+// commit. A plain object: a CLI loop or a worker thread calls it, one thread at a time.
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string>
 
 #include "archive/archive_sink.h"
@@ -59,9 +60,12 @@ class ArchiveKeeper {
 
  private:
   void Collect(const ReceivedFrame& frame, const TelemetryRecord& record);
+  // Commits the log's transaction; false when it failed.
+  bool FinishFile();
 
   ArchiveStore& store_;
   ArchiveSink sink_;
+  std::unique_ptr<KeepTransaction> file_;  // the log being read, while its transaction is open
   size_t max_waiting_;
   std::string last_source_;
   std::string last_absolute_;

@@ -6,9 +6,12 @@
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <map>
+#include <memory>
 #include <optional>
 #include <span>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "archive/column_pack.h"
@@ -31,12 +34,16 @@ struct BeaconToKeep {
   std::vector<uint8_t> frame;
   std::array<double, kChannelCount> value{};
   Reception reception;
+  // Whether its satellite clock (channel 0) may place it when the reception has no time; a beacon
+  // whose clock may not is kept "without time" (see TrustSatelliteClocks).
+  bool clock_trusted = true;
 };
 
 struct KeepSummary {
   int beacons_new = 0;
-  int beacons_known = 0;     // the frame's bytes were already in the archive
-  int receptions_added = 0;  // receptions not kept before (a reception kept again is not counted)
+  int beacons_known = 0;         // the frame's bytes were already in the archive
+  int receptions_added = 0;      // receptions not kept before (a reception kept again is not counted)
+  int beacons_without_time = 0;  // of the new beacons, those kept without time
 };
 
 struct KeepResult {
@@ -58,9 +65,48 @@ struct TimeRange {
   int64_t to = 0;    // exclusive
 };
 
+// A pass: beacons no more than kPassGapSeconds apart.
+inline constexpr int64_t kPassGapSeconds = 20 * 60;
+
+struct Pass {
+  int64_t start = 0;  // the first and last beacon time, UTC seconds
+  int64_t end = 0;
+  int64_t beacons = 0;
+  std::vector<std::string> stations;  // sorted; unknown stations left out
+  int64_t sources = 0;                // the source files and TNC sessions that gave its beacons
+};
+
 struct StoreStatus {
   bool ok = true;
   std::string error;
+};
+
+// One transaction that keeps beacons batch by batch, so that a file of any size is kept whole or not
+// at all with the memory of one batch: what Add keeps is committed together by Commit, and nothing of
+// it when the object ends without a Commit that succeeded.
+class KeepTransaction {
+ public:
+  virtual ~KeepTransaction() = default;
+  // Keeps a batch inside the transaction; its summary. After a failed Add, Commit fails too.
+  virtual KeepResult Add(std::span<const BeaconToKeep> beacons) = 0;
+  virtual StoreStatus Commit() = 0;
+};
+
+// What to forget: the receptions of one source file (by its path as kept), of one station, or of the
+// beacons of the pass that begins at a time; every beacon left with no reception goes too.
+struct ForgetWhat {
+  enum class Kind { kSource, kStation, kPass };
+  Kind kind = Kind::kSource;
+  std::string name;        // the source's path or the station's name
+  int64_t pass_start = 0;  // kPass: the pass's first beacon time, UTC seconds
+};
+
+struct ForgetResult {
+  bool ok = false;
+  std::string error;         // nothing is forgotten when not ok
+  int64_t receptions = 0;    // receptions forgotten (or that would be, on a dry run)
+  int64_t beacons = 0;       // beacons forgotten with their last reception
+  int64_t beacons_kept = 0;  // beacons that lost receptions but keep others
 };
 
 // What the consistency check found; problems empty means the archive is sound.
@@ -69,8 +115,21 @@ struct CheckReport {
   std::string error;
   int64_t beacons = 0;
   int64_t receptions = 0;
+  int64_t beacons_without_time = 0;
   std::vector<std::string> problems;
 };
+
+// The version of the archive's storage shape, the same for every back end (archives of 1.5 were
+// SQLite version 2 and PostgreSQL version 1; a program that writes upgrades them in place).
+inline constexpr int kArchiveVersion = 3;
+inline constexpr std::string_view kArchiveFormatName = "VORSTA telemetry archive";
+
+// A station's or source's name as every back end keeps and shows it: valid UTF-8 as given, each byte
+// that is not (a Latin-1 file name) as the four characters \xHH, so that a server database, which
+// takes UTF-8 only, keeps it too and every archive names it alike.
+std::string KeptName(std::string_view name);
+// A station name must not hold a control character: a line break in it would forge rows in listings.
+bool IsStationName(std::string_view name);
 
 // What a command does with the archive it opens: only an importer or a keeper may create one.
 enum class ArchiveAccess {
@@ -93,8 +152,33 @@ struct ArchiveOpenOptions {
 };
 
 // The archive time of a beacon first received at this reception: the reception time, else the
-// satellite clock (channel 0, whole seconds), else 1970-01-01.
-PeriodBeacon PlaceBeacon(const Reception& reception, const std::array<double, kChannelCount>& value);
+// satellite clock (channel 0, whole seconds) when it is trusted, else "without time" at 1970-01-01.
+// A beacon without time belongs to no pass and no trend.
+PeriodBeacon PlaceBeacon(const Reception& reception, const std::array<double, kChannelCount>& value,
+                         bool clock_trusted = true);
+
+// A satellite clock a corrupt beacon gives (channel 0 far off) must not stretch passes and trends over
+// decades: the clock of a beacon received without time is trusted only when it is no later than `now`
+// and lies within 30 days of the median clock of the beacons of the same log (the same source).
+inline constexpr int64_t kClockTrustSeconds = 30 * 86400;
+// The clocks of a log seen so far, a bounded sample per source, so that a log kept batch by batch is
+// judged by the median of all of it rather than of each batch.
+class ClockSample {
+ public:
+  void Add(std::string_view source, int64_t clock);
+  // The median of the sample of the source, none when it has none.
+  std::optional<int64_t> Median(std::string_view source) const;
+
+ private:
+  struct OfSource {
+    std::vector<int64_t> clocks;
+    uint64_t seen = 0;
+    uint64_t stride = 1;  // every stride-th clock is taken; doubled when the sample is full
+  };
+  std::map<std::string, OfSource, std::less<>> sources_;
+};
+void TrustSatelliteClocks(std::span<BeaconToKeep> beacons, int64_t now, ClockSample& sample);
+void TrustSatelliteClocks(std::span<BeaconToKeep> beacons, int64_t now);
 
 class ArchiveStore {
  public:
@@ -105,6 +189,9 @@ class ArchiveStore {
   // Keeps the beacons and their receptions in one transaction: a frame whose bytes are already kept
   // gains the reception only. A beacon's time becomes its earliest reception time.
   virtual KeepResult Keep(std::span<const BeaconToKeep> beacons) = 0;
+  // A transaction to keep beacons in batches (see KeepTransaction); null with error set when it
+  // cannot begin.
+  virtual std::unique_ptr<KeepTransaction> BeginKeep(std::string& error) = 0;
 
   // The times of the beacons in [range.from, range.to), ascending, in blocks; the callback returns
   // false to stop early.
@@ -128,9 +215,16 @@ class ArchiveStore {
   // The receptions of one beacon: timed ones first, earliest first.
   virtual StoreStatus Receptions(int64_t beacon_id, std::vector<Reception>& receptions) = 0;
 
-  // The frame of a kept beacon, byte for byte: what another archive keys the beacon on. A back end
-  // that cannot give it says so.
-  virtual StoreStatus Frame(int64_t beacon_id, std::vector<uint8_t>& frame);
+  // The frame of a kept beacon, byte for byte: what another archive keys the beacon on.
+  virtual StoreStatus Frame(int64_t beacon_id, std::vector<uint8_t>& frame) = 0;
+
+  // The passes whose span meets [range.from, range.to), in time order, from the pass table.
+  virtual StoreStatus Passes(const TimeRange& range, std::vector<Pass>& passes) = 0;
+  // How many beacons are kept without time (in no pass).
+  virtual StoreStatus BeaconsWithoutTime(int64_t& count) = 0;
+
+  // Forgets in one transaction, the passes brought up to date; dry_run: only counts.
+  virtual ForgetResult Forget(const ForgetWhat& what, bool dry_run) = 0;
 
   virtual CheckReport Check() = 0;
 };

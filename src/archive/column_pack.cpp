@@ -216,6 +216,13 @@ std::optional<std::vector<PeriodBeacon>> UnpackBeacons(std::span<const uint8_t> 
   return beacons;
 }
 
+std::optional<uint64_t> PackedBeaconCount(std::span<const uint8_t> first_bytes) {
+  Reader reader(first_bytes);
+  uint64_t count = 0;
+  if (!reader.Varint(count)) return std::nullopt;
+  return count;
+}
+
 void PackValues(std::span<const double> values, std::string& out) {
   AppendUpTo(out, Writer::kMaxVarint + kMaxPackedValue * values.size(), [&](Writer& writer) {
     writer.Varint(values.size());

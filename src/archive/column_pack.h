@@ -27,6 +27,8 @@ struct PeriodBeacon {
 // Appends the packed beacons to out; unpacking gives them back, or nothing for damaged bytes.
 void PackBeacons(std::span<const PeriodBeacon> beacons, std::string& out);
 std::optional<std::vector<PeriodBeacon>> UnpackBeacons(std::span<const uint8_t> bytes);
+// How many beacons packed beacons hold, read from their first bytes; none for damaged bytes.
+std::optional<uint64_t> PackedBeaconCount(std::span<const uint8_t> first_bytes);
 
 void PackValues(std::span<const double> values, std::string& out);
 // Unpacks into out (cleared first); false for damaged bytes.

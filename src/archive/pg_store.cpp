@@ -11,30 +11,34 @@
 #include <unordered_map>
 #include <utility>
 
+#include "archive/pass_keeping.h"
 #include "archive/period_columns.h"
+#include "archive/utc_time.h"
 
 namespace vorsta {
 
 namespace {
 
-constexpr std::string_view kFormatName = "VORSTA telemetry archive";
-// The application id of our archives ("VRST"), also the first key of our advisory locks.
+// The application id of our archives ("VRST"), also the first key of the advisory locks of periods
+// (the second: the period's number); the other locks go by the next first key.
 constexpr int32_t kApplicationId = 0x56525354;
+constexpr int32_t kOtherLocks = kApplicationId + 1;
+constexpr int32_t kSchemaLock = 0;  // creating or upgrading the archive
+constexpr int32_t kPassLock = 1;    // bringing the pass table up to date
 constexpr size_t kMaxProblems = 100;
 // A transaction the server ended to break a deadlock between writers is tried again.
 constexpr int kKeepAttempts = 5;
-// Hours read at once: a bounded result however large the archive.
-constexpr size_t kHoursPerRead = 512;
-constexpr size_t kHoursPerChannelRead = 4096;
+// Pieces read at once: a bounded result however large the archive.
+constexpr size_t kPiecesPerRead = 64;
 
 // Binary OIDs of the array elements we send and read.
 constexpr uint32_t kInt2Oid = 21;
 constexpr uint32_t kInt8Oid = 20;
 constexpr uint32_t kFloat8Oid = 701;
 
-// The schema: beacons (the frame's bytes unique, resolved by the server when stations write at once),
-// receptions, and the hour blocks that hold the channels column by column for trends and passes.
-constexpr const char* kSchema = R"sql(
+// Version 1 (1.5) kept hours as rows of arrays; the tables version 3 keeps besides beacons, stations,
+// sources and receptions, which it shares with version 1.
+constexpr const char* kSharedTables = R"sql(
 CREATE SCHEMA vorsta;
 COMMENT ON SCHEMA vorsta IS 'VORSTA telemetry archive';
 CREATE TABLE vorsta.meta(key text PRIMARY KEY, value text NOT NULL);
@@ -61,27 +65,48 @@ CREATE TABLE vorsta.reception(
   illum float8 NOT NULL);
 CREATE UNIQUE INDEX reception_once
   ON vorsta.reception(beacon, source, station, coalesce(time, -9223372036854775808));
-CREATE TABLE vorsta.hour_beacons(
-  hour bigint PRIMARY KEY,
-  id bigint[] NOT NULL,
-  time bigint[] NOT NULL,
-  time_source smallint[] NOT NULL);
-CREATE TABLE vorsta.hour_values(
-  channel smallint NOT NULL,
-  hour bigint NOT NULL,
-  value float8[] NOT NULL,
-  PRIMARY KEY(channel, hour));
 )sql";
 
-// Staging tables of one connection: a batch to keep, and the hour blocks it changed.
+// The pieces of the days (their beacon lists and a row of values a channel, compressed by the server),
+// where each beacon's values are (for the dashboard's view), and the passes.
+constexpr const char* kVersion3Tables = R"sql(
+CREATE SEQUENCE vorsta.piece_id;
+CREATE TABLE vorsta.piece(
+  id bigint PRIMARY KEY,
+  period bigint NOT NULL,
+  first_time bigint NOT NULL,
+  last_time bigint NOT NULL,
+  beacon_ids bigint[] NOT NULL,
+  beacon_times bigint[] NOT NULL,
+  beacon_time_sources smallint[] NOT NULL);
+CREATE INDEX piece_by_period ON vorsta.piece(period, id);
+CREATE TABLE vorsta.piece_values(
+  piece bigint NOT NULL,
+  channel smallint NOT NULL,
+  value float8[] NOT NULL,
+  PRIMARY KEY (channel, piece));
+CREATE TABLE vorsta.beacon_place(beacon bigint PRIMARY KEY, piece bigint NOT NULL, slot integer NOT NULL);
+CREATE TABLE vorsta.pass(
+  start bigint PRIMARY KEY,
+  "end" bigint NOT NULL,
+  beacons bigint NOT NULL,
+  stations text NOT NULL,
+  sources integer NOT NULL);
+-- lz4 where the server has it: it unpacks a row far faster than the default.
+DO $$ BEGIN
+  ALTER TABLE vorsta.piece_values ALTER COLUMN value SET COMPRESSION lz4;
+  ALTER TABLE vorsta.piece ALTER COLUMN beacon_ids SET COMPRESSION lz4,
+    ALTER COLUMN beacon_times SET COMPRESSION lz4, ALTER COLUMN beacon_time_sources SET COMPRESSION lz4;
+EXCEPTION WHEN OTHERS THEN NULL;
+END $$;
+)sql";
+
+// Staging tables of one connection: a batch to keep, and where the beacons of written pieces lie.
 constexpr const char* kStaging = R"sql(
 CREATE TEMP TABLE IF NOT EXISTS keep_batch(
   seq integer, id bigint, frame bytea, placed_time bigint, placed_source smallint, time bigint,
   station integer, source integer, az float8, el float8, illum float8) ON COMMIT DELETE ROWS;
-CREATE TEMP TABLE IF NOT EXISTS keep_hour_beacons(
-  hour bigint, id bigint[], time bigint[], time_source smallint[]) ON COMMIT DELETE ROWS;
-CREATE TEMP TABLE IF NOT EXISTS keep_hour_values(
-  channel smallint, hour bigint, value float8[]) ON COMMIT DELETE ROWS;
+CREATE TEMP TABLE IF NOT EXISTS keep_place(beacon bigint, piece bigint, slot integer) ON COMMIT DELETE ROWS;
 )sql";
 
 std::string QuotedIdentifier(std::string_view name) {
@@ -93,7 +118,9 @@ std::string QuotedIdentifier(std::string_view name) {
   return quoted + '"';
 }
 
-// The dashboard's view: one row a beacon, its channels under their catalogue names.
+// The dashboard's view: one row a beacon, its channels under their catalogue names. A channel's row
+// of values is joined only when a query names the channel (each join is to a unique row, which the
+// server leaves out when unused), and the beacon's place in it comes from beacon_place.
 std::string ViewSql() {
   std::string sql =
       "CREATE VIEW vorsta.beacons AS\n"
@@ -101,21 +128,25 @@ std::string ViewSql() {
       "  to_timestamp(b.time) AS utc,\n"
       "  CASE b.time_source WHEN 0 THEN 'reception' WHEN 1 THEN 'satellite clock' ELSE 'none' END"
       " AS time_from,\n"
-      // A pass begins at a beacon with none in the 20 minutes before it.
-      "  (SELECT to_timestamp(s.time) FROM vorsta.beacon s WHERE s.time <= b.time AND NOT EXISTS"
-      " (SELECT 1 FROM vorsta.beacon q WHERE q.time < s.time AND q.time >= s.time - 1200)"
-      " ORDER BY s.time DESC LIMIT 1) AS pass,\n"
+      "  (SELECT to_timestamp(p.start) FROM (SELECT start, \"end\" FROM vorsta.pass WHERE start <= b.time"
+      " ORDER BY start DESC LIMIT 1) p WHERE p.\"end\" >= b.time AND b.time_source <> 2) AS pass,\n"
       "  (SELECT string_agg(DISTINCT st.name, ',' ORDER BY st.name) FROM vorsta.reception r"
       " JOIN vorsta.station st ON st.id = r.station WHERE r.beacon = b.id AND st.name <> '') AS stations";
+  std::string joins;
   for (int c = 0; c < kChannelCount; ++c) {
-    sql += ",\n  (SELECT v.value[p.i] FROM vorsta.hour_values v WHERE v.channel = " + std::to_string(c) +
-           " AND v.hour = h.hour) AS " + QuotedIdentifier(kChannelCatalogue[static_cast<size_t>(c)].name);
+    const std::string alias = "c" + std::to_string(c);
+    sql += ",\n  " + alias + ".value[place.slot] AS " +
+           QuotedIdentifier(kChannelCatalogue[static_cast<size_t>(c)].name);
+    joins += "LEFT JOIN vorsta.piece_values " + alias + " ON " + alias + ".piece = place.piece AND " + alias +
+             ".channel = " + std::to_string(c) + "\n";
   }
   sql +=
-      "\nFROM vorsta.beacon b\n"
-      "JOIN vorsta.hour_beacons h ON h.hour = CASE WHEN b.time >= 0 THEN b.time / 3600"
-      " ELSE -((-b.time - 1) / 3600) - 1 END\n"
-      "CROSS JOIN LATERAL (SELECT array_position(h.id, b.id) AS i) p;\n"
+      // The place looked up beacon by beacon (OFFSET 0 keeps the lookup apart): a join would read the
+      // places of the whole archive for a week of it.
+      "\nFROM vorsta.beacon b\nLEFT JOIN LATERAL (SELECT p.piece, p.slot FROM vorsta.beacon_place p"
+      " WHERE p.beacon = b.id OFFSET 0) place ON true\n" +
+      joins + ";\n";
+  sql +=
       "COMMENT ON VIEW vorsta.beacons IS 'VORSTA beacons: one row a beacon, UTC time, pass, stations and "
       "the 125 channels by name';\n";
   return sql;
@@ -134,6 +165,87 @@ struct ResultClearer {
 
 void IgnoreNotice(void*, const char*) {}
 
+// The text with every occurrence of the secrets (two characters or more) blotted out.
+std::string Scrubbed(std::string text, const std::vector<std::string>& secrets) {
+  for (const std::string& secret : secrets) {
+    if (secret.size() < 2) continue;
+    for (size_t at = 0; (at = text.find(secret, at)) != std::string::npos;) {
+      text.replace(at, secret.size(), "***");
+      at += 3;
+    }
+  }
+  return text;
+}
+
+// The passwords a location names as written (a URI's "user:password@", a keyword string's
+// password= and sslpassword=), also percent-decoded, and as libpq reads them where it can: messages
+// and shown locations leave them out even when libpq cannot read the location.
+std::vector<std::string> SecretsOf(std::string_view location) {
+  std::vector<std::string> secrets;
+  const auto decoded = [](std::string_view text) {
+    const auto value = [](char c) {
+      return c <= '9' ? c - '0' : (std::tolower(static_cast<unsigned char>(c)) - 'a' + 10);
+    };
+    const auto hex = [](char c) { return std::isxdigit(static_cast<unsigned char>(c)) != 0; };
+    std::string out;
+    for (size_t i = 0; i < text.size(); ++i) {
+      if (text[i] == '%' && i + 2 < text.size() && hex(text[i + 1]) && hex(text[i + 2])) {
+        out += static_cast<char>(value(text[i + 1]) * 16 + value(text[i + 2]));
+        i += 2;
+      } else {
+        out += text[i];
+      }
+    }
+    return out;
+  };
+  const size_t colon = location.find(':');
+  if (colon != std::string_view::npos && location.substr(0, colon).find('=') == std::string_view::npos) {
+    // scheme:[//]user:password@host...
+    std::string_view rest = location.substr(colon + 1);
+    while (rest.starts_with('/')) rest.remove_prefix(1);
+    const size_t at = rest.find('@');
+    if (at != std::string_view::npos) {
+      const std::string_view user_info = rest.substr(0, at);
+      const size_t split = user_info.find(':');
+      if (split != std::string_view::npos) {
+        secrets.emplace_back(user_info.substr(split + 1));
+        secrets.push_back(decoded(user_info.substr(split + 1)));
+      }
+    }
+  }
+  for (const std::string_view key : {std::string_view("password"), std::string_view("sslpassword")}) {
+    for (size_t at = location.find(key); at != std::string_view::npos; at = location.find(key, at + 1)) {
+      size_t i = at + key.size();
+      while (i < location.size() && location[i] == ' ') ++i;
+      if (i >= location.size() || location[i] != '=') continue;
+      ++i;
+      while (i < location.size() && location[i] == ' ') ++i;
+      size_t end = i;
+      if (i < location.size() && location[i] == '\'') {
+        end = location.find('\'', i + 1);
+        secrets.emplace_back(location.substr(i + 1, end == std::string_view::npos ? end : end - i - 1));
+      } else {
+        while (end < location.size() && location[end] != ' ') ++end;
+        secrets.emplace_back(location.substr(i, end - i));
+      }
+    }
+  }
+  char* error = nullptr;
+  if (PQconninfoOption* options = PQconninfoParse(std::string(location).c_str(), &error)) {
+    for (const PQconninfoOption* option = options; option->keyword != nullptr; ++option) {
+      const std::string_view keyword = option->keyword;
+      if ((keyword == "password" || keyword == "sslpassword") && option->val != nullptr)
+        secrets.emplace_back(option->val);
+    }
+    PQconninfoFree(options);
+  }
+  PQfreemem(error);
+  // Longest first, so that a password holding another is blotted out whole.
+  std::sort(secrets.begin(), secrets.end(),
+            [](const std::string& a, const std::string& b) { return a.size() > b.size(); });
+  return secrets;
+}
+
 // libpq's messages on one line: they end in a line break and indent their further lines.
 std::string Trimmed(const std::string& text) {
   std::string line;
@@ -146,6 +258,13 @@ std::string Trimmed(const std::string& text) {
   }
   while (!line.empty() && line.back() == ' ') line.pop_back();
   return line;
+}
+
+// A message of libpq or the server on one line, without the connection's password.
+std::string LibpqMessage(const std::string& text, PGconn* conn) {
+  const char* password = conn != nullptr ? PQpass(conn) : nullptr;
+  if (password == nullptr) return Trimmed(text);
+  return Scrubbed(Trimmed(text), {password});
 }
 
 uint64_t BigEndian(const char* p, int bytes) {
@@ -164,10 +283,11 @@ class Result {
     const ExecStatusType status = PQresultStatus(result_.get());
     return status == PGRES_COMMAND_OK || status == PGRES_TUPLES_OK;
   }
+  // The server's or libpq's message, without the connection's password.
   std::string Error(PGconn* conn) const {
     const char* message = result_ ? PQresultErrorMessage(result_.get()) : nullptr;
     std::string text = message != nullptr && message[0] != '\0' ? message : PQerrorMessage(conn);
-    return Trimmed(text);
+    return LibpqMessage(text, conn);
   }
   std::string SqlState() const {
     const char* state = result_ ? PQresultErrorField(result_.get(), PG_DIAG_SQLSTATE) : nullptr;
@@ -209,23 +329,28 @@ bool ReadArray(std::span<const char> bytes, std::vector<T>& out) {
   if (dimensions == 0) return true;
   if (dimensions != 1 || bytes.size() < 20) return false;
   const auto count = static_cast<int32_t>(BigEndian(bytes.data() + 12, 4));
-  if (count < 0) return false;
-  size_t at = 20;
-  out.reserve(static_cast<size_t>(count));
-  for (int32_t i = 0; i < count; ++i) {
-    if (bytes.size() - at < 4) return false;
-    const auto length = static_cast<int32_t>(BigEndian(bytes.data() + at, 4));
-    at += 4;
-    if (length != sizeof(T) || bytes.size() - at < sizeof(T)) return false;
-    const uint64_t raw = BigEndian(bytes.data() + at, static_cast<int>(sizeof(T)));
-    at += sizeof(T);
-    if constexpr (std::is_same_v<T, double>) {
-      out.push_back(std::bit_cast<double>(raw));
+  // Every element is its length (4 bytes) and its value: the size tells a damaged array at once.
+  constexpr size_t kStep = 4 + sizeof(T);
+  if (count < 0 || bytes.size() != 20 + static_cast<size_t>(count) * kStep) return false;
+  out.resize(static_cast<size_t>(count));
+  const char* at = bytes.data() + 20;
+  for (T& value : out) {
+    if (BigEndian(at, 4) != sizeof(T)) return false;
+    using Bits =
+        std::conditional_t<sizeof(T) == 8, uint64_t, std::conditional_t<sizeof(T) == 4, uint32_t, uint16_t>>;
+    Bits raw = 0;
+    std::memcpy(&raw, at + 4, sizeof raw);
+    if constexpr (sizeof(T) == 8) {
+      raw = __builtin_bswap64(raw);
+    } else if constexpr (sizeof(T) == 4) {
+      raw = __builtin_bswap32(raw);
     } else {
-      out.push_back(static_cast<T>(static_cast<std::make_signed_t<std::make_unsigned_t<T>>>(raw)));
+      raw = __builtin_bswap16(raw);
     }
+    value = std::bit_cast<T>(raw);
+    at += kStep;
   }
-  return at == bytes.size();
+  return true;
 }
 
 // Bound parameters in text form; byte strings in binary form.
@@ -332,7 +457,25 @@ struct StepError {
   bool retry = false;
 };
 
-class PostgresStore : public ArchiveStore {
+// The (time, id, time source) lists of a piece read from its row.
+bool ReadPieceList(const Result& rows, int row, int first_column, PeriodColumns& columns) {
+  std::vector<int64_t> ids;
+  std::vector<int64_t> times;
+  std::vector<int16_t> sources;
+  if (!ReadArray(rows.Bytes(row, first_column), ids) ||
+      !ReadArray(rows.Bytes(row, first_column + 1), times) ||
+      !ReadArray(rows.Bytes(row, first_column + 2), sources) || times.size() != ids.size() ||
+      sources.size() != ids.size()) {
+    return false;
+  }
+  for (size_t i = 0; i < ids.size(); ++i) {
+    if (sources[i] < 0 || sources[i] > static_cast<int16_t>(TimeSource::kNone)) return false;
+    columns.beacons.push_back({ids[i], times[i], static_cast<TimeSource>(sources[i])});
+  }
+  return true;
+}
+
+class PostgresStore final : public ArchiveStore, private PieceStore, private PassStore {
  public:
   PostgresStore(std::string shown, Conn conn) : shown_(std::move(shown)), conn_(std::move(conn)) {}
 
@@ -341,6 +484,11 @@ class PostgresStore : public ArchiveStore {
     const Result staged(PQexec(conn_.get(), kStaging));
     return staged.Ok() ? std::string() : staged.Error(conn_.get());
   }
+
+  // Version 1 becomes version 3 in one transaction: its hours become one piece a day (the hours of a
+  // day in order make the day's order), receptions of no station go to the station "unknown", the
+  // passes are derived, and the view is made anew. An upgrade that is stopped leaves version 1.
+  std::string Upgrade();
 
   const std::string& Location() const override { return shown_; }
 
@@ -355,13 +503,18 @@ class PostgresStore : public ArchiveStore {
       error = {};
       if (!Connected(error.text)) break;
       result.summary = {};
-      if (KeepInTransaction(beacons, result.summary, error)) {
+      Transaction transaction(*this);
+      if (Step(transaction.Begin(), error) && KeepInTransaction(beacons, result.summary, error) &&
+          Step(transaction.Commit(), error)) {
         for (auto& entry : pending_stations_) station_ids_.insert(entry);
         for (auto& entry : pending_sources_) source_ids_.insert(entry);
         result.ok = true;
         return result;
       }
-      Exec("ROLLBACK");
+      // When the reply to COMMIT is lost (the server or the connection gone at that moment), the
+      // transaction may or may not have committed; it is reported as failed. Keeping the same beacons
+      // again is safe either way: frames and receptions already kept add nothing, and are counted as
+      // known. The caller's beacons are never dropped on a failed keep.
       if (!error.retry) break;
     }
     result.summary = {};
@@ -369,29 +522,30 @@ class PostgresStore : public ArchiveStore {
     return result;
   }
 
+  std::unique_ptr<KeepTransaction> BeginKeep(std::string& error) override {
+    StepError failed;
+    if (!Connected(failed.text)) {
+      error = "cannot keep beacons in " + Quoted(shown_) + ": " + failed.text;
+      return nullptr;
+    }
+    auto keeping = std::make_unique<Keeping>(*this);
+    if (!Step(keeping->transaction.Begin(), failed)) {
+      error = "cannot keep beacons in " + Quoted(shown_) + ": " + failed.text;
+      return nullptr;
+    }
+    return keeping;
+  }
+
   StoreStatus ForEachBeaconTime(const TimeRange& range,
                                 const std::function<bool(std::span<const int64_t>)>& block) override {
     if (range.to <= range.from) return {};
-    ReadTransaction read(*this);
-    std::vector<int64_t> hours;
-    if (StoreStatus listed = Hours(range, hours); !listed.ok) return listed;
+    const Result rows = Exec("SELECT time FROM vorsta.beacon WHERE time >= $1 AND time < $2 ORDER BY time",
+                             Params().Int(range.from).Int(range.to));
+    if (!rows.Ok()) return Failed(rows);
     std::vector<int64_t> times;
-    std::vector<int64_t> selected;
-    for (size_t first = 0; first < hours.size(); first += kHoursPerChannelRead) {
-      const size_t last = std::min(hours.size(), first + kHoursPerChannelRead) - 1;
-      const Result rows =
-          Exec("SELECT time FROM vorsta.hour_beacons WHERE hour BETWEEN $1 AND $2 ORDER BY hour",
-               Params().Int(hours[first]).Int(hours[last]));
-      if (!rows.Ok()) return Failed(rows);
-      selected.clear();
-      for (int row = 0; row < rows.Rows(); ++row) {
-        if (!ReadArray(rows.Bytes(row, 0), times)) return Damaged(hours[first]);
-        for (const int64_t time : times) {
-          if (time >= range.from && time < range.to) selected.push_back(time);
-        }
-      }
-      if (!selected.empty() && !block(selected)) return {};
-    }
+    times.reserve(static_cast<size_t>(rows.Rows()));
+    for (int row = 0; row < rows.Rows(); ++row) times.push_back(rows.Int(row, 0));
+    if (!times.empty()) block(times);
     return {};
   }
 
@@ -420,16 +574,17 @@ class PostgresStore : public ArchiveStore {
                             const std::function<bool(const ArchivedBeacon&)>& callback) override {
     if (range.to <= range.from) return {};
     ReadTransaction read(*this);
-    std::vector<int64_t> hours;
-    if (StoreStatus listed = Hours(range, hours); !listed.ok) return listed;
-    std::map<int64_t, PeriodColumns> periods;
+    if (!read.Ok()) return Failed(read.Begun());
+    std::vector<PieceRow> pieces;
+    if (StoreStatus listed = PiecesIn(range, pieces); !listed.ok) return listed;
     ArchivedBeacon beacon;
-    for (size_t first = 0; first < hours.size(); first += kHoursPerRead) {
-      const size_t last = std::min(hours.size(), first + kHoursPerRead) - 1;
-      periods.clear();
-      const std::span<const int64_t> chunk(hours.data() + first, last - first + 1);
-      if (std::string error = LoadPeriods(chunk, periods); !error.empty()) return {false, error};
-      for (const auto& [hour, columns] : periods) {
+    std::vector<PeriodColumns> loaded;
+    for (size_t first = 0; first < pieces.size(); first += kPiecesPerRead) {
+      const size_t count = std::min(kPiecesPerRead, pieces.size() - first);
+      if (std::string error = LoadPieces(std::span(pieces).subspan(first, count), loaded, &range);
+          !error.empty())
+        return {false, Quoted(shown_) + ": " + error};
+      for (const PeriodColumns& columns : loaded) {
         if (!columns.ForEachBeacon(range, beacon, callback)) return {};
       }
     }
@@ -441,35 +596,39 @@ class PostgresStore : public ArchiveStore {
       const std::function<void(std::span<const int64_t>, std::span<const double>)>& block) override {
     if (!IsChannel(channel)) return {false, "no channel " + std::to_string(channel)};
     if (range.to <= range.from) return {};
-    ReadTransaction read(*this);
-    std::vector<int64_t> hours;
-    if (StoreStatus listed = Hours(range, hours); !listed.ok) return listed;
+    const Result rows = Exec(
+        "SELECT p.id, p.beacon_times, p.beacon_time_sources, v.value FROM vorsta.piece p "
+        "LEFT JOIN vorsta.piece_values v ON v.piece = p.id AND v.channel = $1 "
+        "WHERE p.period BETWEEN $2 AND $3 AND p.last_time >= $4 AND p.first_time < $5 ORDER BY p.period, "
+        "p.id",
+        Params()
+            .Int(channel)
+            .Int(PeriodOf(range.from))
+            .Int(PeriodOf(range.to - 1))
+            .Int(range.from)
+            .Int(range.to));
+    if (!rows.Ok()) return Failed(rows);
     std::vector<int64_t> times;
+    std::vector<int16_t> sources;
     std::vector<double> values;
     std::vector<int64_t> selected_times;
     std::vector<double> selected_values;
-    for (size_t first = 0; first < hours.size(); first += kHoursPerChannelRead) {
-      const size_t last = std::min(hours.size(), first + kHoursPerChannelRead) - 1;
-      const Result rows = Exec(
-          "SELECT b.hour, b.time, v.value FROM vorsta.hour_beacons b LEFT JOIN vorsta.hour_values v "
-          "ON v.channel = $1 AND v.hour = b.hour WHERE b.hour BETWEEN $2 AND $3 ORDER BY b.hour",
-          Params().Int(channel).Int(hours[first]).Int(hours[last]));
-      if (!rows.Ok()) return Failed(rows);
-      selected_times.clear();
-      selected_values.clear();
-      for (int row = 0; row < rows.Rows(); ++row) {
-        if (rows.IsNull(row, 2) || !ReadArray(rows.Bytes(row, 1), times) ||
-            !ReadArray(rows.Bytes(row, 2), values) || values.size() != times.size()) {
-          return Damaged(rows.Int(row, 0));
-        }
-        for (size_t i = 0; i < times.size(); ++i) {
-          if (times[i] < range.from || times[i] >= range.to) continue;
-          selected_times.push_back(times[i]);
-          selected_values.push_back(values[i]);
-        }
+    for (int row = 0; row < rows.Rows(); ++row) {
+      if (rows.IsNull(row, 3) || !ReadArray(rows.Bytes(row, 1), times) ||
+          !ReadArray(rows.Bytes(row, 2), sources) || !ReadArray(rows.Bytes(row, 3), values) ||
+          values.size() != times.size() || sources.size() != times.size()) {
+        return Damaged(rows.Int(row, 0));
       }
-      if (!selected_times.empty()) block(selected_times, selected_values);
+      for (size_t i = 0; i < times.size(); ++i) {
+        // A beacon without time belongs to no trend.
+        if (times[i] < range.from || times[i] >= range.to ||
+            sources[i] == static_cast<int16_t>(TimeSource::kNone))
+          continue;
+        selected_times.push_back(times[i]);
+        selected_values.push_back(values[i]);
+      }
     }
+    if (!selected_times.empty()) block(selected_times, selected_values);
     return {};
   }
 
@@ -503,23 +662,127 @@ class PostgresStore : public ArchiveStore {
     return {};
   }
 
+  StoreStatus BeaconsWithoutTime(int64_t& count) override {
+    // They lie at 1970-01-01 00:00:00: the time index finds them.
+    const Result row = Exec("SELECT count(*) FROM vorsta.beacon WHERE time = 0 AND time_source = 2");
+    if (!row.Ok() || row.Rows() != 1) return Failed(row);
+    count = row.Int(0, 0);
+    return {};
+  }
+
+  StoreStatus Passes(const TimeRange& range, std::vector<Pass>& passes) override {
+    if (std::string error = ReadPasses(*this, range, passes); !error.empty())
+      return {false, Quoted(shown_) + ": " + error};
+    return {};
+  }
+
+  ForgetResult Forget(const ForgetWhat& what, bool dry_run) override {
+    ForgetResult result;
+    StepError error;
+    if (Connected(error.text)) {
+      Transaction transaction(*this);
+      // A dry run's transaction rolls back: it changed nothing anyway.
+      if (Step(transaction.Begin(), error) && ForgetInTransaction(what, dry_run, result, error) &&
+          (dry_run || Step(transaction.Commit(), error))) {
+        result.ok = true;
+        return result;
+      }
+    }
+    result = {};
+    result.error = "cannot forget in " + Quoted(shown_) + ": " + error.text;
+    return result;
+  }
+
   CheckReport Check() override;
 
  private:
-  // The reads of one call see one state of the archive while stations go on writing.
-  class ReadTransaction {
+  // A write transaction that rolls back unless it is committed, however its scope ends.
+  class Transaction {
    public:
-    explicit ReadTransaction(PostgresStore& store) : store_(store) {
-      if (store_.reading_++ == 0) store_.Exec("BEGIN ISOLATION LEVEL REPEATABLE READ READ ONLY");
+    explicit Transaction(PostgresStore& store) : store_(store) {}
+    ~Transaction() {
+      if (begun_ && !committed_) store_.Exec("ROLLBACK");
+      if (begun_) --store_.writing_;
     }
-    ~ReadTransaction() {
-      if (--store_.reading_ == 0) store_.Exec("COMMIT");
+    Transaction(const Transaction&) = delete;
+    Transaction& operator=(const Transaction&) = delete;
+    Result Begin() {
+      Result begun = store_.Exec("BEGIN");
+      begun_ = begun.Ok();
+      if (begun_) ++store_.writing_;
+      return begun;
     }
-    ReadTransaction(const ReadTransaction&) = delete;
-    ReadTransaction& operator=(const ReadTransaction&) = delete;
+    Result Commit() {
+      Result committed = store_.Exec("COMMIT");
+      committed_ = committed.Ok();
+      return committed;
+    }
 
    private:
     PostgresStore& store_;
+    bool begun_ = false;
+    bool committed_ = false;
+  };
+
+  // A write transaction kept open over the batches of a file. A batch that fails (another station's
+  // transaction won a deadlock, the server went away) fails the whole file: it is kept again later.
+  struct Keeping final : KeepTransaction {
+    explicit Keeping(PostgresStore& s) : store(s), transaction(s) {}
+    KeepResult Add(std::span<const BeaconToKeep> beacons) override {
+      KeepResult result;
+      StepError error;
+      if (failed) {
+        error.text = "an earlier batch failed";
+      } else if (!beacons.empty() && (!store.Step(store.Exec("TRUNCATE keep_batch, keep_place"), error) ||
+                                      !store.KeepInTransaction(beacons, result.summary, error))) {
+        failed = true;
+      }
+      if (failed || !error.text.empty()) {
+        failed = true;
+        result.summary = {};
+        result.error = "cannot keep beacons in " + Quoted(store.shown_) + ": " + error.text;
+        return result;
+      }
+      result.ok = true;
+      return result;
+    }
+    StoreStatus Commit() override {
+      StepError error;
+      if (failed) return {false, "cannot keep beacons in " + Quoted(store.shown_) + ": a batch failed"};
+      if (!store.Step(transaction.Commit(), error)) {
+        return {false, "cannot keep beacons in " + Quoted(store.shown_) + ": " + error.text};
+      }
+      for (auto& entry : store.pending_stations_) store.station_ids_.insert(entry);
+      for (auto& entry : store.pending_sources_) store.source_ids_.insert(entry);
+      return {};
+    }
+    PostgresStore& store;
+    Transaction transaction;
+    bool failed = false;
+  };
+
+  // The reads of one call see one state of the archive while stations go on writing.
+  class ReadTransaction {
+   public:
+    // Inside a write transaction of the connection (a log being kept), a read reads within it.
+    explicit ReadTransaction(PostgresStore& store) : store_(store) {
+      if (store_.writing_ == 0 && store_.reading_++ == 0) {
+        begun_ = store_.Exec("BEGIN ISOLATION LEVEL REPEATABLE READ READ ONLY");
+        ok_ = begun_.Ok();
+      }
+    }
+    ~ReadTransaction() {
+      if (store_.writing_ == 0 && --store_.reading_ == 0 && ok_) store_.Exec("COMMIT");
+    }
+    ReadTransaction(const ReadTransaction&) = delete;
+    ReadTransaction& operator=(const ReadTransaction&) = delete;
+    bool Ok() const { return ok_; }
+    const Result& Begun() const { return begun_; }
+
+   private:
+    PostgresStore& store_;
+    Result begun_;
+    bool ok_ = true;
   };
 
   Result Exec(const char* sql) {
@@ -536,16 +799,18 @@ class PostgresStore : public ArchiveStore {
   StoreStatus Failed(const Result& result) const {
     return {false, Quoted(shown_) + ": " + result.Error(conn_.get())};
   }
-  StoreStatus Damaged(int64_t hour) const {
-    return {false, Quoted(shown_) + ": the channels of the hour " + std::to_string(hour) + " are damaged"};
+  StoreStatus Damaged(int64_t piece) const {
+    return {false,
+            Quoted(shown_) + ": the channels of the beacon piece " + std::to_string(piece) + " are damaged"};
   }
+  std::string DamagedText(int64_t piece) const { return Damaged(piece).error; }
 
   // A lost connection is tried once more before a keep: a restarted server serves again.
   bool Connected(std::string& error) {
     if (PQstatus(conn_.get()) == CONNECTION_OK) return true;
     PQreset(conn_.get());
     if (PQstatus(conn_.get()) != CONNECTION_OK) {
-      error = Trimmed(PQerrorMessage(conn_.get()));
+      error = LibpqMessage(PQerrorMessage(conn_.get()), conn_.get());
       return false;
     }
     reading_ = 0;
@@ -559,67 +824,6 @@ class PostgresStore : public ArchiveStore {
     return row.Int(0, 0);
   }
 
-  StoreStatus Hours(const TimeRange& range, std::vector<int64_t>& hours) {
-    hours.clear();
-    const Result rows =
-        Exec("SELECT hour FROM vorsta.hour_beacons WHERE hour BETWEEN $1 AND $2 ORDER BY hour",
-             Params().Int(PeriodOf(range.from)).Int(PeriodOf(range.to - 1)));
-    if (!rows.Ok()) return Failed(rows);
-    for (int row = 0; row < rows.Rows(); ++row) hours.push_back(rows.Int(row, 0));
-    return {};
-  }
-
-  // The hour blocks of the listed hours that have any; a probe of the primary key per hour and per
-  // channel, whatever the planner knows of the tables' sizes.
-  std::string LoadPeriods(std::span<const int64_t> listed, std::map<int64_t, PeriodColumns>& periods) {
-    Params params;
-    params.Ints(listed);
-    const Result beacons = Exec(
-        "SELECT hour, id, time, time_source FROM vorsta.hour_beacons WHERE hour = ANY($1::bigint[])", params);
-    if (!beacons.Ok()) return Quoted(shown_) + ": " + beacons.Error(conn_.get());
-    std::vector<int64_t> ids;
-    std::vector<int64_t> times;
-    std::vector<int16_t> sources;
-    for (int row = 0; row < beacons.Rows(); ++row) {
-      const int64_t hour = beacons.Int(row, 0);
-      if (!ReadArray(beacons.Bytes(row, 1), ids) || !ReadArray(beacons.Bytes(row, 2), times) ||
-          !ReadArray(beacons.Bytes(row, 3), sources) || times.size() != ids.size() ||
-          sources.size() != ids.size()) {
-        return Damaged(hour).error;
-      }
-      PeriodColumns& columns = periods[hour];
-      columns.beacons.resize(ids.size());
-      for (size_t i = 0; i < ids.size(); ++i) {
-        if (sources[i] < 0 || sources[i] > static_cast<int16_t>(TimeSource::kNone))
-          return Damaged(hour).error;
-        columns.beacons[i] = {ids[i], times[i], static_cast<TimeSource>(sources[i])};
-      }
-    }
-    const Result values = Exec(
-        "SELECT h, c, (SELECT v.value FROM vorsta.hour_values v WHERE v.channel = c AND v.hour = h) "
-        "FROM (SELECT DISTINCT h FROM unnest($1::bigint[]) AS h "
-        "WHERE EXISTS (SELECT 1 FROM vorsta.hour_beacons b WHERE b.hour = h)) hours, "
-        "generate_series(0, 124) AS c",
-        params);
-    if (!values.Ok()) return Quoted(shown_) + ": " + values.Error(conn_.get());
-    std::map<int64_t, int> channels_read;
-    for (int row = 0; row < values.Rows(); ++row) {
-      const int64_t hour = values.Int(row, 0);
-      const int64_t channel = values.Int(row, 1);
-      if (values.IsNull(row, 2)) continue;
-      const auto it = periods.find(hour);
-      if (it == periods.end() || !IsChannel(static_cast<int>(channel))) return Damaged(hour).error;
-      std::vector<double>& column = it->second.values[static_cast<size_t>(channel)];
-      if (!ReadArray(values.Bytes(row, 2), column) || column.size() != it->second.beacons.size())
-        return Damaged(hour).error;
-      ++channels_read[hour];
-    }
-    for (const auto& [hour, columns] : periods) {
-      if (channels_read[hour] != kChannelCount) return Damaged(hour).error;
-    }
-    return {};
-  }
-
   bool Step(const Result& result, StepError& error) {
     if (result.Ok()) return true;
     error.text = result.Error(conn_.get());
@@ -628,51 +832,217 @@ class PostgresStore : public ArchiveStore {
     error.retry = state == "40P01" || state == "40001";
     return false;
   }
-
-  // Station and source ids, added when missing: the server resolves two stations adding one at once.
-  bool NameId(bool station, const std::string& name, int64_t kind, int64_t& id, StepError& error) {
-    NameIds& known = station ? station_ids_ : source_ids_;
-    NameIds& pending = station ? pending_stations_ : pending_sources_;
-    const auto key = std::make_pair(name, kind);
-    if (const auto it = known.find(key); it != known.end()) {
-      id = it->second;
-      return true;
-    }
-    if (const auto it = pending.find(key); it != pending.end()) {
-      id = it->second;
-      return true;
-    }
-    Params params;
-    params.Text(name);
-    if (!station) params.Int(kind);
-    const Result added =
-        Exec(station ? "INSERT INTO vorsta.station(name) VALUES ($1) ON CONFLICT DO NOTHING"
-                     : "INSERT INTO vorsta.source(name, kind) VALUES ($1, $2) ON CONFLICT DO NOTHING",
-             params);
-    if (!Step(added, error)) return false;
-    const Result found = Exec(station ? "SELECT id::bigint FROM vorsta.station WHERE name = $1"
-                                      : "SELECT id::bigint FROM vorsta.source WHERE name = $1 AND kind = $2",
-                              params);
-    if (!Step(found, error)) return false;
-    if (found.Rows() != 1) {
-      error.text = "the " + std::string(station ? "station" : "source") + " '" + name + "' was not found";
-      return false;
-    }
-    id = found.Int(0, 0);
-    pending.emplace(key, id);
-    return true;
+  bool Step(const std::string& failed, StepError& error) {
+    if (failed.empty()) return true;
+    error.text = failed;
+    return false;
   }
 
+  StoreStatus PiecesIn(const TimeRange& range, std::vector<PieceRow>& pieces) {
+    const Result rows = Exec(
+        "SELECT id, first_time, last_time FROM vorsta.piece WHERE period BETWEEN $1 AND $2 "
+        "AND last_time >= $3 AND first_time < $4 ORDER BY period, id",
+        Params().Int(PeriodOf(range.from)).Int(PeriodOf(range.to - 1)).Int(range.from).Int(range.to));
+    if (!rows.Ok()) return Failed(rows);
+    for (int row = 0; row < rows.Rows(); ++row)
+      pieces.push_back({rows.Int(row, 0), rows.Int(row, 1), rows.Int(row, 2), 0});
+    return {};
+  }
+
+  // The beacons and channels of the listed pieces, one columns a piece in their order, in two queries;
+  // with a range, only the beacons of each piece in it, their values cut out by the server.
+  std::string LoadPieces(std::span<const PieceRow> pieces, std::vector<PeriodColumns>& loaded,
+                         const TimeRange* range = nullptr) {
+    loaded.clear();
+    loaded.resize(pieces.size());
+    std::vector<int64_t> ids;
+    for (const PieceRow& piece : pieces) ids.push_back(piece.id);
+    std::unordered_map<int64_t, size_t> index;
+    for (size_t i = 0; i < ids.size(); ++i) index[ids[i]] = i;
+    const Result lists = Exec(
+        "SELECT id, beacon_ids, beacon_times, beacon_time_sources FROM vorsta.piece WHERE id = "
+        "ANY($1::bigint[])",
+        Params().Ints(ids));
+    if (!lists.Ok()) return lists.Error(conn_.get());
+    if (lists.Rows() != static_cast<int>(pieces.size())) return "a beacon piece vanished while it was read";
+    for (int row = 0; row < lists.Rows(); ++row) {
+      const auto it = index.find(lists.Int(row, 0));
+      if (it == index.end() || !ReadPieceList(lists, row, 1, loaded[it->second]))
+        return DamagedText(lists.Int(row, 0));
+    }
+    // The places (1-based, inclusive) of the beacons wanted from each piece.
+    std::vector<int64_t> wanted;
+    std::vector<int64_t> lows;
+    std::vector<int64_t> highs;
+    std::vector<size_t> counts(pieces.size(), 0);
+    for (size_t i = 0; i < pieces.size(); ++i) {
+      std::vector<PeriodBeacon>& beacons = loaded[i].beacons;
+      size_t low = 0;
+      size_t high = beacons.size();
+      if (range != nullptr) {
+        const auto before = [](const PeriodBeacon& beacon, int64_t t) { return beacon.time < t; };
+        low = static_cast<size_t>(std::lower_bound(beacons.begin(), beacons.end(), range->from, before) -
+                                  beacons.begin());
+        high = static_cast<size_t>(std::lower_bound(beacons.begin(), beacons.end(), range->to, before) -
+                                   beacons.begin());
+        beacons = std::vector<PeriodBeacon>(beacons.begin() + static_cast<std::ptrdiff_t>(low),
+                                            beacons.begin() + static_cast<std::ptrdiff_t>(high));
+      }
+      counts[i] = high - low;
+      if (high == low) continue;
+      wanted.push_back(ids[i]);
+      lows.push_back(static_cast<int64_t>(low) + 1);
+      highs.push_back(static_cast<int64_t>(high));
+    }
+    if (wanted.empty()) return {};
+    const Result values = Exec(
+        "SELECT v.piece, v.channel, v.value[w.low:w.high] FROM unnest($1::bigint[], $2::int[], $3::int[]) "
+        "AS w(piece, low, high) CROSS JOIN generate_series(0, 124) AS c(channel) "
+        "JOIN vorsta.piece_values v ON v.channel = c.channel AND v.piece = w.piece ORDER BY v.piece, "
+        "v.channel",
+        Params().Ints(wanted).Ints(lows).Ints(highs));
+    if (!values.Ok()) return values.Error(conn_.get());
+    std::vector<int> channels(pieces.size(), 0);
+    for (int row = 0; row < values.Rows(); ++row) {
+      const int64_t piece = values.Int(row, 0);
+      const auto it = index.find(piece);
+      if (it == index.end()) return DamagedText(piece);
+      PeriodColumns& columns = loaded[it->second];
+      const int64_t channel = values.Int(row, 1);
+      if (channel != channels[it->second] || !IsChannel(static_cast<int>(channel))) return DamagedText(piece);
+      std::vector<double>& column = columns.values[static_cast<size_t>(channel)];
+      if (!ReadArray(values.Bytes(row, 2), column) || column.size() != counts[it->second])
+        return DamagedText(piece);
+      ++channels[it->second];
+    }
+    for (size_t i = 0; i < pieces.size(); ++i) {
+      if (counts[i] > 0 && channels[i] != kChannelCount) return DamagedText(pieces[i].id);
+    }
+    return {};
+  }
+
+  // ---- Keeping, step by step ----
+
   bool KeepInTransaction(std::span<const BeaconToKeep> beacons, KeepSummary& summary, StepError& error);
+  bool LookUpNames(std::span<const BeaconToKeep> beacons, std::vector<int64_t>& station,
+                   std::vector<int64_t>& source, StepError& error);
+  bool NameId(bool station, const std::string& name, int64_t kind, int64_t& id, StepError& error);
   bool PutCopy(const char* sql, const std::string& rows, StepError& error);
-  bool WritePeriods(std::map<int64_t, PeriodColumns>& periods, const std::set<int64_t>& stored,
-                    StepError& error);
+  bool LockPeriods(std::vector<int64_t> periods, StepError& error);
+  bool MoveBeacons(const std::vector<int64_t>& ids, const std::vector<int64_t>& times,
+                   const std::vector<int64_t>& sources, StepError& error);
+  bool WritePasses(PassChanges& passes, StepError& error);
+  bool ForgetInTransaction(const ForgetWhat& what, bool dry_run, ForgetResult& result, StepError& error);
+  bool WritePieces(StepError& error);
+
+  // ---- Pieces ----
+
+  std::string ListPieces(int64_t period, std::vector<PieceRow>& pieces) override {
+    const Result rows = Exec(
+        "SELECT id, first_time, last_time, cardinality(beacon_ids) FROM vorsta.piece WHERE period = $1 ORDER "
+        "BY id",
+        Params().Int(period));
+    if (!rows.Ok()) return rows.Error(conn_.get());
+    for (int row = 0; row < rows.Rows(); ++row)
+      pieces.push_back({rows.Int(row, 0), rows.Int(row, 1), rows.Int(row, 2), rows.Int(row, 3)});
+    return {};
+  }
+
+  std::string LoadPiece(const PieceRow& piece, PeriodColumns& columns) override {
+    std::vector<PeriodColumns> loaded;
+    if (std::string error = LoadPieces(std::span(&piece, 1), loaded); !error.empty()) return error;
+    columns.Append(loaded.front());
+    return {};
+  }
+
+  std::string DeletePiece(const PieceRow& piece) override {
+    deleted_pieces_.push_back(piece.id);
+    return {};
+  }
+
+  // Pieces are written together when the plan is done (WritePieces): one COPY for all.
+  std::string WritePiece(int64_t period, const PeriodColumns& columns) override {
+    written_.push_back({period, columns});
+    return {};
+  }
+
+  // ---- Passes ----
+
+  std::string PassesNear(int64_t from, int64_t to, std::vector<PassRow>& passes) override {
+    const Result rows = Exec(
+        "SELECT start, \"end\", beacons, stations, sources FROM vorsta.pass WHERE start >= "
+        "coalesce((SELECT max(start) FROM vorsta.pass WHERE start <= $1), $1) AND start <= $2 AND \"end\" >= "
+        "$1 "
+        "ORDER BY start",
+        Params().Int(from).Int(to));
+    if (!rows.Ok()) return rows.Error(conn_.get());
+    for (int row = 0; row < rows.Rows(); ++row) {
+      passes.push_back(
+          {rows.Int(row, 0), rows.Int(row, 1), rows.Int(row, 2), rows.Text(row, 3), rows.Int(row, 4)});
+    }
+    return {};
+  }
+
+  std::string TimedReceptions(int64_t from, int64_t to,
+                              const std::function<void(const TimedReception&)>& reception) override {
+    const Result rows = Exec(
+        "SELECT b.time, b.id, s.name, r.source::bigint FROM vorsta.beacon b JOIN vorsta.reception r ON "
+        "r.beacon = b.id "
+        "JOIN vorsta.station s ON s.id = r.station WHERE b.time BETWEEN $1 AND $2 AND b.time_source <> 2 "
+        "ORDER BY b.time, b.id",
+        Params().Int(from).Int(to));
+    if (!rows.Ok()) return rows.Error(conn_.get());
+    for (int row = 0; row < rows.Rows(); ++row) {
+      const auto name = rows.Bytes(row, 2);
+      reception(
+          {rows.Int(row, 0), rows.Int(row, 1), std::string_view(name.data(), name.size()), rows.Int(row, 3)});
+    }
+    return {};
+  }
+
+  std::string ReplacePasses(std::span<const PassRow> old_passes,
+                            std::span<const PassRow> new_passes) override {
+    std::vector<int64_t> starts;
+    for (const PassRow& pass : old_passes) starts.push_back(pass.start);
+    if (!starts.empty()) {
+      const Result removed =
+          Exec("DELETE FROM vorsta.pass WHERE start = ANY($1::bigint[])", Params().Ints(starts));
+      if (!removed.Ok()) return removed.Error(conn_.get());
+    }
+    for (const PassRow& pass : new_passes) {
+      const Result added = Exec(
+          "INSERT INTO vorsta.pass(start, \"end\", beacons, stations, sources) VALUES ($1, $2, $3, $4, $5)",
+          Params().Int(pass.start).Int(pass.end).Int(pass.beacons).Text(pass.stations).Int(pass.sources));
+      if (!added.Ok()) return added.Error(conn_.get());
+    }
+    return {};
+  }
+
+  std::string RebuildPasses() {
+    const Result cleared = Exec("DELETE FROM vorsta.pass");
+    if (!cleared.Ok()) return cleared.Error(conn_.get());
+    PassBuilder builder;
+    if (std::string error =
+            TimedReceptions(INT64_MIN, INT64_MAX, [&](const TimedReception& r) { builder.Add(r); });
+        !error.empty()) {
+      return error;
+    }
+    return ReplacePasses({}, builder.Finish());
+  }
+
+  struct WrittenPiece {
+    int64_t period = 0;
+    PeriodColumns columns;
+  };
 
   std::string shown_;
   Conn conn_;
   int reading_ = 0;
+  int writing_ = 0;
   NameIds station_ids_, source_ids_;
   NameIds pending_stations_, pending_sources_;
+  std::vector<int64_t> deleted_pieces_;
+  std::vector<WrittenPiece> written_;
 };
 
 bool PostgresStore::PutCopy(const char* sql, const std::string& rows, StepError& error) {
@@ -691,29 +1061,148 @@ bool PostgresStore::PutCopy(const char* sql, const std::string& rows, StepError&
   const Result finished(PQgetResult(conn_.get()));
   while (PGresult* more = PQgetResult(conn_.get())) PQclear(more);
   if (!Step(finished, error)) return false;
-  if (!sent) error.text = Trimmed(PQerrorMessage(conn_.get()));
+  if (!sent) error.text = LibpqMessage(PQerrorMessage(conn_.get()), conn_.get());
   return sent;
 }
 
-bool PostgresStore::KeepInTransaction(std::span<const BeaconToKeep> beacons, KeepSummary& summary,
-                                      StepError& error) {
+bool PostgresStore::NameId(bool station, const std::string& name, int64_t kind, int64_t& id,
+                           StepError& error) {
+  NameIds& known = station ? station_ids_ : source_ids_;
+  NameIds& pending = station ? pending_stations_ : pending_sources_;
+  const auto key = std::make_pair(name, kind);
+  if (const auto it = known.find(key); it != known.end()) {
+    id = it->second;
+    return true;
+  }
+  if (const auto it = pending.find(key); it != pending.end()) {
+    id = it->second;
+    return true;
+  }
+  if (station && !IsStationName(name)) {
+    error.text = "the station name '" + KeptName(name) + "' holds a control character";
+    return false;
+  }
+  Params params;
+  params.Text(KeptName(name));
+  if (!station) params.Int(kind);
+  // The server resolves two stations adding the same name at once.
+  const Result added =
+      Exec(station ? "INSERT INTO vorsta.station(name) VALUES ($1) ON CONFLICT DO NOTHING"
+                   : "INSERT INTO vorsta.source(name, kind) VALUES ($1, $2) ON CONFLICT DO NOTHING",
+           params);
+  if (!Step(added, error)) return false;
+  const Result found = Exec(station ? "SELECT id::bigint FROM vorsta.station WHERE name = $1"
+                                    : "SELECT id::bigint FROM vorsta.source WHERE name = $1 AND kind = $2",
+                            params);
+  if (!Step(found, error)) return false;
+  if (found.Rows() != 1) {
+    error.text =
+        "the " + std::string(station ? "station" : "source") + " '" + KeptName(name) + "' was not found";
+    return false;
+  }
+  id = found.Int(0, 0);
+  pending.emplace(key, id);
+  return true;
+}
+
+bool PostgresStore::LookUpNames(std::span<const BeaconToKeep> beacons, std::vector<int64_t>& station,
+                                std::vector<int64_t>& source, StepError& error) {
   pending_stations_.clear();
   pending_sources_.clear();
-  if (!Step(Exec("BEGIN"), error)) return false;
-  const size_t n = beacons.size();
-  std::vector<int64_t> station(n);
-  std::vector<int64_t> source(n);
-  for (size_t i = 0; i < n; ++i) {
+  station.resize(beacons.size());
+  source.resize(beacons.size());
+  for (size_t i = 0; i < beacons.size(); ++i) {
     const Reception& reception = beacons[i].reception;
     if (!NameId(true, reception.station, -1, station[i], error) ||
         !NameId(false, reception.source, static_cast<int64_t>(reception.kind), source[i], error)) {
       return false;
     }
   }
+  return true;
+}
 
-  // Ids are drawn in the batch's order, so that beacons of one time keep the order they were first
-  // kept in; the beacons are inserted in the order of their bytes, the same for every station, so
-  // that two stations keeping the same frames wait for each other instead of deadlocking.
+// The periods are locked in ascending order, the same for every station; a station that keeps the
+// same day waits, then reads the day as the other left it.
+bool PostgresStore::LockPeriods(std::vector<int64_t> periods, StepError& error) {
+  std::sort(periods.begin(), periods.end());
+  periods.erase(std::unique(periods.begin(), periods.end()), periods.end());
+  return Step(Exec("SELECT pg_advisory_xact_lock($1::integer, (h % 2147483647)::integer) "
+                   "FROM (SELECT h FROM unnest($2::bigint[]) AS h ORDER BY h) s",
+                   Params().Int(kApplicationId).Ints(periods)),
+              error);
+}
+
+// The pieces the plan wrote and deleted, and where each beacon of a written piece now lies.
+bool PostgresStore::WritePieces(StepError& error) {
+  if (!deleted_pieces_.empty()) {
+    const Params deleted = Params().Ints(deleted_pieces_);
+    if (!Step(
+            Exec("DELETE FROM vorsta.piece_values WHERE channel = ANY(ARRAY(SELECT generate_series(0, 124))) "
+                 "AND piece = ANY($1::bigint[])",
+                 deleted),
+            error) ||
+        !Step(Exec("DELETE FROM vorsta.piece WHERE id = ANY($1::bigint[])", deleted), error)) {
+      return false;
+    }
+  }
+  if (written_.empty()) return true;
+  const Result ids = Exec("SELECT nextval('vorsta.piece_id') FROM generate_series(1, $1)",
+                          Params().Int(static_cast<int64_t>(written_.size())));
+  if (!Step(ids, error)) return false;
+  if (ids.Rows() != static_cast<int>(written_.size())) {
+    error.text = "the server gave too few piece ids";
+    return false;
+  }
+  CopyRows pieces;
+  CopyRows values;
+  CopyRows places;
+  for (size_t k = 0; k < written_.size(); ++k) {
+    const int64_t id = ids.Int(static_cast<int>(k), 0);
+    const PeriodColumns& columns = written_[k].columns;
+    const auto& kept = columns.beacons;
+    pieces.Row(7);
+    pieces.Int8(id);
+    pieces.Int8(written_[k].period);
+    pieces.Int8(kept.front().time);
+    pieces.Int8(kept.back().time);
+    pieces.Array<int64_t>(kept.size(), kInt8Oid, [&](size_t i) { return kept[i].id; });
+    pieces.Array<int64_t>(kept.size(), kInt8Oid, [&](size_t i) { return kept[i].time; });
+    pieces.Array<int16_t>(kept.size(), kInt2Oid,
+                          [&](size_t i) { return static_cast<int16_t>(kept[i].time_source); });
+    for (int c = 0; c < kChannelCount; ++c) {
+      const std::vector<double>& column = columns.values[static_cast<size_t>(c)];
+      values.Row(3);
+      values.Int8(id);
+      values.Int2(static_cast<int16_t>(c));
+      values.Array<double>(column.size(), kFloat8Oid, [&](size_t i) { return column[i]; });
+    }
+    for (size_t i = 0; i < kept.size(); ++i) {
+      places.Row(3);
+      places.Int8(kept[i].id);
+      places.Int8(id);
+      places.Int4(static_cast<int32_t>(i + 1));
+    }
+  }
+  return PutCopy("COPY vorsta.piece FROM STDIN (FORMAT binary)", pieces.Finish(), error) &&
+         PutCopy("COPY vorsta.piece_values FROM STDIN (FORMAT binary)", values.Finish(), error) &&
+         PutCopy("COPY keep_place FROM STDIN (FORMAT binary)", places.Finish(), error) &&
+         Step(Exec("INSERT INTO vorsta.beacon_place SELECT * FROM keep_place ORDER BY beacon "
+                   "ON CONFLICT (beacon) DO UPDATE SET piece = excluded.piece, slot = excluded.slot"),
+              error);
+}
+
+bool PostgresStore::KeepInTransaction(std::span<const BeaconToKeep> beacons, KeepSummary& summary,
+                                      StepError& error) {
+  deleted_pieces_.clear();
+  written_.clear();
+  const size_t n = beacons.size();
+  std::vector<int64_t> station;
+  std::vector<int64_t> source;
+  if (!LookUpNames(beacons, station, source, error)) return false;
+
+  // Step: new frames. Ids are drawn in the batch's order, so that beacons of one time keep the order
+  // they were first kept in; the beacons are inserted in the order of their bytes, the same for every
+  // station, so that two stations keeping the same frames wait for each other instead of deadlocking.
   std::unordered_map<std::string_view, size_t> first_of;
   std::vector<size_t> first(n);
   for (size_t i = 0; i < n; ++i) {
@@ -732,13 +1221,12 @@ bool PostgresStore::KeepInTransaction(std::span<const BeaconToKeep> beacons, Kee
         error.text = "the server gave too few beacon ids";
         return false;
       }
-      placed[i] = PlaceBeacon(beacons[i].reception, beacons[i].value);
+      placed[i] = PlaceBeacon(beacons[i].reception, beacons[i].value, beacons[i].clock_trusted);
       placed[i].id = proposed[i] = drawn.Int(static_cast<int>(next++), 0);
     } else {
       proposed[i] = proposed[first[i]];
     }
   }
-
   CopyRows rows;
   for (size_t i = 0; i < n; ++i) {
     const BeaconToKeep& beacon = beacons[i];
@@ -761,7 +1249,6 @@ bool PostgresStore::KeepInTransaction(std::span<const BeaconToKeep> beacons, Kee
     rows.Float8(beacon.reception.position.illum);
   }
   if (!PutCopy("COPY keep_batch FROM STDIN (FORMAT binary)", rows.Finish(), error)) return false;
-
   const Result inserted = Exec(
       "INSERT INTO vorsta.beacon(id, time, time_source, frame) "
       "SELECT id, placed_time, placed_source, frame FROM "
@@ -771,11 +1258,15 @@ bool PostgresStore::KeepInTransaction(std::span<const BeaconToKeep> beacons, Kee
   std::set<int64_t> created;
   for (int row = 0; row < inserted.Rows(); ++row) created.insert(inserted.Int(row, 0));
   summary.beacons_new = inserted.Rows();
+  for (size_t i = 0; i < n; ++i) {
+    if (first[i] == i && created.count(proposed[i]) != 0 && placed[i].time_source == TimeSource::kNone)
+      ++summary.beacons_without_time;
+  }
   summary.beacons_known = static_cast<int>(n) - summary.beacons_new;
 
-  // Frames another station (or an earlier keep) holds already: the reception joins that beacon.
-  // A probe of the frame index a frame, whatever the planner knows of the tables' sizes.
-  // When every frame of the batch was new, none is held elsewhere.
+  // Step: frames another station (or an earlier keep) holds already; the reception joins that beacon.
+  // A probe of the frame index a frame, whatever the planner knows of the tables' sizes. When every
+  // frame of the batch was new, none is held elsewhere.
   Result held;
   if (created.size() != first_of.size()) {
     held = Exec(
@@ -805,6 +1296,7 @@ bool PostgresStore::KeepInTransaction(std::span<const BeaconToKeep> beacons, Kee
     }
   }
 
+  // Step: receptions; the new ones that concern a beacon kept before (or earlier in this batch).
   const Result added = Exec(
       "INSERT INTO vorsta.reception(beacon, time, station, source, az, el, illum) "
       "SELECT coalesce(m.actual, k.id), k.time, k.station, k.source, k.az, k.el, k.illum FROM keep_batch k "
@@ -820,27 +1312,27 @@ bool PostgresStore::KeepInTransaction(std::span<const BeaconToKeep> beacons, Kee
                            added.IsNull(row, 1) ? std::nullopt : std::optional<int64_t>(added.Int(row, 1)),
                            added.Int(row, 2), added.Int(row, 3));
   }
-  // The receptions that change a beacon kept before (or earlier in this batch), in the batch's order.
   std::vector<size_t> updates;
   std::vector<int64_t> to_lock;
   for (size_t i = 0; i < n; ++i) {
     const ReceptionKey key{actual[i], beacons[i].reception.unix_time, station[i], source[i]};
     if (new_receptions.erase(key) == 0) continue;
-    const bool creating = first[i] == i && created.count(actual[i]) != 0;
-    if (creating) continue;
+    if (first[i] == i && created.count(actual[i]) != 0) continue;
     updates.push_back(i);
     if (created.count(actual[i]) == 0) to_lock.push_back(actual[i]);
   }
   std::sort(to_lock.begin(), to_lock.end());
   to_lock.erase(std::unique(to_lock.begin(), to_lock.end()), to_lock.end());
 
+  // Step: lock what changes. The kept beacons that gain a reception, then the days they and the new
+  // beacons lie in (and may move to).
   std::unordered_map<int64_t, PeriodBeacon> now;     // each touched beacon as it is
   std::unordered_map<int64_t, PeriodBeacon> stored;  // as its beacon row has it
-  std::vector<int64_t> hours;
+  std::vector<int64_t> periods;
   for (size_t i = 0; i < n; ++i) {
     if (first[i] == i && created.count(actual[i]) != 0) {
       now[actual[i]] = stored[actual[i]] = placed[i];
-      hours.push_back(PeriodOf(placed[i].time));
+      periods.push_back(PeriodOf(placed[i].time));
     }
   }
   if (!to_lock.empty()) {
@@ -852,48 +1344,40 @@ bool PostgresStore::KeepInTransaction(std::span<const BeaconToKeep> beacons, Kee
       const PeriodBeacon beacon{locked.Int(row, 0), locked.Int(row, 1),
                                 static_cast<TimeSource>(locked.Int(row, 2))};
       now[beacon.id] = stored[beacon.id] = beacon;
-      hours.push_back(PeriodOf(beacon.time));
+      periods.push_back(PeriodOf(beacon.time));
     }
   }
   for (const size_t i : updates) {
-    if (beacons[i].reception.unix_time) hours.push_back(PeriodOf(*beacons[i].reception.unix_time));
+    if (beacons[i].reception.unix_time) periods.push_back(PeriodOf(*beacons[i].reception.unix_time));
   }
-  std::sort(hours.begin(), hours.end());
-  hours.erase(std::unique(hours.begin(), hours.end()), hours.end());
+  if (!LockPeriods(std::move(periods), error)) return false;
 
-  // The hours are locked in ascending order, the same for every station; a station that keeps the
-  // same hour waits, then reads the hour as the other left it.
-  const Result hour_locks = Exec(
-      "SELECT pg_advisory_xact_lock($1::integer, (h % 2147483647)::integer) "
-      "FROM (SELECT h FROM unnest($2::bigint[]) AS h ORDER BY h) s",
-      Params().Int(kApplicationId).Ints(hours));
-  if (!Step(hour_locks, error)) return false;
-  std::map<int64_t, PeriodColumns> periods;
-  if (std::string failed = LoadPeriods(hours, periods); !failed.empty()) {
-    error.text = failed;
-    return false;
-  }
-  std::set<int64_t> stored_hours;
-  for (const auto& entry : periods) stored_hours.insert(entry.first);
+  // Step: the periods' pieces, by the shared plan.
+  PeriodChanges changes(*this);
+  PassChanges passes;
   for (size_t i = 0; i < n; ++i) {
-    if (first[i] == i && created.count(actual[i]) != 0)
-      periods[PeriodOf(placed[i].time)].Add(placed[i], beacons[i].value);
+    if (first[i] != i || created.count(actual[i]) == 0) continue;
+    if (!Step(changes.AddNew(placed[i], beacons[i].value), error)) return false;
+    passes.AddNew(placed[i], KeptName(beacons[i].reception.station), source[i]);
   }
-  const auto period = [&](int64_t hour) -> PeriodColumns* { return &periods[hour]; };
   for (const size_t i : updates) {
     const auto it = now.find(actual[i]);
     if (it == now.end()) {
       error.text = "beacon " + std::to_string(actual[i]) + " vanished while it was kept";
       return false;
     }
-    const auto moved = ApplyReception(it->second, beacons[i].reception, period);
-    if (!moved) {
-      error.text = "beacon " + std::to_string(actual[i]) + " is missing from its hour's channels";
-      return false;
+    const PeriodBeacon before = it->second;
+    if (!Step(changes.ApplyReception(it->second, beacons[i].reception), error)) return false;
+    if (passes.IsNew(before.id)) {
+      passes.AddToNew(it->second, KeptName(beacons[i].reception.station), source[i]);
+      continue;
     }
-    it->second = *moved;
+    if (before.time_source != TimeSource::kNone) passes.Touch(before.time);
+    if (it->second.time_source != TimeSource::kNone) passes.Touch(it->second.time);
   }
+  if (!Step(changes.Write(), error) || !WritePieces(error)) return false;
 
+  // Step: the beacon rows of the beacons that moved.
   std::vector<int64_t> moved_ids;
   std::vector<int64_t> moved_times;
   for (const auto& [id, beacon] : now) {
@@ -903,93 +1387,156 @@ bool PostgresStore::KeepInTransaction(std::span<const BeaconToKeep> beacons, Kee
       moved_times.push_back(beacon.time);
     }
   }
-  if (!moved_ids.empty()) {
-    const Result moved = Exec(
-        "UPDATE vorsta.beacon b SET time = u.time, time_source = 0 "
-        "FROM unnest($1::bigint[], $2::bigint[]) AS u(id, time) WHERE b.id = u.id",
-        Params().Ints(moved_ids).Ints(moved_times));
-    if (!Step(moved, error)) return false;
-  }
-  if (!WritePeriods(periods, stored_hours, error)) return false;
-  return Step(Exec("COMMIT"), error);
+  if (!MoveBeacons(moved_ids, moved_times, std::vector<int64_t>(moved_ids.size(), 0), error)) return false;
+  return WritePasses(passes, error);
 }
 
-bool PostgresStore::WritePeriods(std::map<int64_t, PeriodColumns>& periods, const std::set<int64_t>& stored,
-                                 StepError& error) {
-  // Hours new to the archive go straight into their tables: holding their locks, no one else can
-  // have added them. Hours kept before are replaced through the staging tables.
-  CopyRows beacon_rows[2];
-  CopyRows value_rows[2];
-  bool any[2] = {false, false};
-  std::vector<int64_t> emptied;
-  for (auto& [hour, columns] : periods) {
-    if (!columns.dirty) continue;
-    if (columns.beacons.empty()) {
-      emptied.push_back(hour);
+bool PostgresStore::MoveBeacons(const std::vector<int64_t>& ids, const std::vector<int64_t>& times,
+                                const std::vector<int64_t>& sources, StepError& error) {
+  return ids.empty() ||
+         Step(Exec("UPDATE vorsta.beacon b SET time = u.time, time_source = u.source "
+                   "FROM unnest($1::bigint[], $2::bigint[], $3::smallint[]) AS u(id, time, source) "
+                   "WHERE b.id = u.id",
+                   Params().Ints(ids).Ints(times).Ints(sources)),
+              error);
+}
+
+// The passes around what changed, one station at a time: passes reach across days.
+bool PostgresStore::WritePasses(PassChanges& passes, StepError& error) {
+  return Step(Exec("SELECT pg_advisory_xact_lock($1::integer, $2::integer)",
+                   Params().Int(kOtherLocks).Int(kPassLock)),
+              error) &&
+         Step(passes.Write(*this), error);
+}
+
+// The receptions to forget, what each of their beacons keeps, then (unless a dry run) the receptions,
+// the beacons left with none, the periods and the passes.
+bool PostgresStore::ForgetInTransaction(const ForgetWhat& what, bool dry_run, ForgetResult& result,
+                                        StepError& error) {
+  deleted_pieces_.clear();
+  written_.clear();
+  Result chosen;
+  switch (what.kind) {
+    case ForgetWhat::Kind::kSource:
+      chosen = Exec(
+          "SELECT r.beacon, r.id FROM vorsta.reception r JOIN vorsta.source s ON s.id = r.source "
+          "WHERE s.name = $1",
+          Params().Text(KeptName(what.name)));
+      break;
+    case ForgetWhat::Kind::kStation:
+      chosen = Exec(
+          "SELECT r.beacon, r.id FROM vorsta.reception r JOIN vorsta.station s ON s.id = r.station "
+          "WHERE s.name = $1",
+          Params().Text(KeptName(what.name)));
+      break;
+    case ForgetWhat::Kind::kPass: {
+      const Result pass = Exec("SELECT 1 FROM vorsta.pass WHERE start = $1", Params().Int(what.pass_start));
+      if (!Step(pass, error)) return false;
+      if (pass.Rows() == 0) {
+        error.text = "no pass begins at " + IsoUtcText(what.pass_start);
+        return false;
+      }
+      chosen = Exec(
+          "SELECT r.beacon, r.id FROM vorsta.pass p JOIN vorsta.beacon b ON b.time BETWEEN p.start "
+          "AND p.\"end\" AND b.time_source <> 2 JOIN vorsta.reception r ON r.beacon = b.id "
+          "WHERE p.start = $1",
+          Params().Int(what.pass_start));
+      break;
+    }
+  }
+  if (!Step(chosen, error)) return false;
+  std::map<int64_t, std::set<int64_t>> forgotten;  // by beacon, the reception ids
+  for (int row = 0; row < chosen.Rows(); ++row) forgotten[chosen.Int(row, 0)].insert(chosen.Int(row, 1));
+  result.receptions = chosen.Rows();
+  if (forgotten.empty()) return true;
+  std::vector<int64_t> ids;
+  for (const auto& entry : forgotten) ids.push_back(entry.first);
+  const Result rows = Exec(
+      "SELECT id, time, time_source FROM vorsta.beacon WHERE id = ANY($1::bigint[]) "
+      "ORDER BY id FOR UPDATE",
+      Params().Ints(ids));
+  const Result receptions = Exec(
+      "SELECT beacon, id, time, az, el, illum FROM vorsta.reception "
+      "WHERE beacon = ANY($1::bigint[]) ORDER BY beacon, id",
+      Params().Ints(ids));
+  if (!Step(rows, error) || !Step(receptions, error)) return false;
+  std::map<int64_t, std::vector<ReceptionLeft>> left;
+  for (int row = 0; row < receptions.Rows(); ++row) {
+    ReceptionLeft& reception = left[receptions.Int(row, 0)].emplace_back();
+    if (!receptions.IsNull(row, 2)) reception.time = receptions.Int(row, 2);
+    reception.position = {receptions.Real(row, 3), receptions.Real(row, 4), receptions.Real(row, 5)};
+    reception.forgotten = forgotten[receptions.Int(row, 0)].count(receptions.Int(row, 1)) != 0;
+  }
+  std::vector<std::pair<PeriodBeacon, Leftover>> beacons;
+  std::vector<int64_t> periods;
+  for (int row = 0; row < rows.Rows(); ++row) {
+    const PeriodBeacon known{rows.Int(row, 0), rows.Int(row, 1), static_cast<TimeSource>(rows.Int(row, 2))};
+    const Leftover leftover = WhatIsLeft(left[known.id]);
+    ++(leftover.remaining ? result.beacons_kept : result.beacons);
+    periods.push_back(PeriodOf(known.time));
+    if (leftover.earliest) periods.push_back(PeriodOf(*leftover.earliest));
+    beacons.emplace_back(known, leftover);
+  }
+  if (dry_run) return true;
+  if (!LockPeriods(periods, error)) return false;
+  std::vector<int64_t> reception_ids;
+  for (const auto& entry : forgotten)
+    reception_ids.insert(reception_ids.end(), entry.second.begin(), entry.second.end());
+  if (!Step(Exec("DELETE FROM vorsta.reception WHERE id = ANY($1::bigint[])", Params().Ints(reception_ids)),
+            error))
+    return false;
+  PeriodChanges changes(*this);
+  PassChanges passes;
+  std::vector<int64_t> removed;
+  std::vector<int64_t> moved_ids;
+  std::vector<int64_t> moved_times;
+  std::vector<int64_t> moved_sources;
+  for (auto& [known, leftover] : beacons) {
+    const PeriodBeacon before = known;
+    if (before.time_source != TimeSource::kNone) passes.Touch(before.time);
+    if (!Step(changes.Reshape(known, leftover.remaining, leftover.earliest, leftover.position), error))
+      return false;
+    if (!leftover.remaining) {
+      removed.push_back(known.id);
       continue;
     }
-    const size_t k = stored.count(hour);
-    any[k] = true;
-    columns.Sort();
-    const auto& kept = columns.beacons;
-    CopyRows& beacon_row = beacon_rows[k];
-    beacon_row.Row(4);
-    beacon_row.Int8(hour);
-    beacon_row.Array<int64_t>(kept.size(), kInt8Oid, [&](size_t i) { return kept[i].id; });
-    beacon_row.Array<int64_t>(kept.size(), kInt8Oid, [&](size_t i) { return kept[i].time; });
-    beacon_row.Array<int16_t>(kept.size(), kInt2Oid,
-                              [&](size_t i) { return static_cast<int16_t>(kept[i].time_source); });
-    for (int c = 0; c < kChannelCount; ++c) {
-      const std::vector<double>& values = columns.values[static_cast<size_t>(c)];
-      CopyRows& value_row = value_rows[k];
-      value_row.Row(3);
-      value_row.Int2(static_cast<int16_t>(c));
-      value_row.Int8(hour);
-      value_row.Array<double>(values.size(), kFloat8Oid, [&](size_t i) { return values[i]; });
+    if (known.time_source != TimeSource::kNone) passes.Touch(known.time);
+    if (known.time != before.time || known.time_source != before.time_source) {
+      moved_ids.push_back(known.id);
+      moved_times.push_back(known.time);
+      moved_sources.push_back(static_cast<int64_t>(known.time_source));
     }
   }
-  if (any[0] &&
-      (!PutCopy("COPY vorsta.hour_beacons FROM STDIN (FORMAT binary)", beacon_rows[0].Finish(), error) ||
-       !PutCopy("COPY vorsta.hour_values FROM STDIN (FORMAT binary)", value_rows[0].Finish(), error))) {
-    return false;
-  }
-  if (any[1]) {
-    if (!PutCopy("COPY keep_hour_beacons FROM STDIN (FORMAT binary)", beacon_rows[1].Finish(), error) ||
-        !PutCopy("COPY keep_hour_values FROM STDIN (FORMAT binary)", value_rows[1].Finish(), error) ||
-        !Step(Exec("INSERT INTO vorsta.hour_beacons SELECT * FROM keep_hour_beacons ORDER BY hour "
-                   "ON CONFLICT (hour) DO UPDATE SET id = excluded.id, time = excluded.time, "
-                   "time_source = excluded.time_source"),
-              error) ||
-        !Step(Exec("INSERT INTO vorsta.hour_values SELECT * FROM keep_hour_values ORDER BY hour, channel "
-                   "ON CONFLICT (channel, hour) DO UPDATE SET value = excluded.value"),
-              error)) {
+  if (!Step(changes.Write(), error) || !WritePieces(error)) return false;
+  if (!removed.empty()) {
+    const Params gone = Params().Ints(removed);
+    if (!Step(Exec("DELETE FROM vorsta.beacon_place WHERE beacon = ANY($1::bigint[])", gone), error) ||
+        !Step(Exec("DELETE FROM vorsta.beacon WHERE id = ANY($1::bigint[])", gone), error)) {
       return false;
     }
   }
-  if (!emptied.empty()) {
-    if (!Step(Exec("DELETE FROM vorsta.hour_beacons WHERE hour = ANY($1::bigint[])", Params().Ints(emptied)),
-              error) ||
-        !Step(Exec("DELETE FROM vorsta.hour_values WHERE hour = ANY($1::bigint[])", Params().Ints(emptied)),
-              error)) {
-      return false;
-    }
-  }
-  return true;
+  return MoveBeacons(moved_ids, moved_times, moved_sources, error) && WritePasses(passes, error);
 }
 
 CheckReport PostgresStore::Check() {
   CheckReport report;
   ReadTransaction read(*this);
-  const auto fail = [&](const Result& result) {
+  const auto fail = [&](const std::string& text) {
     report.ok = false;
-    report.error = Quoted(shown_) + ": " + result.Error(conn_.get());
+    report.error = Quoted(shown_) + ": " + text;
     return report;
   };
-  const Result counts =
-      Exec("SELECT (SELECT count(*) FROM vorsta.beacon), (SELECT count(*) FROM vorsta.reception)");
-  if (!counts.Ok() || counts.Rows() != 1) return fail(counts);
+  if (!read.Ok()) return fail(read.Begun().Error(conn_.get()));
+  const Result counts = Exec(
+      "SELECT (SELECT count(*) FROM vorsta.beacon), (SELECT count(*) FROM vorsta.reception), "
+      "(SELECT count(*) FROM vorsta.beacon WHERE time_source = 2)");
+  if (!counts.Ok() || counts.Rows() != 1) return fail(counts.Error(conn_.get()));
   report.beacons = counts.Int(0, 0);
   report.receptions = counts.Int(0, 1);
+  report.beacons_without_time = counts.Int(0, 2);
+  const auto problem = [&](std::string text) {
+    if (report.problems.size() < kMaxProblems) report.problems.push_back(std::move(text));
+  };
 
   // Each query names what it finds wrong, a line a problem.
   const char* queries[] = {
@@ -1009,55 +1556,130 @@ CheckReport PostgresStore::Check() {
       " WHERE NOT EXISTS (SELECT 1 FROM vorsta.beacon b WHERE b.id = r.beacon)"
       " OR NOT EXISTS (SELECT 1 FROM vorsta.station s WHERE s.id = r.station)"
       " OR NOT EXISTS (SELECT 1 FROM vorsta.source s WHERE s.id = r.source) HAVING count(*) > 0",
-      // The hour blocks must list every beacon once, as the beacon table has it.
-      "WITH listed AS (SELECT h.hour, u.id, u.time, u.time_source FROM vorsta.hour_beacons h,"
-      " unnest(h.id, h.time, h.time_source) AS u(id, time, time_source))"
-      " SELECT 'hour ' || coalesce(l.hour::text, '?') || ': beacon ' || coalesce(l.id, b.id)"
+      // The pieces must list every beacon once, as the beacon table has it, at the place the view uses.
+      "WITH listed AS (SELECT p.id AS piece, p.period, u.id, u.time, u.time_source, u.slot FROM vorsta.piece "
+      "p,"
+      " unnest(p.beacon_ids, p.beacon_times, p.beacon_time_sources) WITH ORDINALITY AS u(id, time, "
+      "time_source,"
+      " slot))"
+      " SELECT 'piece ' || coalesce(l.piece::text, '?') || ': beacon ' || coalesce(l.id, b.id)"
       " || ' does not match the beacon table' FROM listed l FULL JOIN vorsta.beacon b ON b.id = l.id"
+      " LEFT JOIN vorsta.beacon_place pl ON pl.beacon = coalesce(l.id, b.id)"
       " WHERE l.id IS NULL OR b.id IS NULL OR b.time <> l.time OR b.time_source <> l.time_source"
-      " OR l.hour <> CASE WHEN b.time >= 0 THEN b.time / 3600 ELSE -((-b.time - 1) / 3600) - 1 END"
+      " OR l.period <> CASE WHEN b.time >= 0 THEN b.time / 86400 ELSE -((-b.time - 1) / 86400) - 1 END"
+      " OR pl.piece IS DISTINCT FROM l.piece OR pl.slot IS DISTINCT FROM l.slot"
       " LIMIT 100",
       "SELECT 'beacon ' || id || ' is listed in ' || count(*) || ' places' FROM"
-      " (SELECT unnest(id) AS id FROM vorsta.hour_beacons) l GROUP BY id HAVING count(*) > 1 LIMIT 100",
-      "SELECT 'hour ' || h.hour || ': ' || (125 - count(v.channel)) || ' channels missing or damaged'"
-      " FROM vorsta.hour_beacons h LEFT JOIN vorsta.hour_values v ON v.hour = h.hour"
+      " (SELECT unnest(beacon_ids) AS id FROM vorsta.piece) l GROUP BY id HAVING count(*) > 1 LIMIT 100",
+      "SELECT 'piece ' || p.id || ': ' || (125 - count(v.channel)) || ' channels missing or damaged'"
+      " FROM vorsta.piece p LEFT JOIN vorsta.piece_values v ON v.piece = p.id"
       " AND v.channel BETWEEN 0 AND 124 AND array_ndims(v.value) = 1"
-      " AND cardinality(v.value) = cardinality(h.id)"
-      " WHERE cardinality(h.time) = cardinality(h.id) AND cardinality(h.time_source) = cardinality(h.id)"
-      " GROUP BY h.hour HAVING count(v.channel) <> 125"
-      " UNION ALL SELECT 'hour ' || hour || ': damaged beacon list' FROM vorsta.hour_beacons"
-      " WHERE cardinality(time) <> cardinality(id) OR cardinality(time_source) <> cardinality(id)"
+      " AND cardinality(v.value) = cardinality(p.beacon_ids)"
+      " WHERE cardinality(p.beacon_times) = cardinality(p.beacon_ids)"
+      " AND cardinality(p.beacon_time_sources) = cardinality(p.beacon_ids)"
+      " GROUP BY p.id HAVING count(v.channel) <> 125"
+      " UNION ALL SELECT 'piece ' || id || ': damaged beacon list' FROM vorsta.piece"
+      " WHERE cardinality(beacon_times) <> cardinality(beacon_ids)"
+      " OR cardinality(beacon_time_sources) <> cardinality(beacon_ids)"
+      " OR first_time <> beacon_times[1] OR last_time <> beacon_times[cardinality(beacon_times)]"
       " LIMIT 100",
-      "SELECT count(*) || ' channel rows of no hour' FROM vorsta.hour_values v"
+      "SELECT count(*) || ' channel rows of no piece' FROM vorsta.piece_values v"
       " WHERE v.channel NOT BETWEEN 0 AND 124"
-      " OR NOT EXISTS (SELECT 1 FROM vorsta.hour_beacons h WHERE h.hour = v.hour) HAVING count(*) > 0",
+      " OR NOT EXISTS (SELECT 1 FROM vorsta.piece p WHERE p.id = v.piece) HAVING count(*) > 0",
   };
   for (const char* sql : queries) {
     const Result found = Exec(sql);
-    if (!found.Ok()) return fail(found);
-    for (int row = 0; row < found.Rows() && report.problems.size() < kMaxProblems; ++row)
-      report.problems.push_back(found.Text(row, 0));
+    if (!found.Ok()) return fail(found.Error(conn_.get()));
+    for (int row = 0; row < found.Rows(); ++row) problem(found.Text(row, 0));
   }
+  // The pass table must hold the passes the timed beacons form, no more, no less.
+  std::vector<PassRow> kept;
+  PassBuilder builder;
+  std::string error = PassesNear(INT64_MIN / 2, INT64_MAX / 2, kept);
+  if (error.empty())
+    error = TimedReceptions(INT64_MIN, INT64_MAX, [&](const TimedReception& r) { builder.Add(r); });
+  if (!error.empty()) return fail(error);
+  ComparePasses(kept, builder.Finish(), problem);
   report.ok = true;
   return report;
 }
 
+std::string PostgresStore::Upgrade() {
+  Transaction transaction(*this);
+  if (Result begun = transaction.Begin(); !begun.Ok()) return begun.Error(conn_.get());
+  const std::string lock = "SELECT pg_advisory_xact_lock(" + std::to_string(kOtherLocks) + ", " +
+                           std::to_string(kSchemaLock) + ")";
+  if (Result locked = Exec(lock.c_str()); !locked.Ok()) return locked.Error(conn_.get());
+  {
+    const Result version = Exec("SELECT value FROM vorsta.meta WHERE key = 'version'");
+    if (!version.Ok() || version.Rows() != 1) return version.Error(conn_.get());
+    if (version.Text(0, 0) == std::to_string(kArchiveVersion)) return {};  // upgraded meanwhile
+  }
+  // Days of the hours of version 1, rounded down for times before 1970 as well.
+  const std::string steps =
+      std::string(kVersion3Tables) +
+      "CREATE TEMP TABLE upgrade_day ON COMMIT DROP AS SELECT h.hour, CASE WHEN h.hour >= 0 THEN h.hour / 24"
+      " ELSE -((-h.hour - 1) / 24) - 1 END AS day FROM vorsta.hour_beacons h;"
+      "CREATE TEMP TABLE upgrade_piece ON COMMIT DROP AS SELECT nextval('vorsta.piece_id') AS id, day"
+      " FROM (SELECT DISTINCT day FROM upgrade_day) d;"
+      "INSERT INTO vorsta.piece SELECT p.id, p.day, min(u.t), max(u.t), array_agg(u.i ORDER BY d.hour, u.o),"
+      " array_agg(u.t ORDER BY d.hour, u.o), array_agg(u.s ORDER BY d.hour, u.o)"
+      " FROM vorsta.hour_beacons h JOIN upgrade_day d ON d.hour = h.hour JOIN upgrade_piece p ON p.day = "
+      "d.day,"
+      " unnest(h.id, h.time, h.time_source) WITH ORDINALITY AS u(i, t, s, o) GROUP BY p.id, p.day;"
+      "INSERT INTO vorsta.piece_values SELECT p.id, v.channel, array_agg(u.x ORDER BY d.hour, u.o)"
+      " FROM vorsta.hour_values v JOIN upgrade_day d ON d.hour = v.hour JOIN upgrade_piece p ON p.day = "
+      "d.day,"
+      " unnest(v.value) WITH ORDINALITY AS u(x, o) GROUP BY p.id, v.channel;"
+      "INSERT INTO vorsta.beacon_place SELECT u.i, p.id, u.o FROM vorsta.piece p,"
+      " unnest(p.beacon_ids) WITH ORDINALITY AS u(i, o);"
+      "INSERT INTO vorsta.station(name) SELECT 'unknown' WHERE EXISTS (SELECT 1 FROM vorsta.station WHERE "
+      "name = '')"
+      " ON CONFLICT DO NOTHING;"
+      "INSERT INTO vorsta.reception(beacon, time, station, source, az, el, illum)"
+      " SELECT r.beacon, r.time, (SELECT id FROM vorsta.station WHERE name = 'unknown'), r.source, r.az, "
+      "r.el,"
+      " r.illum FROM vorsta.reception r JOIN vorsta.station s ON s.id = r.station AND s.name = '' ORDER BY "
+      "r.id"
+      " ON CONFLICT DO NOTHING;"
+      "DELETE FROM vorsta.reception WHERE station = (SELECT id FROM vorsta.station WHERE name = '');"
+      "DELETE FROM vorsta.station WHERE name = '';"
+      "DROP VIEW vorsta.beacons;"
+      "DROP TABLE vorsta.hour_beacons, vorsta.hour_values;" +
+      ViewSql() + "UPDATE vorsta.meta SET value = '" + std::to_string(kArchiveVersion) +
+      "' WHERE key = 'version';";
+  if (Result done(PQexec(conn_.get(), steps.c_str())); !done.Ok()) return done.Error(conn_.get());
+  if (std::string error = RebuildPasses(); !error.empty()) return error;
+  if (Result committed = transaction.Commit(); !committed.Ok()) return committed.Error(conn_.get());
+  return {};
+}
+
 std::string NewerVersion(const std::string& shown, const std::string& version) {
   return Quoted(shown) + " was written by a newer version of this program (archive version " + version +
-         "; this one reads up to " + std::to_string(kPostgresSchemaVersion) + ")";
+         "; this one reads up to " + std::to_string(kArchiveVersion) + ")";
 }
+
+struct SchemaFound {
+  std::string error;
+  int version = 0;
+};
 
 // Refuses what is not ours; creates the archive in a database of no tables. One opener at a time, so
 // that stations starting together create it once.
-std::string SetUpSchema(PGconn* conn, const std::string& shown, bool may_create) {
+SchemaFound SetUpSchema(PGconn* conn, const std::string& shown, bool may_create) {
   const auto exec = [conn](const char* sql) { return Result(PQexec(conn, sql)); };
   const auto error = [&](const Result& result) {
     const std::string text = Quoted(shown) + ": " + result.Error(conn);
     exec("ROLLBACK");
-    return text;
+    return SchemaFound{text};
+  };
+  const auto refused = [&](std::string text) {
+    exec("ROLLBACK");
+    return SchemaFound{std::move(text)};
   };
   if (Result begun = exec("BEGIN"); !begun.Ok()) return error(begun);
-  const std::string lock = "SELECT pg_advisory_xact_lock(" + std::to_string(kApplicationId) + ", 0)";
+  const std::string lock = "SELECT pg_advisory_xact_lock(" + std::to_string(kOtherLocks) + ", " +
+                           std::to_string(kSchemaLock) + ")";
   if (Result locked = exec(lock.c_str()); !locked.Ok()) return error(locked);
   const Result found = exec(
       "SELECT EXISTS (SELECT 1 FROM pg_namespace WHERE nspname = 'vorsta'), "
@@ -1072,31 +1694,31 @@ std::string SetUpSchema(PGconn* conn, const std::string& shown, bool may_create)
   const std::string tables = PQgetvalue(found.Raw(), 0, 2);
   if (schema) {
     exec("ROLLBACK");
-    if (!meta) return Quoted(shown) + " holds a schema 'vorsta' that is not a VORSTA archive";
+    if (!meta) return {Quoted(shown) + " holds a schema 'vorsta' that is not a VORSTA archive"};
     const Result rows = exec("SELECT key, value FROM vorsta.meta");
-    if (!rows.Ok()) return Quoted(shown) + " cannot be read as a VORSTA archive: " + rows.Error(conn);
+    if (!rows.Ok()) return {Quoted(shown) + " cannot be read as a VORSTA archive: " + rows.Error(conn)};
     std::map<std::string, std::string> entries;
     for (int row = 0; row < rows.Rows(); ++row)
       entries[PQgetvalue(rows.Raw(), row, 0)] = PQgetvalue(rows.Raw(), row, 1);
-    if (entries["application_id"] != std::to_string(kApplicationId) || entries["format"] != kFormatName)
-      return Quoted(shown) + " holds a schema 'vorsta' that is not a VORSTA archive";
+    if (entries["application_id"] != std::to_string(kApplicationId) ||
+        entries["format"] != kArchiveFormatName)
+      return {Quoted(shown) + " holds a schema 'vorsta' that is not a VORSTA archive"};
     const std::string& version = entries["version"];
     int number = 0;
     const auto parsed = std::from_chars(version.data(), version.data() + version.size(), number);
-    if (parsed.ec != std::errc() || parsed.ptr != version.data() + version.size() || number < 1)
-      return Quoted(shown) + " is not a complete VORSTA archive";
-    if (number > kPostgresSchemaVersion) return NewerVersion(shown, version);
-    return {};
+    // Version 1 is upgraded in place; there never was a version 2 on a server.
+    if (parsed.ec != std::errc() || parsed.ptr != version.data() + version.size() || number < 1 ||
+        number == 2)
+      return {Quoted(shown) + " is not a complete VORSTA archive"};
+    if (number > kArchiveVersion) return {NewerVersion(shown, version)};
+    return {{}, number};
   }
-  if (!may_create) {
-    exec("ROLLBACK");
-    return "there is no archive in " + Quoted(shown);
-  }
-  if (tables != "0") {
-    exec("ROLLBACK");
-    return Quoted(shown) + " holds other tables but no VORSTA archive; name a database of its own for it";
-  }
-  if (Result created = exec(kSchema); !created.Ok()) return error(created);
+  if (!may_create) return refused("there is no archive in " + Quoted(shown));
+  if (tables != "0")
+    return refused(Quoted(shown) +
+                   " holds other tables but no VORSTA archive; name a database of its own for it");
+  if (Result created = exec(kSharedTables); !created.Ok()) return error(created);
+  if (Result created = exec(kVersion3Tables); !created.Ok()) return error(created);
   if (Result view = exec(ViewSql().c_str()); !view.Ok()) return error(view);
   // Compiling a query of the view's 125 columns just in time takes seconds, longer than the query:
   // the archive's own database does without (when its owner creates it; others keep the default).
@@ -1106,8 +1728,8 @@ std::string SetUpSchema(PGconn* conn, const std::string& shown, bool may_create)
     return error(jit);
   }
   const std::string id = std::to_string(kApplicationId);
-  const std::string version = std::to_string(kPostgresSchemaVersion);
-  const std::string format(kFormatName);
+  const std::string version = std::to_string(kArchiveVersion);
+  const std::string format(kArchiveFormatName);
   const char* values[] = {id.c_str(), format.c_str(), version.c_str()};
   const Result meta_rows(
       PQexecParams(conn,
@@ -1116,33 +1738,37 @@ std::string SetUpSchema(PGconn* conn, const std::string& shown, bool may_create)
                    3, nullptr, values, nullptr, nullptr, 0));
   if (!meta_rows.Ok()) return error(meta_rows);
   if (Result committed = exec("COMMIT"); !committed.Ok()) return error(committed);
-  return {};
+  return {{}, kArchiveVersion};
 }
 
 }  // namespace
 
 bool IsPostgresLocation(std::string_view location) {
-  if (location.starts_with("postgresql://") || location.starts_with("postgres://")) return true;
-  // "keyword=value ...": a keyword of letters and underscores, then '='.
+  // A URI of either scheme, however mistyped after the colon: never a file, whose folders would show
+  // a password.
+  const auto starts = [&](std::string_view scheme) {
+    if (location.size() < scheme.size()) return false;
+    for (size_t i = 0; i < scheme.size(); ++i) {
+      if (std::tolower(static_cast<unsigned char>(location[i])) != scheme[i]) return false;
+    }
+    return true;
+  };
+  if (starts("postgresql:") || starts("postgres:")) return true;
+  // "keyword=value ...": a keyword of letters and underscores, then '=', whether or not libpq can
+  // read the rest.
   size_t i = 0;
   while (i < location.size() && (std::isalpha(static_cast<unsigned char>(location[i])) || location[i] == '_'))
     ++i;
   size_t j = i;
   while (j < location.size() && location[j] == ' ') ++j;
-  if (i == 0 || j >= location.size() || location[j] != '=') return false;
-  char* error = nullptr;
-  PQconninfoOption* options = PQconninfoParse(std::string(location).c_str(), &error);
-  PQfreemem(error);
-  if (options == nullptr) return false;
-  PQconninfoFree(options);
-  return true;
+  return i > 0 && j < location.size() && location[j] == '=';
 }
 
 std::string PostgresLocationText(const std::string& location) {
   char* error = nullptr;
   PQconninfoOption* options = PQconninfoParse(location.c_str(), &error);
   PQfreemem(error);
-  if (options == nullptr) return "a PostgreSQL database (its location cannot be read)";
+  if (options == nullptr) return Scrubbed(location, SecretsOf(location));
   std::map<std::string, std::string> given;
   for (const PQconninfoOption* option = options; option->keyword != nullptr; ++option) {
     if (option->val != nullptr && option->val[0] != '\0') given[option->keyword] = option->val;
@@ -1169,6 +1795,19 @@ std::string PostgresLocationText(const std::string& location) {
 PostgresOpenResult OpenPostgresArchive(const std::string& location, const ArchiveOpenOptions& options) {
   PostgresOpenResult result;
   const std::string shown = PostgresLocationText(location);
+  const std::vector<std::string> secrets = SecretsOf(location);
+  {
+    char* error = nullptr;
+    PQconninfoOption* parsed = PQconninfoParse(location.c_str(), &error);
+    const std::string reason = error != nullptr ? Trimmed(error) : std::string("out of memory");
+    PQfreemem(error);
+    if (parsed == nullptr) {
+      result.error =
+          Quoted(shown) + " is not a PostgreSQL location libpq can read: " + Scrubbed(reason, secrets);
+      return result;
+    }
+    PQconninfoFree(parsed);
+  }
   // Keywords after the location override its own; a timeout of 0 leaves the location's.
   const std::string connect_timeout = std::to_string(options.connect_timeout_seconds);
   const char* keys[] = {"dbname", "fallback_application_name", "connect_timeout", nullptr};
@@ -1177,7 +1816,8 @@ PostgresOpenResult OpenPostgresArchive(const std::string& location, const Archiv
   Conn conn(PQconnectdbParams(keys, values, 1));
   if (!conn || PQstatus(conn.get()) != CONNECTION_OK) {
     result.error = "cannot connect to " + Quoted(shown) + ": " +
-                   (conn ? Trimmed(PQerrorMessage(conn.get())) : std::string("out of memory"));
+                   (conn ? Scrubbed(LibpqMessage(PQerrorMessage(conn.get()), conn.get()), secrets)
+                         : std::string("out of memory"));
     return result;
   }
   // The core never prints: the server's notices are not for the user.
@@ -1190,12 +1830,29 @@ PostgresOpenResult OpenPostgresArchive(const std::string& location, const Archiv
       return result;
     }
   }
-  result.error = SetUpSchema(conn.get(), shown, options.access == ArchiveAccess::kCreate);
-  if (!result.error.empty()) return result;
+  const SchemaFound found = SetUpSchema(conn.get(), shown, options.access == ArchiveAccess::kCreate);
+  if (!found.error.empty()) {
+    result.error = found.error;
+    return result;
+  }
+  if (found.version < kArchiveVersion && options.access == ArchiveAccess::kRead) {
+    result.error = Quoted(shown) + " was written by an earlier version of this program (archive version " +
+                   std::to_string(found.version) + ") and needs upgrading to version " +
+                   std::to_string(kArchiveVersion) +
+                   ": a command that writes to it (import, forget, or copy into it) upgrades it";
+    return result;
+  }
   auto store = std::make_unique<PostgresStore>(shown, std::move(conn));
   if (std::string error = store->Prepare(); !error.empty()) {
     result.error = Quoted(shown) + ": " + error;
     return result;
+  }
+  if (found.version < kArchiveVersion) {
+    if (std::string error = store->Upgrade(); !error.empty()) {
+      result.error = "cannot upgrade " + Quoted(shown) + " to archive version " +
+                     std::to_string(kArchiveVersion) + ": " + error;
+      return result;
+    }
   }
   result.store = std::move(store);
   return result;

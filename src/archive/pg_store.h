@@ -15,8 +15,6 @@
 
 namespace vorsta {
 
-inline constexpr int kPostgresSchemaVersion = 1;
-
 // A location that names a PostgreSQL database rather than a file: a postgresql:// or postgres:// URI,
 // or a string of libpq keywords ("service=vorsta", "host=db dbname=vorsta").
 bool IsPostgresLocation(std::string_view location);

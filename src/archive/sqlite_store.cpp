@@ -1,6 +1,7 @@
 #include "archive/sqlite_store.h"
 
 #include <fcntl.h>
+#include <signal.h>
 #include <sqlite3.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -13,12 +14,14 @@
 #include <cstring>
 #include <filesystem>
 #include <map>
-#include <numeric>
 #include <string_view>
 #include <thread>
 #include <unordered_map>
 #include <utility>
 
+#include "archive/pass_keeping.h"
+#include "archive/period_columns.h"
+#include "archive/utc_time.h"
 #include "decode/beacon_layout.h"
 #include "ingest/field_readers.h"
 #include "ingest/frame_buffer.h"
@@ -27,15 +30,6 @@ namespace vorsta {
 
 namespace {
 
-// Beacons are kept in day-long periods. Each import adds to a period a piece of its new beacons: one row
-// listing them and one packed row per channel, so that keeping a log writes the new beacons only. The
-// pieces of a period follow each other in time; a beacon that would fall between kept ones, or a change
-// to a kept one, rewrites the period as one piece. A trend reads one channel's row of each piece; a pass
-// reads the channel rows of the piece or two that hold it.
-constexpr int64_t kPeriodSeconds = 86400;
-// A period of this many pieces is merged into one when it grows again (a live session adds a piece a
-// second while beacons come in).
-constexpr size_t kMaxPieces = 8;
 // A channel row's id is piece * kChunkStride + channel: the rows of a piece lie side by side in channel
 // order, a new piece's at the end of the table, and a row is found without an index. A row of many
 // beacons is kilobytes: a table keyed by its rowid spills it into overflow pages without gaps.
@@ -46,9 +40,8 @@ static_assert(kChunkStride >= kChannelCount);
 constexpr int kOpenBusyTimeoutMs = 5000;
 constexpr size_t kMaxProblems = 100;
 
-constexpr std::string_view kFormatName = "VORSTA telemetry archive";
-
-constexpr const char* kSchema = R"sql(
+// Version 2 (1.5) had every table but the passes.
+constexpr const char* kVersion2Schema = R"sql(
 CREATE TABLE meta(key TEXT PRIMARY KEY, value TEXT NOT NULL) WITHOUT ROWID;
 CREATE TABLE beacon(
   id INTEGER PRIMARY KEY,
@@ -84,9 +77,15 @@ CREATE TABLE channel_chunk(
   data BLOB NOT NULL);
 )sql";
 
-int64_t PeriodOf(int64_t time) {
-  return time >= 0 ? time / kPeriodSeconds : -((-time - 1) / kPeriodSeconds) - 1;
-}
+// What version 3 adds: the passes, kept as they form.
+constexpr const char* kVersion3Additions = R"sql(
+CREATE TABLE pass(
+  start INTEGER PRIMARY KEY,
+  "end" INTEGER NOT NULL,
+  beacons INTEGER NOT NULL,
+  stations TEXT NOT NULL,
+  sources INTEGER NOT NULL);
+)sql";
 
 // The key that finds earlier copies of a frame: the satellite clock's raw field (channel 0, 0 when the
 // frame is too short) in the high half, a hash of the bytes in the low half; the bytes themselves
@@ -123,6 +122,10 @@ struct DbCloser {
 };
 using Db = std::unique_ptr<sqlite3, DbCloser>;
 
+std::string ErrorOf(sqlite3* db) { return sqlite3_errmsg(db); }
+
+// A prepared statement whose bindings are checked: a binding that fails (out of memory, a text too
+// long) makes the next Step fail with its code, so no statement runs with a value missing.
 class Statement {
  public:
   Statement() = default;
@@ -139,47 +142,38 @@ class Statement {
 
   bool Prepared() const { return rc_ == SQLITE_OK && stmt_ != nullptr; }
 
-  Statement& Bind(int index, int64_t value) {
-    sqlite3_bind_int64(stmt_, index, value);
-    return *this;
-  }
-  Statement& Bind(int index, double value) {
-    sqlite3_bind_double(stmt_, index, value);
-    return *this;
-  }
+  Statement& Bind(int index, int64_t value) { return Checked(sqlite3_bind_int64(stmt_, index, value)); }
+  Statement& Bind(int index, double value) { return Checked(sqlite3_bind_double(stmt_, index, value)); }
   Statement& Bind(int index, std::string_view text) {
-    sqlite3_bind_text(stmt_, index, text.data(), static_cast<int>(text.size()), SQLITE_TRANSIENT);
-    return *this;
+    return Checked(
+        sqlite3_bind_text64(stmt_, index, text.data(), text.size(), SQLITE_TRANSIENT, SQLITE_UTF8));
   }
   // An empty blob is bound as one: a null pointer would bind SQL NULL.
   Statement& Bind(int index, std::span<const uint8_t> bytes) {
-    if (bytes.empty()) {
-      sqlite3_bind_zeroblob(stmt_, index, 0);
-    } else {
-      sqlite3_bind_blob64(stmt_, index, bytes.data(), bytes.size(), SQLITE_STATIC);
-    }
-    return *this;
+    if (bytes.empty()) return Checked(sqlite3_bind_zeroblob(stmt_, index, 0));
+    return Checked(sqlite3_bind_blob64(stmt_, index, bytes.data(), bytes.size(), SQLITE_STATIC));
   }
   Statement& BindOptional(int index, const std::optional<int64_t>& value) {
     if (value) return Bind(index, *value);
-    sqlite3_bind_null(stmt_, index);
-    return *this;
+    return Checked(sqlite3_bind_null(stmt_, index));
   }
 
-  // SQLITE_ROW, SQLITE_DONE or an error code.
-  int Step() { return sqlite3_step(stmt_); }
+  // SQLITE_ROW, SQLITE_DONE or an error code (a failed binding's first).
+  int Step() { return bind_rc_ != SQLITE_OK ? bind_rc_ : sqlite3_step(stmt_); }
   void Reset() {
     sqlite3_reset(stmt_);
     sqlite3_clear_bindings(stmt_);
+    bind_rc_ = SQLITE_OK;
   }
 
   int64_t Int(int column) const { return sqlite3_column_int64(stmt_, column); }
   double Real(int column) const { return sqlite3_column_double(stmt_, column); }
   bool IsNull(int column) const { return sqlite3_column_type(stmt_, column) == SQLITE_NULL; }
-  std::string Text(int column) const {
+  std::string Text(int column) const { return std::string(TextView(column)); }
+  std::string_view TextView(int column) const {
     const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(stmt_, column));
-    return text == nullptr ? std::string()
-                           : std::string(text, static_cast<size_t>(sqlite3_column_bytes(stmt_, column)));
+    return text == nullptr ? std::string_view()
+                           : std::string_view(text, static_cast<size_t>(sqlite3_column_bytes(stmt_, column)));
   }
   std::span<const uint8_t> Blob(int column) const {
     const auto* data = static_cast<const uint8_t*>(sqlite3_column_blob(stmt_, column));
@@ -188,8 +182,14 @@ class Statement {
   }
 
  private:
+  Statement& Checked(int rc) {
+    if (rc != SQLITE_OK && bind_rc_ == SQLITE_OK) bind_rc_ = rc;
+    return *this;
+  }
+
   sqlite3_stmt* stmt_ = nullptr;
   int rc_ = SQLITE_ERROR;
+  int bind_rc_ = SQLITE_OK;
 };
 
 // Resets the statement when a use of it ends, however it ends.
@@ -205,8 +205,6 @@ class Use {
   Statement& statement_;
 };
 
-std::string ErrorOf(sqlite3* db) { return sqlite3_errmsg(db); }
-
 bool Exec(sqlite3* db, const char* sql, std::string& error) {
   char* message = nullptr;
   if (sqlite3_exec(db, sql, nullptr, nullptr, &message) == SQLITE_OK) return true;
@@ -214,6 +212,47 @@ bool Exec(sqlite3* db, const char* sql, std::string& error) {
   sqlite3_free(message);
   return false;
 }
+
+// A transaction that rolls back unless it is committed, however its scope ends. A write transaction
+// takes the write lock up front: one that only read first could not take it later while another
+// writer holds it.
+class Transaction {
+ public:
+  enum class Kind { kRead, kWrite };
+  Transaction(sqlite3* db, Kind kind) : db_(db) {
+    // A read inside a transaction already open on the connection (a log being kept while the window
+    // asks for a trend) reads within it.
+    if (kind == Kind::kRead && sqlite3_get_autocommit(db_) == 0) {
+      begun_ = committed_ = true;
+      return;
+    }
+    begun_ = Exec(db_, kind == Kind::kWrite ? "BEGIN IMMEDIATE" : "BEGIN", error_);
+  }
+  ~Transaction() {
+    // After a failed COMMIT SQLite may have rolled back already; a second one then fails harmlessly.
+    if (begun_ && !committed_) {
+      std::string ignored;
+      Exec(db_, "ROLLBACK", ignored);
+    }
+  }
+  Transaction(const Transaction&) = delete;
+  Transaction& operator=(const Transaction&) = delete;
+
+  bool Begun() const { return begun_; }
+  const std::string& Error() const { return error_; }
+  // Once COMMIT succeeds the transaction is durable (to the last synced write-ahead frame); when it
+  // fails, nothing of it is kept.
+  bool Commit() {
+    committed_ = Exec(db_, "COMMIT", error_);
+    return committed_;
+  }
+
+ private:
+  sqlite3* db_;
+  std::string error_;
+  bool begun_ = false;
+  bool committed_ = false;
+};
 
 // What the first 100 bytes of an SQLite file say, read without SQLite so that nothing is written.
 struct FileHeader {
@@ -259,60 +298,145 @@ std::string Quoted(const std::string& path) { return "'" + path + "'"; }
 
 std::string NewerVersion(const std::string& path, int64_t version) {
   return Quoted(path) + " was written by a newer version of this program (archive version " +
-         std::to_string(version) + "; this one reads up to " + std::to_string(kSqliteSchemaVersion) + ")";
+         std::to_string(version) + "; this one reads up to " + std::to_string(kArchiveVersion) + ")";
 }
 
 // Archives of version 1 kept hour-long rows of every channel, rewritten whole by each import; their
-// logs are imported again into a new archive.
+// logs are imported again into a new archive. Version 2 is upgraded in place by a writing command.
 std::string OlderVersion(const std::string& path, int64_t version) {
+  if (version == 2) {
+    return Quoted(path) + " was written by an earlier version of this program (archive version 2) and " +
+           "needs upgrading to version " + std::to_string(kArchiveVersion) +
+           ": a command that writes to it (import, forget, or copy into it) upgrades it";
+  }
   return Quoted(path) + " was written by an earlier version of this program (archive version " +
-         std::to_string(version) + "; this one reads version " + std::to_string(kSqliteSchemaVersion) +
+         std::to_string(version) + "; this one reads version " + std::to_string(kArchiveVersion) +
          "): import its logs into a new archive";
 }
 
-// Refuses what is not an archive of ours before SQLite opens it for writing.
-std::string CheckExistingFile(const std::string& path) {
+struct ExistingFile {
+  std::string error;
+  int64_t version = 0;
+};
+
+bool Exists(const std::string& path) {
   struct stat info {};
-  if (::stat(path.c_str(), &info) != 0) return Quoted(path) + ": " + std::strerror(errno);
-  if (!S_ISREG(info.st_mode)) return Quoted(path) + " is not a file";
+  return ::stat(path.c_str(), &info) == 0;
+}
+
+// The file as an SQLite URI: the characters a URI gives a meaning to, escaped.
+std::string FileUri(const std::string& path) {
+  std::string uri = "file:";
+  for (const char c : path) {
+    if (c == '%' || c == '?' || c == '#') {
+      constexpr char kHex[] = "0123456789ABCDEF";
+      uri += '%';
+      uri += kHex[(static_cast<unsigned char>(c) >> 4) & 0xF];
+      uri += kHex[static_cast<unsigned char>(c) & 0xF];
+    } else {
+      uri += c;
+    }
+  }
+  return uri;
+}
+
+// Opens the archive for reading only. With no write-ahead log beside it, no writer is at work and the
+// file holds everything: it is read as it is, without the lock files a reader would otherwise leave,
+// which a reader without write access cannot make and whose owner's imports they would block. A
+// writer that starts meanwhile writes to its log first, so the reader keeps the state it began with.
+int OpenReadOnly(const std::string& path, Db& db) {
+  sqlite3* raw = nullptr;
+  int rc = SQLITE_OK;
+  if (!Exists(path + "-wal") && !Exists(path + "-shm")) {
+    rc = sqlite3_open_v2((FileUri(path) + "?immutable=1").c_str(), &raw,
+                         SQLITE_OPEN_READONLY | SQLITE_OPEN_URI | SQLITE_OPEN_NOMUTEX, nullptr);
+  } else {
+    rc = sqlite3_open_v2(path.c_str(), &raw, SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX, nullptr);
+  }
+  db.reset(raw);
+  return rc;
+}
+
+// Temporary archives of creations that were killed (NAME.new-PID of a process that is gone), and
+// their SQLite files.
+void RemoveStaleTemporaries(const std::string& path) {
+  std::error_code ec;
+  const std::filesystem::path target(path);
+  const std::filesystem::path folder = target.has_parent_path() ? target.parent_path() : ".";
+  const std::string prefix = target.filename().string() + ".new-";
+  for (const auto& entry : std::filesystem::directory_iterator(folder, ec)) {
+    const std::string name = entry.path().filename().string();
+    if (!name.starts_with(prefix)) continue;
+    std::string_view rest = std::string_view(name).substr(prefix.size());
+    for (const std::string_view suffix : {"-wal", "-shm", "-journal"}) {
+      if (rest.ends_with(suffix)) rest.remove_suffix(suffix.size());
+    }
+    if (rest.empty() || rest.size() > 9 ||
+        !std::all_of(rest.begin(), rest.end(), [](char c) { return c >= '0' && c <= '9'; }))
+      continue;
+    const pid_t pid = static_cast<pid_t>(std::stol(std::string(rest)));
+    if (::kill(pid, 0) == 0 || errno != ESRCH) continue;
+    std::filesystem::remove(entry.path(), ec);
+  }
+}
+
+ExistingFile CheckExistingFile(const std::string& path);
+
+// Refuses what is not an archive of ours before SQLite opens it for writing, and leaves no lock file
+// that the look made beside a file it refuses.
+ExistingFile CheckExisting(const std::string& path) {
+  const bool wal = Exists(path + "-wal");
+  const bool shm = Exists(path + "-shm");
+  ExistingFile existing = CheckExistingFile(path);
+  if (!existing.error.empty()) {
+    std::error_code ec;
+    if (!wal) std::filesystem::remove(path + "-wal", ec);
+    if (!shm) std::filesystem::remove(path + "-shm", ec);
+  }
+  return existing;
+}
+
+ExistingFile CheckExistingFile(const std::string& path) {
+  struct stat info {};
+  if (::stat(path.c_str(), &info) != 0) return {Quoted(path) + ": " + std::strerror(errno)};
+  if (!S_ISREG(info.st_mode)) return {Quoted(path) + " is not a file"};
   std::string error;
   const auto header = ReadHeader(path, error);
-  if (!header) return Quoted(path) + ": " + error;
-  if (!header->sqlite) return Quoted(path) + " is not a VORSTA archive (not an SQLite database)";
+  if (!header) return {Quoted(path) + ": " + error};
+  if (!header->sqlite) return {Quoted(path) + " is not a VORSTA archive (not an SQLite database)"};
   if (header->application_id != static_cast<uint32_t>(kSqliteApplicationId)) {
-    return Quoted(path) + " is an SQLite database but not a VORSTA archive";
+    return {Quoted(path) + " is an SQLite database but not a VORSTA archive"};
   }
   // Refused before SQLite opens it, which could leave its write-ahead files beside it.
-  if (header->user_version > kSqliteSchemaVersion) return NewerVersion(path, header->user_version);
-  if (header->user_version >= 1 && header->user_version < kSqliteSchemaVersion) {
-    return OlderVersion(path, header->user_version);
-  }
+  if (header->user_version > kArchiveVersion) return {NewerVersion(path, header->user_version)};
+  if (header->user_version >= 1 && header->user_version < 2)
+    return {OlderVersion(path, header->user_version)};
   // With a write-ahead log beside it, the log holds pages the file does not have yet.
   struct stat wal {};
   const bool has_wal = ::stat((path + "-wal").c_str(), &wal) == 0 && wal.st_size > 0;
   if (!has_wal && header->page_count != 0 &&
       static_cast<uint64_t>(info.st_size) < uint64_t{header->page_count} * header->page_size) {
-    return Quoted(path) + " is truncated (a damaged VORSTA archive)";
+    return {Quoted(path) + " is truncated (a damaged VORSTA archive)"};
   }
 
-  sqlite3* raw = nullptr;
-  const int rc = sqlite3_open_v2(path.c_str(), &raw, SQLITE_OPEN_READONLY, nullptr);
-  Db db(raw);
+  Db db;
+  const int rc = OpenReadOnly(path, db);
   if (rc != SQLITE_OK)
-    return Quoted(path) + ": " + (db ? ErrorOf(db.get()) : std::string(sqlite3_errstr(rc)));
+    return {Quoted(path) + ": " + (db ? ErrorOf(db.get()) : std::string(sqlite3_errstr(rc)))};
   sqlite3_busy_timeout(db.get(), kOpenBusyTimeoutMs);
   Statement version(db.get(), "PRAGMA user_version");
   if (!version.Prepared() || version.Step() != SQLITE_ROW) {
-    return Quoted(path) + " cannot be read as a VORSTA archive: " + ErrorOf(db.get());
+    return {Quoted(path) + " cannot be read as a VORSTA archive: " + ErrorOf(db.get())};
   }
   const int64_t schema = version.Int(0);
-  if (schema > kSqliteSchemaVersion) return NewerVersion(path, schema);
+  if (schema > kArchiveVersion) return {NewerVersion(path, schema)};
   Statement format(db.get(), "SELECT value FROM meta WHERE key = 'format'");
-  if (schema < 1 || !format.Prepared() || format.Step() != SQLITE_ROW || format.Text(0) != kFormatName) {
-    return Quoted(path) + " is not a complete VORSTA archive";
+  if (schema < 1 || !format.Prepared() || format.Step() != SQLITE_ROW ||
+      format.TextView(0) != kArchiveFormatName) {
+    return {Quoted(path) + " is not a complete VORSTA archive"};
   }
-  if (schema < kSqliteSchemaVersion) return OlderVersion(path, schema);
-  return {};
+  if (schema < 2) return {OlderVersion(path, schema)};
+  return {{}, schema};
 }
 
 // A new archive is built under a temporary name and linked into place, so a process killed while
@@ -324,6 +448,7 @@ std::string CreateArchiveFile(const std::string& path) {
   if (!folder.empty()) std::filesystem::create_directories(folder, ec);
   if (ec) return "cannot create the folder '" + folder.string() + "': " + ec.message();
 
+  RemoveStaleTemporaries(path);
   const std::string temporary = path + ".new-" + std::to_string(::getpid());
   std::filesystem::remove(temporary, ec);
   std::string error;
@@ -337,10 +462,12 @@ std::string CreateArchiveFile(const std::string& path) {
     } else {
       const std::string pragmas =
           "PRAGMA journal_mode = WAL; PRAGMA application_id = " + std::to_string(kSqliteApplicationId) +
-          "; PRAGMA user_version = " + std::to_string(kSqliteSchemaVersion) + ";";
-      const std::string meta = "INSERT INTO meta VALUES ('format', '" + std::string(kFormatName) + "');";
-      if (Exec(db.get(), "BEGIN", error) && Exec(db.get(), kSchema, error) &&
-          Exec(db.get(), meta.c_str(), error) && Exec(db.get(), "COMMIT", error)) {
+          "; PRAGMA user_version = " + std::to_string(kArchiveVersion) + ";";
+      const std::string meta =
+          "INSERT INTO meta VALUES ('format', '" + std::string(kArchiveFormatName) + "');";
+      if (Exec(db.get(), "BEGIN", error) && Exec(db.get(), kVersion2Schema, error) &&
+          Exec(db.get(), kVersion3Additions, error) && Exec(db.get(), meta.c_str(), error) &&
+          Exec(db.get(), "COMMIT", error)) {
         Exec(db.get(), pragmas.c_str(), error);
       }
     }
@@ -354,77 +481,6 @@ std::string CreateArchiveFile(const std::string& path) {
   if (!error.empty()) return "cannot create the archive " + Quoted(path) + ": " + error;
   return {};
 }
-
-// Beacons in time order (then by id) and their channels, column by column.
-struct Columns {
-  std::vector<PeriodBeacon> beacons;
-  std::array<std::vector<double>, kChannelCount> values;
-
-  bool Empty() const { return beacons.empty(); }
-  void Clear() {
-    beacons.clear();
-    for (std::vector<double>& column : values) column.clear();
-  }
-  std::optional<size_t> Find(int64_t id) const {
-    for (size_t i = 0; i < beacons.size(); ++i) {
-      if (beacons[i].id == id) return i;
-    }
-    return std::nullopt;
-  }
-  void Add(const PeriodBeacon& beacon, const std::array<double, kChannelCount>& value) {
-    beacons.push_back(beacon);
-    for (size_t c = 0; c < values.size(); ++c) values[c].push_back(value[c]);
-  }
-  void Append(const Columns& more) {
-    beacons.insert(beacons.end(), more.beacons.begin(), more.beacons.end());
-    for (size_t c = 0; c < values.size(); ++c)
-      values[c].insert(values[c].end(), more.values[c].begin(), more.values[c].end());
-  }
-  std::array<double, kChannelCount> Remove(size_t index) {
-    std::array<double, kChannelCount> value{};
-    beacons.erase(beacons.begin() + static_cast<std::ptrdiff_t>(index));
-    for (size_t c = 0; c < values.size(); ++c) {
-      value[c] = values[c][index];
-      values[c].erase(values[c].begin() + static_cast<std::ptrdiff_t>(index));
-    }
-    return value;
-  }
-  void Sort() {
-    std::vector<size_t> order(beacons.size());
-    std::iota(order.begin(), order.end(), size_t{0});
-    const auto earlier = [this](size_t a, size_t b) {
-      return beacons[a].time != beacons[b].time ? beacons[a].time < beacons[b].time
-                                                : beacons[a].id < beacons[b].id;
-    };
-    if (std::is_sorted(order.begin(), order.end(), earlier)) return;
-    std::sort(order.begin(), order.end(), earlier);
-    std::vector<PeriodBeacon> sorted_beacons;
-    sorted_beacons.reserve(order.size());
-    for (const size_t i : order) sorted_beacons.push_back(beacons[i]);
-    beacons = std::move(sorted_beacons);
-    std::vector<double> column(order.size());
-    for (std::vector<double>& values_of_channel : values) {
-      for (size_t i = 0; i < order.size(); ++i) column[i] = values_of_channel[order[i]];
-      values_of_channel.swap(column);
-    }
-  }
-};
-
-// A kept piece of a period, as its row in the piece table says.
-struct PieceRow {
-  int64_t id = 0;
-  int64_t first_time = 0;
-  int64_t last_time = 0;
-};
-
-// What a transaction does to one period: new beacons to add as a piece, or, once a kept beacon of it
-// changes, the whole period loaded to be written again as one piece.
-struct PeriodChange {
-  std::vector<PieceRow> pieces;  // as kept, in order
-  Columns added;                 // new beacons, while the period is not loaded
-  bool loaded = false;
-  Columns all;  // every beacon of the period, once loaded
-};
 
 // How long a writer waits for another writer's transaction, and what it tells meanwhile. SQLite
 // calls OnBusy while the lock is taken; returning 0 gives up.
@@ -453,7 +509,10 @@ struct LockWait {
   }
 };
 
-class SqliteStore : public ArchiveStore {
+// Names as given (and the kind of a source) to their ids and kept names.
+using NameCache = std::map<std::pair<std::string, int64_t>, std::pair<int64_t, std::string>>;
+
+class SqliteStore final : public ArchiveStore, private PieceStore, private PassStore {
  public:
   SqliteStore(std::string path, Db db, const ArchiveOpenOptions& options)
       : path_(std::move(path)), db_(std::move(db)) {
@@ -462,23 +521,33 @@ class SqliteStore : public ArchiveStore {
     sqlite3_busy_handler(db_.get(), &LockWait::OnBusy, &wait_);
   }
 
-  std::string Prepare() {
+  std::string Prepare(bool read_only) {
+    if (std::string error = SetPragmas(read_only); !error.empty()) return error;
+    return PrepareStatements();
+  }
+
+  std::string SetPragmas(bool read_only) {
     std::string error;
     // A write-ahead log of up to 64 MiB before its pages go into the archive file: the pages of the
     // latest day and of the frame keys, changed by import after import, are copied once, not every file.
-    if (!Exec(db_.get(),
-              "PRAGMA synchronous = NORMAL; PRAGMA cache_size = -65536; PRAGMA wal_autocheckpoint = 16384; "
-              "PRAGMA foreign_keys = OFF;",
-              error))
+    if (!read_only && !Exec(db_.get(),
+                            "PRAGMA synchronous = NORMAL; PRAGMA wal_autocheckpoint = 16384; "
+                            "PRAGMA foreign_keys = OFF;",
+                            error)) {
       return error;
+    }
+    // 16 MiB of pages: enough for the day being written and the frame keys' index, and an import of
+    // any size stays far under the memory a machine of stations spares.
+    if (!Exec(db_.get(), "PRAGMA cache_size = -16384", error)) return error;
+    return {};
+  }
+
+  std::string PrepareStatements() {
     struct Entry {
       Statement* statement;
       const char* sql;
     };
     const Entry entries[] = {
-        {&begin_, "BEGIN IMMEDIATE"},
-        {&commit_, "COMMIT"},
-        {&rollback_, "ROLLBACK"},
         {&find_frame_, "SELECT id, time, time_source, frame FROM beacon WHERE hash = ?1"},
         {&insert_beacon_, "INSERT INTO beacon(time, time_source, hash, frame) VALUES (?1, ?2, ?3, ?4)"},
         {&update_beacon_time_, "UPDATE beacon SET time = ?2, time_source = ?3 WHERE id = ?1"},
@@ -489,7 +558,8 @@ class SqliteStore : public ArchiveStore {
         {&insert_reception_,
          "INSERT OR IGNORE INTO reception(beacon, time, station, source, az, el, illum) "
          "VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7)"},
-        {&period_pieces_, "SELECT id, first_time, last_time FROM piece WHERE period = ?1 ORDER BY id"},
+        {&period_pieces_,
+         "SELECT id, first_time, last_time, substr(beacons, 1, 10) FROM piece WHERE period = ?1 ORDER BY id"},
         {&piece_beacons_, "SELECT beacons FROM piece WHERE id = ?1"},
         {&piece_chunks_, "SELECT channel, data FROM channel_chunk WHERE id BETWEEN ?1 AND ?2 ORDER BY id"},
         {&insert_piece_, "INSERT INTO piece(period, first_time, last_time, beacons) VALUES (?1, ?2, ?3, ?4)"},
@@ -497,8 +567,8 @@ class SqliteStore : public ArchiveStore {
         {&delete_piece_, "DELETE FROM piece WHERE id = ?1"},
         {&delete_piece_chunks_, "DELETE FROM channel_chunk WHERE id BETWEEN ?1 AND ?2"},
         {&pieces_in_range_,
-         "SELECT id FROM piece WHERE period BETWEEN ?1 AND ?2 AND last_time >= ?3 AND first_time < ?4 "
-         "ORDER BY period, id"},
+         "SELECT id, first_time, last_time FROM piece WHERE period BETWEEN ?1 AND ?2 AND last_time >= ?3 "
+         "AND first_time < ?4 ORDER BY period, id"},
         {&channel_in_range_,
          "SELECT p.id, p.beacons, c.data FROM piece p LEFT JOIN channel_chunk c ON c.id = p.id * ?6 + ?1 "
          "WHERE p.period BETWEEN ?2 AND ?3 AND p.last_time >= ?4 AND p.first_time < ?5 "
@@ -513,6 +583,20 @@ class SqliteStore : public ArchiveStore {
          "SELECT r.time, s.name, src.name, src.kind, r.az, r.el, r.illum FROM reception r "
          "JOIN station s ON s.id = r.station JOIN source src ON src.id = r.source WHERE r.beacon = ?1 "
          "ORDER BY r.time IS NULL, r.time, r.id"},
+        {&frame_, "SELECT frame FROM beacon WHERE id = ?1"},
+        {&without_time_, "SELECT count(*) FROM beacon WHERE time = 0 AND time_source = 2"},
+        // The pass that holds `from` began at or before it; the others after it.
+        {&passes_near_,
+         "SELECT start, \"end\", beacons, stations, sources FROM pass WHERE start >= "
+         "(SELECT ifnull(max(start), ?1) FROM pass WHERE start <= ?1) AND start <= ?2 AND \"end\" >= ?1 "
+         "ORDER BY start"},
+        {&timed_receptions_,
+         "SELECT b.time, b.id, s.name, r.source FROM beacon b JOIN reception r ON r.beacon = b.id "
+         "JOIN station s ON s.id = r.station WHERE b.time BETWEEN ?1 AND ?2 AND b.time_source <> 2 "
+         "ORDER BY b.time, b.id"},
+        {&delete_pass_, "DELETE FROM pass WHERE start = ?1"},
+        {&insert_pass_,
+         "INSERT INTO pass(start, \"end\", beacons, stations, sources) VALUES (?1, ?2, ?3, ?4, ?5)"},
     };
     for (const Entry& entry : entries) {
       *entry.statement = Statement(db_.get(), entry.sql);
@@ -521,37 +605,65 @@ class SqliteStore : public ArchiveStore {
     return {};
   }
 
+  // Version 2 gains the pass table, and its receptions of no station become the station "unknown", in
+  // one transaction: an upgrade that is stopped leaves version 2 as it was. Prepares the statements.
+  std::string Upgrade() {
+    if (std::string error = SetPragmas(false); !error.empty()) return error;
+    Transaction transaction(db_.get(), Transaction::Kind::kWrite);
+    if (!transaction.Begun()) return transaction.Error();
+    {
+      Statement version(db_.get(), "PRAGMA user_version");
+      if (!version.Prepared() || version.Step() != SQLITE_ROW) return ErrorOf(db_.get());
+      // Another program may have upgraded it meanwhile.
+      if (version.Int(0) == kArchiveVersion) return PrepareStatements();
+    }
+    std::string error;
+    const std::string set_version = "PRAGMA user_version = " + std::to_string(kArchiveVersion);
+    if (!Exec(db_.get(), kVersion3Additions, error) ||
+        !Exec(db_.get(),
+              "INSERT OR IGNORE INTO station(name) SELECT 'unknown' WHERE EXISTS "
+              "(SELECT 1 FROM station WHERE name = '');"
+              "UPDATE OR IGNORE reception SET station = (SELECT id FROM station WHERE name = 'unknown') "
+              "WHERE station = (SELECT id FROM station WHERE name = '');"
+              "DELETE FROM reception WHERE station = (SELECT id FROM station WHERE name = '');"
+              "DELETE FROM station WHERE name = '';",
+              error) ||
+        !Exec(db_.get(), set_version.c_str(), error)) {
+      return error;
+    }
+    if (std::string prepared = PrepareStatements(); !prepared.empty()) return prepared;
+    if (std::string rebuilt = RebuildPasses(); !rebuilt.empty()) return rebuilt;
+    if (!transaction.Commit()) return transaction.Error();
+    return {};
+  }
+
   const std::string& Location() const override { return path_; }
 
   KeepResult Keep(std::span<const BeaconToKeep> beacons) override {
     KeepResult result;
-    if (std::string error = Begin(); !error.empty()) {
-      result.error = error;
+    Transaction transaction(db_.get(), Transaction::Kind::kWrite);
+    if (!transaction.Begun()) {
+      result.error = "cannot write to " + Quoted(path_) + ": " + transaction.Error();
       return result;
     }
-    periods_.clear();
-    station_ids_.clear();
-    source_ids_.clear();
-    std::string error;
-    for (const BeaconToKeep& beacon : beacons) {
-      if (!KeepOne(beacon, result.summary, error)) break;
-    }
-    if (error.empty()) error = WritePeriods();
-    periods_.clear();
-    if (error.empty()) {
-      Use commit(commit_);
-      if (commit->Step() != SQLITE_DONE) error = ErrorOf(db_.get());
-    }
+    std::string error = KeepInTransaction(beacons, result.summary);
+    if (error.empty() && !transaction.Commit()) error = transaction.Error();
     if (!error.empty()) {
-      // After a failed COMMIT SQLite may have rolled back already; a second one then fails harmlessly.
-      Use rollback(rollback_);
-      rollback->Step();
       result.error = "cannot keep beacons in " + Quoted(path_) + ": " + error;
       result.summary = {};
       return result;
     }
     result.ok = true;
     return result;
+  }
+
+  std::unique_ptr<KeepTransaction> BeginKeep(std::string& error) override {
+    auto keeping = std::make_unique<Keeping>(*this);
+    if (!keeping->transaction.Begun()) {
+      error = "cannot write to " + Quoted(path_) + ": " + keeping->transaction.Error();
+      return nullptr;
+    }
+    return keeping;
   }
 
   StoreStatus ForEachBeaconTime(const TimeRange& range,
@@ -587,8 +699,10 @@ class SqliteStore : public ArchiveStore {
   StoreStatus ForEachBeacon(const TimeRange& range,
                             const std::function<bool(const ArchivedBeacon&)>& callback) override {
     if (range.to <= range.from) return {};
-    // The pieces are collected first: loading one uses the piece statements again.
-    std::vector<int64_t> pieces;
+    Transaction read(db_.get(), Transaction::Kind::kRead);
+    if (!read.Begun()) return {false, Quoted(path_) + ": " + read.Error()};
+    // The pieces are listed first: loading one uses the piece statements again.
+    std::vector<PieceRow> pieces;
     {
       Use query(pieces_in_range_);
       query->Bind(1, PeriodOf(range.from))
@@ -596,23 +710,17 @@ class SqliteStore : public ArchiveStore {
           .Bind(3, range.from)
           .Bind(4, range.to);
       int rc = 0;
-      while ((rc = query->Step()) == SQLITE_ROW) pieces.push_back(query->Int(0));
+      while ((rc = query->Step()) == SQLITE_ROW)
+        pieces.push_back({query->Int(0), query->Int(1), query->Int(2), 0});
       if (rc != SQLITE_DONE) return Status(rc);
     }
     ArchivedBeacon beacon;
-    Columns columns;
-    for (const int64_t piece : pieces) {
+    PeriodColumns columns;
+    for (const PieceRow& piece : pieces) {
       columns.Clear();
-      if (std::string error = LoadPiece(piece, columns); !error.empty()) return {false, error};
-      for (size_t i = 0; i < columns.beacons.size(); ++i) {
-        const PeriodBeacon& kept = columns.beacons[i];
-        if (kept.time < range.from || kept.time >= range.to) continue;
-        beacon.id = kept.id;
-        beacon.time = kept.time;
-        beacon.time_source = kept.time_source;
-        for (size_t c = 0; c < columns.values.size(); ++c) beacon.value[c] = columns.values[c][i];
-        if (!callback(beacon)) return {};
-      }
+      if (std::string error = LoadPiece(piece, columns); !error.empty())
+        return {false, Quoted(path_) + ": " + error};
+      if (!columns.ForEachBeacon(range, beacon, callback)) return {};
     }
     return {};
   }
@@ -642,9 +750,11 @@ class SqliteStore : public ArchiveStore {
       times.clear();
       selected.clear();
       for (size_t i = 0; i < beacons->size(); ++i) {
-        const int64_t time = (*beacons)[i].time;
-        if (time < range.from || time >= range.to) continue;
-        times.push_back(time);
+        const PeriodBeacon& beacon = (*beacons)[i];
+        // A beacon without time belongs to no trend.
+        if (beacon.time < range.from || beacon.time >= range.to || beacon.time_source == TimeSource::kNone)
+          continue;
+        times.push_back(beacon.time);
         selected.push_back(values[i]);
       }
       if (!times.empty()) block(times, selected);
@@ -669,9 +779,184 @@ class SqliteStore : public ArchiveStore {
     return Status(rc);
   }
 
+  StoreStatus Frame(int64_t beacon_id, std::vector<uint8_t>& frame) override {
+    frame.clear();
+    Use query(frame_);
+    query->Bind(1, beacon_id);
+    const int rc = query->Step();
+    if (rc == SQLITE_ROW) {
+      const auto bytes = query->Blob(0);
+      frame.assign(bytes.begin(), bytes.end());
+      return {};
+    }
+    if (rc == SQLITE_DONE) return {false, Quoted(path_) + ": no beacon " + std::to_string(beacon_id)};
+    return Status(rc);
+  }
+
+  StoreStatus BeaconsWithoutTime(int64_t& count) override {
+    // They lie at 1970-01-01 00:00:00: the time index finds them.
+    Use query(without_time_);
+    const int rc = query->Step();
+    if (rc != SQLITE_ROW) return Status(rc);
+    count = query->Int(0);
+    return {};
+  }
+
+  StoreStatus Passes(const TimeRange& range, std::vector<Pass>& passes) override {
+    if (std::string error = ReadPasses(*this, range, passes); !error.empty())
+      return {false, Quoted(path_) + ": " + error};
+    return {};
+  }
+
+  ForgetResult Forget(const ForgetWhat& what, bool dry_run) override {
+    ForgetResult result;
+    Transaction transaction(db_.get(), Transaction::Kind::kWrite);
+    std::string error =
+        transaction.Begun() ? ForgetInTransaction(what, dry_run, result) : transaction.Error();
+    // A dry run's transaction rolls back: it changed nothing anyway.
+    if (error.empty() && !dry_run && !transaction.Commit()) error = transaction.Error();
+    if (!error.empty()) {
+      result = {};
+      result.error = "cannot forget in " + Quoted(path_) + ": " + error;
+      return result;
+    }
+    result.ok = true;
+    return result;
+  }
+
   CheckReport Check() override;
 
  private:
+  // A write transaction kept open over the batches of a file.
+  struct Keeping final : KeepTransaction {
+    explicit Keeping(SqliteStore& s) : store(s), transaction(s.db_.get(), Transaction::Kind::kWrite) {}
+    KeepResult Add(std::span<const BeaconToKeep> beacons) override {
+      KeepResult result;
+      const std::string error =
+          failed ? std::string("an earlier batch failed") : store.KeepInTransaction(beacons, result.summary);
+      if (!error.empty()) {
+        failed = true;
+        result.summary = {};
+        result.error = "cannot keep beacons in " + Quoted(store.path_) + ": " + error;
+        return result;
+      }
+      result.ok = true;
+      return result;
+    }
+    StoreStatus Commit() override {
+      if (failed) return {false, "cannot keep beacons in " + Quoted(store.path_) + ": a batch failed"};
+      if (!transaction.Commit())
+        return {false, "cannot keep beacons in " + Quoted(store.path_) + ": " + transaction.Error()};
+      return {};
+    }
+    SqliteStore& store;
+    Transaction transaction;
+    bool failed = false;
+  };
+
+  // The receptions to forget, what each of their beacons keeps, then (unless a dry run) the
+  // receptions, the beacons left with none, the periods and the passes.
+  std::string ForgetInTransaction(const ForgetWhat& what, bool dry_run, ForgetResult& result) {
+    std::map<int64_t, std::vector<int64_t>> forgotten;  // by beacon, the reception ids
+    {
+      const char* sql = nullptr;
+      switch (what.kind) {
+        case ForgetWhat::Kind::kSource:
+          sql = "SELECT r.beacon, r.id FROM reception r JOIN source s ON s.id = r.source WHERE s.name = ?1";
+          break;
+        case ForgetWhat::Kind::kStation:
+          sql = "SELECT r.beacon, r.id FROM reception r JOIN station s ON s.id = r.station WHERE s.name = ?1";
+          break;
+        case ForgetWhat::Kind::kPass:
+          sql =
+              "SELECT r.beacon, r.id FROM pass p JOIN beacon b ON b.time BETWEEN p.start AND p.\"end\" "
+              "AND b.time_source <> 2 JOIN reception r ON r.beacon = b.id WHERE p.start = ?2";
+          break;
+      }
+      Statement query(db_.get(), sql);
+      if (!query.Prepared()) return Failed();
+      if (what.kind == ForgetWhat::Kind::kPass) {
+        Statement pass(db_.get(), "SELECT 1 FROM pass WHERE start = ?1");
+        pass.Bind(1, what.pass_start);
+        const int rc = pass.Step();
+        if (rc == SQLITE_DONE) return "no pass begins at " + IsoUtcText(what.pass_start);
+        if (rc != SQLITE_ROW) return Failed();
+        query.Bind(2, what.pass_start);
+      } else {
+        query.Bind(1, std::string_view(KeptName(what.name)));
+      }
+      int rc = 0;
+      while ((rc = query.Step()) == SQLITE_ROW) forgotten[query.Int(0)].push_back(query.Int(1));
+      if (rc != SQLITE_DONE) return Failed();
+    }
+    Statement beacon_row(db_.get(), "SELECT time, time_source FROM beacon WHERE id = ?1");
+    Statement receptions(db_.get(),
+                         "SELECT id, time, az, el, illum FROM reception WHERE beacon = ?1 ORDER BY id");
+    Statement remove_reception(db_.get(), "DELETE FROM reception WHERE id = ?1");
+    Statement remove_beacon(db_.get(), "DELETE FROM beacon WHERE id = ?1");
+    if (!beacon_row.Prepared() || !receptions.Prepared() || !remove_reception.Prepared() ||
+        !remove_beacon.Prepared()) {
+      return Failed();
+    }
+    PeriodChanges periods(*this);
+    passes_ = PassChanges();
+    std::vector<ReceptionLeft> left;
+    for (const auto& [id, reception_ids] : forgotten) {
+      result.receptions += static_cast<int64_t>(reception_ids.size());
+      PeriodBeacon known{id, 0, TimeSource::kNone};
+      {
+        Use row(beacon_row);
+        row->Bind(1, id);
+        if (row->Step() != SQLITE_ROW) return Failed();
+        known.time = row->Int(0);
+        known.time_source = static_cast<TimeSource>(row->Int(1));
+      }
+      left.clear();
+      {
+        Use rows(receptions);
+        rows->Bind(1, id);
+        int rc = 0;
+        while ((rc = rows->Step()) == SQLITE_ROW) {
+          ReceptionLeft& reception = left.emplace_back();
+          if (!rows->IsNull(1)) reception.time = rows->Int(1);
+          reception.position = {rows->Real(2), rows->Real(3), rows->Real(4)};
+          reception.forgotten =
+              std::find(reception_ids.begin(), reception_ids.end(), rows->Int(0)) != reception_ids.end();
+        }
+        if (rc != SQLITE_DONE) return Failed();
+      }
+      const Leftover leftover = WhatIsLeft(left);
+      ++(leftover.remaining ? result.beacons_kept : result.beacons);
+      if (dry_run) continue;
+      for (const int64_t reception : reception_ids) {
+        Use remove(remove_reception);
+        remove->Bind(1, reception);
+        if (remove->Step() != SQLITE_DONE) return Failed();
+      }
+      if (known.time_source != TimeSource::kNone) passes_.Touch(known.time);
+      const PeriodBeacon before = known;
+      if (std::string error =
+              periods.Reshape(known, leftover.remaining, leftover.earliest, leftover.position);
+          !error.empty()) {
+        return error;
+      }
+      if (!leftover.remaining) {
+        Use remove(remove_beacon);
+        remove->Bind(1, id);
+        if (remove->Step() != SQLITE_DONE) return Failed();
+        continue;
+      }
+      if (known.time_source != TimeSource::kNone) passes_.Touch(known.time);
+      if (known.time == before.time && known.time_source == before.time_source) continue;
+      Use update(update_beacon_time_);
+      update->Bind(1, known.id).Bind(2, known.time).Bind(3, static_cast<int64_t>(known.time_source));
+      if (update->Step() != SQLITE_DONE) return Failed();
+    }
+    if (dry_run) return {};
+    if (std::string error = periods.Write(); !error.empty()) return error;
+    return passes_.Write(*this);
+  }
+
   StoreStatus Status(int rc) const {
     if (rc == SQLITE_DONE || rc == SQLITE_OK) return {};
     return {false, Quoted(path_) + ": " + ErrorOf(db_.get())};
@@ -680,6 +965,7 @@ class SqliteStore : public ArchiveStore {
     return {false,
             Quoted(path_) + ": the channels of the beacon piece " + std::to_string(piece) + " are damaged"};
   }
+  std::string Failed() const { return ErrorOf(db_.get()); }
 
   std::optional<int64_t> OneTime(Statement& statement, int64_t t) {
     Use query(statement);
@@ -688,113 +974,139 @@ class SqliteStore : public ArchiveStore {
     return query->Int(0);
   }
 
-  // The write lock up front: a transaction that only reads first could not take it later while
-  // another writer holds it. The busy handler waits as long as the open options allow.
-  std::string Begin() {
-    Use begin(begin_);
-    if (begin->Step() == SQLITE_DONE) return {};
-    return "cannot write to " + Quoted(path_) + ": " + ErrorOf(db_.get());
+  // ---- Keeping, step by step ----
+
+  // The batch's beacons one by one, then the periods they changed, then the passes around them.
+  std::string KeepInTransaction(std::span<const BeaconToKeep> beacons, KeepSummary& summary) {
+    station_ids_.clear();
+    source_ids_.clear();
+    passes_ = PassChanges();
+    PeriodChanges periods(*this);
+    for (const BeaconToKeep& beacon : beacons) {
+      if (std::string error = KeepOne(beacon, periods, summary); !error.empty()) return error;
+    }
+    if (std::string error = periods.Write(); !error.empty()) return error;
+    return passes_.Write(*this);
   }
 
-  bool NameId(Statement& find, Statement& insert, std::string_view name, std::optional<int64_t> kind,
-              std::map<std::pair<std::string, int64_t>, int64_t>& cache, int64_t& id, std::string& error) {
+  std::string KeepOne(const BeaconToKeep& beacon, PeriodChanges& periods, KeepSummary& summary) {
+    int64_t station = 0;
+    int64_t source = 0;
+    const std::string* station_name = nullptr;
+    const std::string* source_name = nullptr;
+    if (std::string error = NameId(find_station_, insert_station_, beacon.reception.station, std::nullopt,
+                                   station_ids_, station, station_name);
+        !error.empty()) {
+      return error;
+    }
+    if (std::string error =
+            NameId(find_source_, insert_source_, beacon.reception.source,
+                   static_cast<int64_t>(beacon.reception.kind), source_ids_, source, source_name);
+        !error.empty()) {
+      return error;
+    }
+    const int64_t hash = FrameHash(beacon.frame);
+    std::optional<PeriodBeacon> known;
+    if (std::string error = FindFrame(hash, beacon.frame, known); !error.empty()) return error;
+    bool added = false;
+    if (!known) {
+      PeriodBeacon placed = PlaceBeacon(beacon.reception, beacon.value, beacon.clock_trusted);
+      if (std::string error = InsertBeacon(hash, beacon.frame, placed); !error.empty()) return error;
+      if (std::string error = periods.AddNew(placed, beacon.value); !error.empty()) return error;
+      ++summary.beacons_new;
+      if (placed.time_source == TimeSource::kNone) ++summary.beacons_without_time;
+      if (std::string error = AddReception(placed.id, beacon.reception, station, source, added);
+          !error.empty())
+        return error;
+      if (added) ++summary.receptions_added;
+      passes_.AddNew(placed, *station_name, source);
+      return {};
+    }
+    ++summary.beacons_known;
+    if (std::string error = AddReception(known->id, beacon.reception, station, source, added); !error.empty())
+      return error;
+    if (!added) return {};
+    ++summary.receptions_added;
+    PeriodBeacon now = *known;
+    if (std::string error = periods.ApplyReception(now, beacon.reception); !error.empty()) return error;
+    // A new reception may bring its pass a station or a source, whether or not the beacon moves.
+    if (passes_.IsNew(now.id)) {
+      passes_.AddToNew(now, *station_name, source);
+    } else {
+      if (known->time_source != TimeSource::kNone) passes_.Touch(known->time);
+      if (now.time_source != TimeSource::kNone) passes_.Touch(now.time);
+    }
+    if (now.time == known->time && now.time_source == known->time_source) return {};
+    Use update(update_beacon_time_);
+    update->Bind(1, now.id).Bind(2, now.time).Bind(3, static_cast<int64_t>(now.time_source));
+    return update->Step() == SQLITE_DONE ? std::string() : Failed();
+  }
+
+  // The id of a station or source name as given, added as its kept name (KeptName) when it is new;
+  // names are cached for the transaction. kept: the name as the archive keeps it.
+  std::string NameId(Statement& find, Statement& insert, std::string_view name, std::optional<int64_t> kind,
+                     NameCache& cache, int64_t& id, const std::string*& kept) {
     // The key is built in a buffer kept between beacons: a file's beacons all look up the same names.
     auto& key = name_key_;
     key.first.assign(name);
     key.second = kind.value_or(-1);
     if (const auto it = cache.find(key); it != cache.end()) {
-      id = it->second;
-      return true;
+      id = it->second.first;
+      kept = &it->second.second;
+      return {};
     }
+    if (!kind && !IsStationName(name)) {
+      return "the station name '" + KeptName(name) + "' holds a control character";
+    }
+    std::string kept_name = KeptName(name);
+    id = 0;
     {
       Use query(find);
-      query->Bind(1, name);
+      query->Bind(1, std::string_view(kept_name));
       if (kind) query->Bind(2, *kind);
       const int rc = query->Step();
-      if (rc == SQLITE_ROW) {
-        id = query->Int(0);
-        cache.emplace(key, id);
-        return true;
-      }
-      if (rc != SQLITE_DONE) {
-        error = ErrorOf(db_.get());
-        return false;
-      }
+      if (rc == SQLITE_ROW) id = query->Int(0);
+      if (rc != SQLITE_ROW && rc != SQLITE_DONE) return Failed();
     }
-    Use add(insert);
-    add->Bind(1, name);
-    if (kind) add->Bind(2, *kind);
-    if (add->Step() != SQLITE_DONE) {
-      error = ErrorOf(db_.get());
-      return false;
+    if (id == 0) {
+      Use add(insert);
+      add->Bind(1, std::string_view(kept_name));
+      if (kind) add->Bind(2, *kind);
+      if (add->Step() != SQLITE_DONE) return Failed();
+      id = sqlite3_last_insert_rowid(db_.get());
     }
-    id = sqlite3_last_insert_rowid(db_.get());
-    cache.emplace(key, id);
-    return true;
+    kept = &cache.emplace(key, std::make_pair(id, std::move(kept_name))).first->second.second;
+    return {};
   }
 
-  bool KeepOne(const BeaconToKeep& beacon, KeepSummary& summary, std::string& error) {
-    int64_t station = 0;
-    int64_t source = 0;
-    if (!NameId(find_station_, insert_station_, beacon.reception.station, std::nullopt, station_ids_, station,
-                error) ||
-        !NameId(find_source_, insert_source_, beacon.reception.source,
-                static_cast<int64_t>(beacon.reception.kind), source_ids_, source, error)) {
-      return false;
-    }
-    const int64_t hash = FrameHash(beacon.frame);
-    std::optional<PeriodBeacon> known;
-    {
-      Use find(find_frame_);
-      find->Bind(1, hash);
-      int rc = 0;
-      while ((rc = find->Step()) == SQLITE_ROW) {
-        const std::span<const uint8_t> bytes = find->Blob(3);
-        if (std::equal(bytes.begin(), bytes.end(), beacon.frame.begin(), beacon.frame.end())) {
-          known = PeriodBeacon{find->Int(0), find->Int(1), static_cast<TimeSource>(find->Int(2))};
-          break;
-        }
-      }
-      if (rc != SQLITE_ROW && rc != SQLITE_DONE) {
-        error = ErrorOf(db_.get());
-        return false;
+  // The beacon that holds these bytes already, if any.
+  std::string FindFrame(int64_t hash, std::span<const uint8_t> frame, std::optional<PeriodBeacon>& known) {
+    Use find(find_frame_);
+    find->Bind(1, hash);
+    int rc = 0;
+    while ((rc = find->Step()) == SQLITE_ROW) {
+      const std::span<const uint8_t> bytes = find->Blob(3);
+      if (std::equal(bytes.begin(), bytes.end(), frame.begin(), frame.end())) {
+        known = PeriodBeacon{find->Int(0), find->Int(1), static_cast<TimeSource>(find->Int(2))};
+        return {};
       }
     }
-
-    if (!known) {
-      PeriodBeacon placed = PlaceBeacon(beacon.reception, beacon.value);
-      {
-        Use insert(insert_beacon_);
-        insert->Bind(1, placed.time)
-            .Bind(2, static_cast<int64_t>(placed.time_source))
-            .Bind(3, hash)
-            .Bind(4, std::span<const uint8_t>(beacon.frame));
-        if (insert->Step() != SQLITE_DONE) {
-          error = ErrorOf(db_.get());
-          return false;
-        }
-      }
-      placed.id = sqlite3_last_insert_rowid(db_.get());
-      PeriodChange* change = Period(PeriodOf(placed.time), error);
-      if (change == nullptr) return false;
-      (change->loaded ? change->all : change->added).Add(placed, beacon.value);
-      ++summary.beacons_new;
-      bool added = false;
-      if (!AddReception(placed.id, beacon.reception, station, source, added, error)) return false;
-      if (added) ++summary.receptions_added;
-      return true;
-    }
-
-    ++summary.beacons_known;
-    bool added = false;
-    if (!AddReception(known->id, beacon.reception, station, source, added, error)) return false;
-    if (!added) return true;
-    ++summary.receptions_added;
-    return Update(*known, beacon.reception, error);
+    return rc == SQLITE_DONE ? std::string() : Failed();
   }
 
-  bool AddReception(int64_t id, const Reception& reception, int64_t station, int64_t source, bool& added,
-                    std::string& error) {
+  std::string InsertBeacon(int64_t hash, std::span<const uint8_t> frame, PeriodBeacon& placed) {
+    Use insert(insert_beacon_);
+    insert->Bind(1, placed.time)
+        .Bind(2, static_cast<int64_t>(placed.time_source))
+        .Bind(3, hash)
+        .Bind(4, frame);
+    if (insert->Step() != SQLITE_DONE) return Failed();
+    placed.id = sqlite3_last_insert_rowid(db_.get());
+    return {};
+  }
+
+  std::string AddReception(int64_t id, const Reception& reception, int64_t station, int64_t source,
+                           bool& added) {
     Use insert(insert_reception_);
     insert->Bind(1, id)
         .BindOptional(2, reception.unix_time)
@@ -803,148 +1115,63 @@ class SqliteStore : public ArchiveStore {
         .Bind(5, reception.position.az)
         .Bind(6, reception.position.el)
         .Bind(7, reception.position.illum);
-    if (insert->Step() != SQLITE_DONE) {
-      error = ErrorOf(db_.get());
-      return false;
-    }
+    if (insert->Step() != SQLITE_DONE) return Failed();
     added = sqlite3_changes(db_.get()) > 0;
-    return true;
+    return {};
   }
 
-  // A further reception of a kept beacon: an earlier reception time moves the beacon, and the first
-  // reception that knows the satellite position gives it to a beacon that had none.
-  bool Update(const PeriodBeacon& known, const Reception& reception, std::string& error) {
-    const SatellitePosition& position = reception.position;
-    const bool has_position = position.az != 0 || position.el != 0 || position.illum != 0;
-    const bool earlier = reception.unix_time &&
-                         (known.time_source != TimeSource::kReception || *reception.unix_time < known.time);
-    if (!has_position && !earlier) return true;
-    PeriodChange* change = LoadedPeriod(PeriodOf(known.time), error);
-    if (change == nullptr) return false;
-    Columns& columns = change->all;
-    const auto index = columns.Find(known.id);
-    if (!index) {
-      error = "beacon " + std::to_string(known.id) + " is missing from its day's channels";
-      return false;
-    }
-    if (has_position) {
-      const auto at = [&](int channel) -> double& {
-        return columns.values[static_cast<size_t>(channel)][*index];
-      };
-      if (at(kSatAzChannel) == 0 && at(kSatElChannel) == 0 && at(kSatIllumChannel) == 0) {
-        at(kSatAzChannel) = position.az;
-        at(kSatElChannel) = position.el;
-        at(kSatIllumChannel) = position.illum;
-      }
-    }
-    if (!earlier) return true;
+  // ---- Pieces ----
 
-    const PeriodBeacon moved{known.id, *reception.unix_time, TimeSource::kReception};
-    const auto value = columns.Remove(*index);
-    PeriodChange* target = LoadedPeriod(PeriodOf(moved.time), error);
-    if (target == nullptr) return false;
-    target->all.Add(moved, value);
-    Use update(update_beacon_time_);
-    update->Bind(1, moved.id).Bind(2, moved.time).Bind(3, static_cast<int64_t>(moved.time_source));
-    if (update->Step() != SQLITE_DONE) {
-      error = ErrorOf(db_.get());
-      return false;
-    }
-    return true;
-  }
-
-  // What this transaction does to a period; its kept pieces are listed on first use.
-  PeriodChange* Period(int64_t period, std::string& error) {
-    const auto it = periods_.find(period);
-    if (it != periods_.end()) return &it->second;
-    PeriodChange& change = periods_[period];
+  std::string ListPieces(int64_t period, std::vector<PieceRow>& pieces) override {
     Use query(period_pieces_);
     query->Bind(1, period);
     int rc = 0;
-    while ((rc = query->Step()) == SQLITE_ROW)
-      change.pieces.push_back({query->Int(0), query->Int(1), query->Int(2)});
-    if (rc != SQLITE_DONE) {
-      error = ErrorOf(db_.get());
-      return nullptr;
+    while ((rc = query->Step()) == SQLITE_ROW) {
+      const auto count = PackedBeaconCount(query->Blob(3));
+      if (!count) return Damaged(query->Int(0)).error;
+      pieces.push_back({query->Int(0), query->Int(1), query->Int(2), static_cast<int64_t>(*count)});
     }
-    return &change;
+    return rc == SQLITE_DONE ? std::string() : Failed();
   }
 
-  // The period with every beacon loaded, to be written again whole.
-  PeriodChange* LoadedPeriod(int64_t period, std::string& error) {
-    PeriodChange* change = Period(period, error);
-    if (change == nullptr || change->loaded) return change;
-    for (const PieceRow& piece : change->pieces) {
-      error = LoadPiece(piece.id, change->all);
-      if (!error.empty()) return nullptr;
-    }
-    change->all.Append(change->added);
-    change->added.Clear();
-    change->loaded = true;
-    return change;
-  }
-
-  // Appends a kept piece's beacons and channels to columns.
-  std::string LoadPiece(int64_t piece, Columns& columns) {
+  std::string LoadPiece(const PieceRow& piece, PeriodColumns& columns) override {
     const size_t first = columns.beacons.size();
     {
       Use load(piece_beacons_);
-      load->Bind(1, piece);
+      load->Bind(1, piece.id);
       const int rc = load->Step();
-      if (rc != SQLITE_ROW && rc != SQLITE_DONE) return ErrorOf(db_.get());
+      if (rc != SQLITE_ROW && rc != SQLITE_DONE) return Failed();
       auto beacons = rc == SQLITE_ROW ? UnpackBeacons(load->Blob(0)) : std::nullopt;
-      if (!beacons) return Damaged(piece).error;
+      if (!beacons) return Damaged(piece.id).error;
       columns.beacons.insert(columns.beacons.end(), beacons->begin(), beacons->end());
     }
     const size_t count = columns.beacons.size() - first;
     Use load(piece_chunks_);
-    load->Bind(1, piece * kChunkStride).Bind(2, piece * kChunkStride + kChunkStride - 1);
+    load->Bind(1, piece.id * kChunkStride).Bind(2, piece.id * kChunkStride + kChunkStride - 1);
     int channel = 0;
     int rc = 0;
     while ((rc = load->Step()) == SQLITE_ROW) {
-      if (load->Int(0) != channel || channel >= kChannelCount) return Damaged(piece).error;
+      if (load->Int(0) != channel || channel >= kChannelCount) return Damaged(piece.id).error;
       std::vector<double>& values = columns.values[static_cast<size_t>(channel)];
-      if (!UnpackValues(load->Blob(1), unpacked_) || unpacked_.size() != count) return Damaged(piece).error;
+      if (!UnpackValues(load->Blob(1), unpacked_) || unpacked_.size() != count)
+        return Damaged(piece.id).error;
       values.insert(values.end(), unpacked_.begin(), unpacked_.end());
       ++channel;
     }
-    if (rc != SQLITE_DONE) return ErrorOf(db_.get());
-    if (channel != kChannelCount) return Damaged(piece).error;
+    if (rc != SQLITE_DONE) return Failed();
+    if (channel != kChannelCount) return Damaged(piece.id).error;
     return {};
   }
 
-  std::string WritePeriods() {
-    for (auto& [period, change] : periods_) {
-      if (!change.loaded) {
-        if (change.added.Empty()) continue;
-        change.added.Sort();
-        // New beacons after every kept one (ties go by id, and theirs are the highest) follow as a piece
-        // of their own; otherwise, or when the period has pieces enough, it is merged into one.
-        const bool follows =
-            change.pieces.empty() || change.added.beacons.front().time >= change.pieces.back().last_time;
-        if (follows && change.pieces.size() < kMaxPieces) {
-          if (std::string error = WritePiece(period, change.added); !error.empty()) return error;
-          continue;
-        }
-        std::string error;
-        if (LoadedPeriod(period, error) == nullptr) return error;
-      }
-      for (const PieceRow& piece : change.pieces) {
-        Use chunks(delete_piece_chunks_);
-        chunks->Bind(1, piece.id * kChunkStride).Bind(2, piece.id * kChunkStride + kChunkStride - 1);
-        Use row(delete_piece_);
-        row->Bind(1, piece.id);
-        if (chunks->Step() != SQLITE_DONE || row->Step() != SQLITE_DONE) return ErrorOf(db_.get());
-      }
-      if (change.all.Empty()) continue;
-      change.all.Sort();
-      if (std::string error = WritePiece(period, change.all); !error.empty()) return error;
-    }
-    return {};
+  std::string DeletePiece(const PieceRow& piece) override {
+    Use chunks(delete_piece_chunks_);
+    chunks->Bind(1, piece.id * kChunkStride).Bind(2, piece.id * kChunkStride + kChunkStride - 1);
+    Use row(delete_piece_);
+    row->Bind(1, piece.id);
+    return chunks->Step() == SQLITE_DONE && row->Step() == SQLITE_DONE ? std::string() : Failed();
   }
 
-  // Writes sorted columns as a new piece of the period.
-  std::string WritePiece(int64_t period, const Columns& columns) {
+  std::string WritePiece(int64_t period, const PeriodColumns& columns) override {
     packed_.clear();
     PackBeacons(columns.beacons, packed_);
     {
@@ -953,7 +1180,7 @@ class SqliteStore : public ArchiveStore {
           .Bind(2, columns.beacons.front().time)
           .Bind(3, columns.beacons.back().time)
           .Bind(4, AsBytes(packed_));
-      if (insert->Step() != SQLITE_DONE) return ErrorOf(db_.get());
+      if (insert->Step() != SQLITE_DONE) return Failed();
     }
     const int64_t piece = sqlite3_last_insert_rowid(db_.get());
     for (int channel = 0; channel < kChannelCount; ++channel) {
@@ -964,24 +1191,74 @@ class SqliteStore : public ArchiveStore {
           .Bind(2, piece)
           .Bind(3, int64_t{channel})
           .Bind(4, AsBytes(packed_));
-      if (insert->Step() != SQLITE_DONE) return ErrorOf(db_.get());
+      if (insert->Step() != SQLITE_DONE) return Failed();
     }
     return {};
+  }
+
+  // ---- Passes ----
+
+  std::string PassesNear(int64_t from, int64_t to, std::vector<PassRow>& passes) override {
+    Use query(passes_near_);
+    query->Bind(1, from).Bind(2, to);
+    int rc = 0;
+    while ((rc = query->Step()) == SQLITE_ROW)
+      passes.push_back({query->Int(0), query->Int(1), query->Int(2), query->Text(3), query->Int(4)});
+    return rc == SQLITE_DONE ? std::string() : Failed();
+  }
+
+  std::string TimedReceptions(int64_t from, int64_t to,
+                              const std::function<void(const TimedReception&)>& reception) override {
+    Use query(timed_receptions_);
+    query->Bind(1, from).Bind(2, to);
+    int rc = 0;
+    while ((rc = query->Step()) == SQLITE_ROW)
+      reception({query->Int(0), query->Int(1), query->TextView(2), query->Int(3)});
+    return rc == SQLITE_DONE ? std::string() : Failed();
+  }
+
+  std::string ReplacePasses(std::span<const PassRow> old_passes,
+                            std::span<const PassRow> new_passes) override {
+    for (const PassRow& pass : old_passes) {
+      Use remove(delete_pass_);
+      remove->Bind(1, pass.start);
+      if (remove->Step() != SQLITE_DONE) return Failed();
+    }
+    for (const PassRow& pass : new_passes) {
+      Use insert(insert_pass_);
+      insert->Bind(1, pass.start)
+          .Bind(2, pass.end)
+          .Bind(3, pass.beacons)
+          .Bind(4, std::string_view(pass.stations))
+          .Bind(5, pass.sources);
+      if (insert->Step() != SQLITE_DONE) return Failed();
+    }
+    return {};
+  }
+
+  // Every pass derived again from all timed beacons.
+  std::string RebuildPasses() {
+    std::string error;
+    if (!Exec(db_.get(), "DELETE FROM pass", error)) return error;
+    PassBuilder builder;
+    error = TimedReceptions(INT64_MIN, INT64_MAX, [&](const TimedReception& r) { builder.Add(r); });
+    if (!error.empty()) return error;
+    return ReplacePasses({}, builder.Finish());
   }
 
   std::string path_;
   Db db_;
   LockWait wait_;
-  Statement begin_, commit_, rollback_;
   Statement find_frame_, insert_beacon_, update_beacon_time_;
   Statement find_station_, insert_station_, find_source_, insert_source_, insert_reception_;
   Statement period_pieces_, piece_beacons_, piece_chunks_, insert_piece_, insert_chunk_, delete_piece_,
       delete_piece_chunks_, pieces_in_range_, channel_in_range_;
-  Statement beacon_times_, time_before_, time_from_, stations_, receptions_;
-  std::map<int64_t, PeriodChange> periods_;
-  std::map<std::pair<std::string, int64_t>, int64_t> station_ids_;
-  std::map<std::pair<std::string, int64_t>, int64_t> source_ids_;
+  Statement beacon_times_, time_before_, time_from_, stations_, receptions_, frame_, without_time_;
+  Statement passes_near_, timed_receptions_, delete_pass_, insert_pass_;
+  NameCache station_ids_;
+  NameCache source_ids_;
   std::pair<std::string, int64_t> name_key_;
+  PassChanges passes_;
   std::string packed_;
   std::vector<double> unpacked_;
 };
@@ -997,18 +1274,11 @@ CheckReport SqliteStore::Check() {
     return report;
   };
   // A read transaction: the check sees one state of the archive while writers go on.
-  std::string error;
-  if (!Exec(db_.get(), "BEGIN", error)) {
-    report.error = Quoted(path_) + ": " + error;
+  Transaction read(db_.get(), Transaction::Kind::kRead);
+  if (!read.Begun()) {
+    report.error = Quoted(path_) + ": " + read.Error();
     return report;
   }
-  struct EndRead {
-    sqlite3* db;
-    ~EndRead() {
-      std::string ignored;
-      Exec(db, "ROLLBACK", ignored);
-    }
-  } end_read{db_.get()};
 
   {
     Statement integrity(db_.get(), "PRAGMA integrity_check");
@@ -1046,6 +1316,7 @@ CheckReport SqliteStore::Check() {
         problem(name + ": placed without a reception time although it has one");
       }
       beacons.emplace(id, PeriodBeacon{id, all.Int(1), static_cast<TimeSource>(source)});
+      if (source == static_cast<int64_t>(TimeSource::kNone)) ++report.beacons_without_time;
     }
     if (rc != SQLITE_DONE) return fail("beacons");
     report.beacons = static_cast<int64_t>(beacons.size());
@@ -1142,6 +1413,16 @@ CheckReport SqliteStore::Check() {
               " in the channel columns");
     }
   }
+  {
+    // The pass table must hold the passes the timed beacons form, no more, no less.
+    std::vector<PassRow> kept;
+    PassBuilder builder;
+    std::string error = PassesNear(INT64_MIN / 2, INT64_MAX / 2, kept);
+    if (error.empty())
+      error = TimedReceptions(INT64_MIN, INT64_MAX, [&](const TimedReception& r) { builder.Add(r); });
+    if (!error.empty()) return fail("passes");
+    ComparePasses(kept, builder.Finish(), problem);
+  }
   report.ok = true;
   return report;
 }
@@ -1150,29 +1431,70 @@ CheckReport SqliteStore::Check() {
 
 SqliteOpenResult OpenSqliteArchive(const std::string& path, const ArchiveOpenOptions& options) {
   SqliteOpenResult result;
+  if (path == kInMemoryArchive) {
+    // A fresh archive that lives as long as its store: nothing to check, nothing on disk.
+    sqlite3* raw = nullptr;
+    const int rc = sqlite3_open_v2(path.c_str(), &raw, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr);
+    Db db(raw);
+    std::string error = rc == SQLITE_OK ? std::string() : std::string(sqlite3_errstr(rc));
+    const std::string meta = "INSERT INTO meta VALUES ('format', '" + std::string(kArchiveFormatName) + "');";
+    if (error.empty() && Exec(db.get(), kVersion2Schema, error) &&
+        Exec(db.get(), kVersion3Additions, error) && Exec(db.get(), meta.c_str(), error)) {
+      auto store = std::make_unique<SqliteStore>(path, std::move(db), options);
+      error = store->Prepare(false);
+      if (error.empty()) result.store = std::move(store);
+    }
+    if (!error.empty()) result.error = "cannot create an archive in memory: " + error;
+    return result;
+  }
   struct stat info {};
   if (::stat(path.c_str(), &info) != 0) {
     if (errno != ENOENT) {
       result.error = Quoted(path) + ": " + std::strerror(errno);
       return result;
     }
+    if (options.access != ArchiveAccess::kCreate) {
+      result.error = "there is no archive " + Quoted(path);
+      return result;
+    }
     result.error = CreateArchiveFile(path);
     if (!result.error.empty()) return result;
   }
-  result.error = CheckExistingFile(path);
-  if (!result.error.empty()) return result;
+  const ExistingFile existing = CheckExisting(path);
+  if (!existing.error.empty()) {
+    result.error = existing.error;
+    return result;
+  }
+  const bool read_only = options.access == ArchiveAccess::kRead;
+  if (!read_only) RemoveStaleTemporaries(path);
+  if (existing.version < kArchiveVersion && read_only) {
+    result.error = OlderVersion(path, existing.version);
+    return result;
+  }
 
-  sqlite3* raw = nullptr;
   // One connection per store, used by one thread at a time: SQLite need not lock around each call.
-  const int rc = sqlite3_open_v2(path.c_str(), &raw, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr);
-  Db db(raw);
+  Db db;
+  int rc = SQLITE_OK;
+  if (read_only) {
+    rc = OpenReadOnly(path, db);
+  } else {
+    sqlite3* raw = nullptr;
+    rc = sqlite3_open_v2(path.c_str(), &raw, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr);
+    db.reset(raw);
+  }
   if (rc != SQLITE_OK) {
     result.error = Quoted(path) + ": " + (db ? ErrorOf(db.get()) : std::string(sqlite3_errstr(rc)));
     return result;
   }
   sqlite3_extended_result_codes(db.get(), 1);
   auto store = std::make_unique<SqliteStore>(path, std::move(db), options);
-  if (std::string error = store->Prepare(); !error.empty()) {
+  if (existing.version < kArchiveVersion) {
+    if (std::string error = store->Upgrade(); !error.empty()) {
+      result.error = "cannot upgrade " + Quoted(path) + " to archive version " +
+                     std::to_string(kArchiveVersion) + ": " + error;
+      return result;
+    }
+  } else if (std::string error = store->Prepare(read_only); !error.empty()) {
     result.error = Quoted(path) + ": " + error;
     return result;
   }

@@ -11,7 +11,6 @@
 
 namespace vorsta {
 
-inline constexpr int kSqliteSchemaVersion = 2;
 // PRAGMA application_id of our archives: "VRST".
 inline constexpr int32_t kSqliteApplicationId = 0x56525354;
 
@@ -20,7 +19,11 @@ struct SqliteOpenResult {
   std::string error;
 };
 
-// Opens the archive file, creating it (and its folder) when it does not exist.
+// The location of an archive in memory, new and empty, gone with its store (for tests and fuzzing).
+inline constexpr const char* kInMemoryArchive = ":memory:";
+
+// Opens the archive file, creating it (and its folder) when it does not exist and the access allows it;
+// an archive of version 2 is upgraded when the access writes, and named as needing it when it reads.
 SqliteOpenResult OpenSqliteArchive(const std::string& path, const ArchiveOpenOptions& options = {});
 
 }  // namespace vorsta

@@ -3,10 +3,12 @@
 #include <algorithm>
 #include <filesystem>
 #include <limits>
+#include <memory>
 #include <optional>
 
 #include "archive/archive.h"
 #include "archive/archive_sink.h"
+#include "archive/pg_store.h"
 #include "archive/utc_time.h"
 #include "cli/locale_decimal.h"
 #include "cli/station_setting.h"
@@ -48,6 +50,10 @@ Commands:
   check                               check the archive's consistency
   copy FROM TO                        keep every beacon of archive FROM, with all its
                                       receptions, in archive TO (what TO has is not added again)
+  forget (--source LOG | --station NAME | --pass START) [--dry-run]
+                                      forget the receptions of a log, a station or the pass that
+                                      begins at START, and every beacon left with none
+                                      (--dry-run: only say what would go)
   station [NAME]                      set the station of this user, kept with the window's
                                       settings (~/.config/vorsta/vorsta.conf); without NAME,
                                       show it
@@ -57,13 +63,15 @@ Options:
   --archive LOCATION   the archive to use: a file or a PostgreSQL connection string
   --decimal C          decimal separator of exported numbers, one punctuation character
                        other than ; + - (default: the locale's)
+  --wait SECONDS       a command that writes gives up after waiting this long for another
+                       program writing to the archive (default: it waits, saying so every 10 s)
   --help, --version
 Exit status: 0 success, 1 a file or the archive could not be used, 2 a bad command line.
 )";
 
 constexpr int kDefaultTrendPoints = 100;
 
-constexpr std::string_view kCommands[] = {"import",   "passes", "export", "trend",
+constexpr std::string_view kCommands[] = {"import",   "passes", "export", "trend",  "forget",
                                           "channels", "check",  "copy",   "station"};
 
 bool IsCommand(std::string_view word) {
@@ -83,6 +91,12 @@ struct CommandLine {
   std::vector<std::string> copy;            // FROM and TO
   std::optional<std::string> station_name;  // station NAME
   int points = kDefaultTrendPoints;
+  std::optional<int> wait;  // seconds; none: as long as it takes
+  // forget: what, and whether only to tell
+  std::optional<std::string> forget_source;
+  std::optional<int64_t> forget_pass;
+  bool station_given = false;
+  bool dry_run = false;
   bool help = false;
   bool version = false;
   std::string error;
@@ -135,6 +149,18 @@ CommandLine Parse(const std::vector<std::string>& args, const ArchiveRunSettings
           line.error = "--station: " + problem;
         }
       }
+      line.station_given = true;
+    } else if (arg == "--source") {
+      if (const auto v = value()) line.forget_source = *v;
+    } else if (arg == "--pass") {
+      line.forget_pass = time();
+    } else if (arg == "--dry-run") {
+      line.dry_run = true;
+    } else if (arg == "--wait") {
+      if (const auto v = value()) {
+        line.wait = ParseCount(*v);
+        if (!line.wait) line.error = "--wait takes a number of seconds";
+      }
     } else if (arg == "--kiss" || arg == "--serverlog") {
       if (const auto v = value())
         line.logs.push_back({*v, arg == "--kiss" ? LogKind::kKiss : LogKind::kServerLog});
@@ -175,6 +201,11 @@ CommandLine Parse(const std::vector<std::string>& args, const ArchiveRunSettings
   const std::string& c = line.command;
   if (c.empty()) {
     line.error = "no command given";
+  } else if (c == "forget" &&
+             (line.forget_source.has_value() + line.station_given + line.forget_pass.has_value()) != 1) {
+    line.error = "forget needs one of --source LOG, --station NAME or --pass START";
+  } else if (c != "forget" && (line.forget_source || line.forget_pass || line.dry_run)) {
+    line.error = "--source, --pass and --dry-run go with forget";
   } else if (c == "copy" && line.copy.size() != 2) {
     line.error = "copy needs FROM and TO";
   } else if (c == "import" && line.logs.empty()) {
@@ -189,10 +220,52 @@ CommandLine Parse(const std::vector<std::string>& args, const ArchiveRunSettings
   return line;
 }
 
-ArchiveOpenOptions OpenOptions(ArchiveAccess access) {
+// A command that writes waits for another writer as long as --wait allows, saying every 10 s that it
+// waits; reading never waits for writers.
+ArchiveOpenOptions OpenOptions(ArchiveAccess access, const CommandLine& line, const std::string& location,
+                               std::ostream& err) {
   ArchiveOpenOptions options;
   options.access = access;
+  options.wait_seconds = line.wait.value_or(-1);
+  options.waiting = [&err, shown = IsPostgresLocation(location) ? PostgresLocationText(location)
+                                                                : location](int64_t seconds) {
+    err << "vorsta-archive: waiting for '" << shown << "': another program is writing to it (" << seconds
+        << " s)" << std::endl;
+  };
   return options;
+}
+
+std::string Count(int64_t n, const char* one, const char* many) {
+  return std::to_string(n) + " " + (n == 1 ? one : many);
+}
+
+// The source a reception names: a log's full path, as import keeps it, or a TNC's host:port.
+std::string SourceName(const std::string& given) {
+  const bool host_port = given.find(':') != std::string::npos && given.find('/') == std::string::npos;
+  if (host_port) return given;
+  std::error_code ec;
+  const std::filesystem::path absolute = std::filesystem::absolute(given, ec).lexically_normal();
+  return ec ? given : absolute.string();
+}
+
+int Forget(ArchiveStore& store, const CommandLine& line, std::ostream& out, std::ostream& err) {
+  ForgetWhat what;
+  if (line.forget_source) {
+    what = {ForgetWhat::Kind::kSource, SourceName(*line.forget_source), 0};
+  } else if (line.forget_pass) {
+    what = {ForgetWhat::Kind::kPass, {}, *line.forget_pass};
+  } else {
+    what = {ForgetWhat::Kind::kStation, line.station, 0};
+  }
+  const ForgetResult result = store.Forget(what, line.dry_run);
+  if (!result.ok) {
+    err << "vorsta-archive: " << result.error << '\n';
+    return 1;
+  }
+  out << (line.dry_run ? "would forget " : "forgot ") << Count(result.receptions, "reception", "receptions")
+      << ": " << Count(result.beacons, "beacon", "beacons") << " with no reception left, "
+      << Count(result.beacons_kept, "beacon keeps", "beacons keep") << " other receptions\n";
+  return 0;
 }
 
 int ChannelOf(const std::string& text) {
@@ -203,10 +276,6 @@ int ChannelOf(const std::string& text) {
 bool SameFile(const std::string& a, const std::string& b) {
   std::error_code ec;
   return std::filesystem::equivalent(a, b, ec) && !ec;
-}
-
-std::string Count(int64_t n, const char* one, const char* many) {
-  return std::to_string(n) + " " + (n == 1 ? one : many);
 }
 
 int Import(ArchiveStore& store, const CommandLine& line, const std::string& station, std::ostream& out,
@@ -228,6 +297,16 @@ int Import(ArchiveStore& store, const CommandLine& line, const std::string& stat
       const std::filesystem::path absolute = std::filesystem::absolute(log.path, ec).lexically_normal();
       if (!ec) source.path = absolute.string();
     }
+    const auto stopped = [&](const std::string& error) {
+      err << "vorsta-archive: " << log.path << ": " << error << "\nvorsta-archive: import stopped; "
+          << "nothing of this file was kept, the files before it are\n";
+      return 1;
+    };
+    // One transaction a file, written in batches as the file is read: any size in bounded memory.
+    std::string error;
+    const std::unique_ptr<KeepTransaction> transaction = store.BeginKeep(error);
+    if (transaction == nullptr) return stopped(error);
+    sink.BeginFile(*transaction);
     const FileReadSummary read = ReadLogFile(source, sink, nullptr);
     if (!read.opened || !read.error.empty()) {
       err << "vorsta-archive: "
@@ -236,17 +315,18 @@ int Import(ArchiveStore& store, const CommandLine& line, const std::string& stat
       status = 1;
       continue;
     }
-    const KeepResult kept = sink.Flush(store);
-    if (!kept.ok) {
-      err << "vorsta-archive: " << log.path << ": " << kept.error << "\nvorsta-archive: import stopped; "
-          << "nothing of this file was kept, the files before it are\n";
-      return 1;
-    }
+    const KeepResult kept = sink.EndFile();
+    if (!kept.ok) return stopped(kept.error);
+    if (const StoreStatus committed = transaction->Commit(); !committed.ok) return stopped(committed.error);
     // Said as soon as it is committed, also through a pipe: a run killed later has reported what it kept.
     out << log.path << ": " << Count(read.frames, "frame", "frames") << ", "
         << Count(kept.summary.beacons_new, "beacon new", "beacons new") << ", "
         << Count(kept.summary.beacons_known, "beacon already known", "beacons already known") << ", "
-        << Count(kept.summary.receptions_added, "reception added", "receptions added") << std::endl;
+        << Count(kept.summary.receptions_added, "reception added", "receptions added");
+    // A beacon whose satellite clock cannot be trusted and that no source gave a time.
+    if (kept.summary.beacons_without_time > 0)
+      out << ", " << Count(kept.summary.beacons_without_time, "beacon", "beacons") << " without time";
+    out << std::endl;
   }
   return status;
 }
@@ -270,6 +350,12 @@ int Passes(ArchiveStore& store, const CommandLine& line, std::ostream& out, std:
     for (size_t i = 0; i < pass.stations.size(); ++i) out << (i > 0 ? "," : "") << pass.stations[i];
     out << '\n';
   }
+  int64_t without_time = 0;
+  if (const StoreStatus counted = store.BeaconsWithoutTime(without_time); !counted.ok) {
+    err << "vorsta-archive: " << counted.error << '\n';
+    return 1;
+  }
+  if (without_time > 0) out << Count(without_time, "beacon", "beacons") << " without time, in no pass\n";
   return 0;
 }
 
@@ -407,8 +493,9 @@ int Check(ArchiveStore& store, std::ostream& out, std::ostream& err) {
     return 1;
   }
   for (const std::string& problem : report.problems) out << problem << '\n';
-  out << store.Location() << ": " << Count(report.beacons, "beacon", "beacons") << ", "
-      << Count(report.receptions, "reception", "receptions") << ", "
+  out << store.Location() << ": " << Count(report.beacons, "beacon", "beacons");
+  if (report.beacons_without_time > 0) out << " (" << report.beacons_without_time << " without time)";
+  out << ", " << Count(report.receptions, "reception", "receptions") << ", "
       << (report.problems.empty() ? "consistent" : "NOT consistent") << '\n';
   return report.problems.empty() ? 0 : 1;
 }
@@ -420,12 +507,14 @@ int Copy(const CommandLine& line, std::ostream& out, std::ostream& err) {
     err << "vorsta-archive: copy needs two different archives\n";
     return 2;
   }
-  ArchiveOpenResult from = OpenArchive(from_location, OpenOptions(ArchiveAccess::kRead));
+  ArchiveOpenResult from =
+      OpenArchive(from_location, OpenOptions(ArchiveAccess::kRead, line, from_location, err));
   if (!from.store) {
     err << "vorsta-archive: " << from.error << '\n';
     return 1;
   }
-  ArchiveOpenResult to = OpenArchive(to_location, OpenOptions(ArchiveAccess::kCreate));
+  ArchiveOpenResult to =
+      OpenArchive(to_location, OpenOptions(ArchiveAccess::kCreate, line, to_location, err));
   if (!to.store) {
     err << "vorsta-archive: " << to.error << '\n';
     return 1;
@@ -469,8 +558,10 @@ int RunArchiveCommand(const std::vector<std::string>& args, const ArchiveRunSett
   if (line.command == "import" && !SettleStation(station, settings.settings_path, "vorsta-archive", err))
     return 1;
   // Only an import may create the archive: every other command names a location that is not there.
-  ArchiveOpenResult opened = OpenArchive(
-      line.archive, OpenOptions(line.command == "import" ? ArchiveAccess::kCreate : ArchiveAccess::kRead));
+  const ArchiveAccess access = line.command == "import"   ? ArchiveAccess::kCreate
+                               : line.command == "forget" ? ArchiveAccess::kWrite
+                                                          : ArchiveAccess::kRead;
+  ArchiveOpenResult opened = OpenArchive(line.archive, OpenOptions(access, line, line.archive, err));
   if (!opened.store) {
     err << "vorsta-archive: " << opened.error << '\n';
     return 1;
@@ -481,6 +572,7 @@ int RunArchiveCommand(const std::vector<std::string>& args, const ArchiveRunSett
   if (line.command == "passes") return Passes(store, line, out, err);
   if (line.command == "export") return Export(store, line, decimal, out, err);
   if (line.command == "trend") return Trend(store, line, decimal, out, err);
+  if (line.command == "forget") return Forget(store, line, out, err);
   return Check(store, out, err);
 }
 

@@ -267,6 +267,12 @@ uint64_t ContinuumStore::KeepLevel(std::string_view level_text) {
   return level;
 }
 
+ContinuumStore ContinuumStore::Clone() const {
+  ContinuumStore copy;
+  for (size_t row = 0; row < row_count_; ++row) copy.Merge(Key(row), LevelText(row));
+  return copy;
+}
+
 std::string ContinuumStore::RowText(size_t row) const {
   std::string text;
   AppendRowText(row, text);

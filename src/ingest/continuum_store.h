@@ -29,6 +29,9 @@ class ContinuumStore {
   ~ContinuumStore();
   ContinuumStore(ContinuumStore&&) noexcept;
   ContinuumStore& operator=(ContinuumStore&&) noexcept;
+  // A copy with the same rows, in the same order and with the same texts: what a merge on another
+  // thread works on while the window still draws the store it has.
+  ContinuumStore Clone() const;
 
   size_t RowCount() const { return row_count_; }
   bool IsEmpty() const { return row_count_ == 0; }

@@ -56,14 +56,6 @@ QString SkippedLinesText(const ContinuumMergeSummary& summary) {
            QString::fromStdString(FormatWhole(static_cast<double>(summary.first_skipped_line))));
 }
 
-// A copy of the store for a merge on the load's thread, the store on display untouched meanwhile: each
-// row again with its key and level text as kept, in store order.
-std::shared_ptr<ContinuumStore> CopyOfStore(const ContinuumStore& store) {
-  auto copy = std::make_shared<ContinuumStore>();
-  for (size_t row = 0; row < store.RowCount(); ++row) copy->Merge(store.Key(row), store.LevelText(row));
-  return copy;
-}
-
 // "pass_YYYYMMDD_hhmm" of the pass's UTC start, in the documents folder (else the current folder):
 // the exports of an opened pass are named after it.
 std::string PassLogPath(const Pass& pass) {
@@ -176,7 +168,7 @@ void LoadController::ThreadSide::Run(Request request, const ContinuumStore& cont
     if (stop_->load()) break;
     const QString shown = QDir::toNativeSeparators(path);
     Post([shown](LoadController& c) { emit c.Status(shown); });
-    if (end.continuum == nullptr) end.continuum = CopyOfStore(continuum);
+    if (end.continuum == nullptr) end.continuum = std::make_shared<ContinuumStore>(continuum.Clone());
     const ContinuumMergeSummary summary = MergeContinuumFile(LocalPath(path), *end.continuum);
     QString status;
     if (!summary.error.empty()) {

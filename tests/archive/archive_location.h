@@ -12,6 +12,9 @@ namespace vorsta {
 // A new, empty archive location for one test; empty when the back end cannot run here.
 std::string NewArchiveLocation(const TempFolder& folder);
 
+// An archive written by the 1.5 programs (tests/archive/upgrade), restored at a new location.
+std::string RestoreArchiveOf15(const TempFolder& folder);
+
 // The archive refuses writers while this lives: another program holds the file's write lock, or the
 // server is stopped; its end lets them in again.
 class ArchiveOutage {

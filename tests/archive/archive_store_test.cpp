@@ -117,8 +117,8 @@ TEST_F(ArchiveStoreTest, ForeignAndDamagedFilesAreRefusedUntouched) {
       {folder_.Write("empty.sqlite", ""), "not an SQLite database"},
       {MakeForeignDatabase(folder_.File("other.sqlite")), "not a VORSTA archive"},
       {folder_.Write("cut.sqlite", archive.substr(0, archive.size() / 2)), "truncated"},
-      {with_version("newer.sqlite", kSqliteSchemaVersion + 1), "newer version"},
-      {with_version("older.sqlite", kSqliteSchemaVersion - 1), "earlier version"},
+      {with_version("newer.sqlite", kArchiveVersion + 1), "newer version"},
+      {with_version("older.sqlite", 1), "earlier version"},
   };
   for (const auto& c : cases) {
     const std::string before = ReadWholeFile(c.path);
@@ -128,6 +128,7 @@ TEST_F(ArchiveStoreTest, ForeignAndDamagedFilesAreRefusedUntouched) {
     EXPECT_NE(opened.error.find(c.message), std::string::npos) << opened.error;
     EXPECT_EQ(ReadWholeFile(c.path), before) << c.path;
     EXPECT_FALSE(std::filesystem::exists(c.path + "-wal")) << c.path;
+    EXPECT_FALSE(std::filesystem::exists(c.path + "-shm")) << c.path;
   }
 }
 

@@ -67,6 +67,37 @@ TEST(PostgresLocation, IsToldFromAFileAndShownWithoutPassword) {
   }
 }
 
+// Locations that look like a server's but that libpq cannot read (a URI with one slash, a keyword
+// string cut short, a password with a broken percent code) are refused as such, never taken for a
+// file, and no message shows the password.
+TEST(PostgresLocation, AMistypedLocationIsRefusedWithoutItsPassword) {
+  TempFolder folder;
+  const char* locations[] = {
+      "postgresql:/station:S3cretPW@db.example/vorsta",
+      "host=db.example password=S3cretPW dbname",
+      "postgresql://station:S3c%ZZretPW@127.0.0.1:1/vorsta",
+      "host=127.0.0.1 port=1 password='S3cretPW' dbname=vorsta connect_timeout=2",
+  };
+  for (const char* location : locations) {
+    EXPECT_TRUE(IsPostgresLocation(location)) << location;
+    const RunResult run = OnArchive(folder, location, {"import", Sample("pass.kss")});
+    EXPECT_EQ(run.exit_status, 1) << location;
+    EXPECT_FALSE(run.err.empty()) << location;
+    EXPECT_EQ(run.err.find("S3c"), std::string::npos) << run.err;
+    EXPECT_EQ(run.out.find("S3c"), std::string::npos) << run.out;
+  }
+  // Nothing but the program's own output files: no archive made under any of those names.
+  size_t entries = 0;
+  for (const auto& entry : std::filesystem::directory_iterator(folder.Path())) {
+    EXPECT_EQ(entry.path().filename().string().rfind("out0", 0) == 0 ||
+                  entry.path().filename().string().rfind("err0", 0) == 0,
+              true)
+        << entry.path();
+    ++entries;
+  }
+  EXPECT_EQ(entries, 2u);
+}
+
 TEST(PostgresArchive, APasswordNeverShowsAndTheStationsPasswordFileIsUsed) {
   VORSTA_NEED_POSTGRES();
   TempFolder folder;
@@ -107,7 +138,9 @@ TEST(PostgresArchive, WhatIsNotItsOwnIsRefusedUntouched) {
       ASSERT_EQ(server.Run(location, c.setup), "");
     } else {
       ASSERT_TRUE(OpenArchive(location).store);
-      ASSERT_EQ(server.Run(location, "UPDATE vorsta.meta SET value = '2' WHERE key = 'version'"), "");
+      ASSERT_EQ(server.Run(location, "UPDATE vorsta.meta SET value = '" +
+                                         std::to_string(kArchiveVersion + 1) + "' WHERE key = 'version'"),
+                "");
     }
     std::vector<std::vector<std::string>> before;
     std::vector<std::vector<std::string>> after;
@@ -143,6 +176,30 @@ TEST(PostgresArchive, CommandsThatOnlyReadCreateNothing) {
       TestPostgres()->Run(location, "SELECT count(*) FROM pg_namespace WHERE nspname = 'vorsta'", &schemas),
       "");
   EXPECT_EQ(schemas, (std::vector<std::vector<std::string>>{{"0"}}));
+}
+
+// A role that may read the archive's description but none of its tables: every reading command says
+// so and exits 1, none shows an empty archive.
+TEST(PostgresArchive, EveryQueryReportsItsErrors) {
+  VORSTA_NEED_POSTGRES();
+  TempFolder folder;
+  const std::string location = TestPostgres()->NewDatabase();
+  ASSERT_EQ(OnArchive(folder, location, {"import", Sample("pass.kss")}).exit_status, 0);
+  ASSERT_EQ(TestPostgres()->Run(
+                location,
+                "DROP ROLE IF EXISTS reader; CREATE ROLE reader; GRANT USAGE ON SCHEMA vorsta TO reader; "
+                "GRANT SELECT ON vorsta.meta TO reader"),
+            "");
+  const std::string as_reader = location + "?options=-c%20role%3Dreader";
+  for (const std::vector<std::string>& args : std::vector<std::vector<std::string>>{
+           {"passes"},
+           {"check"},
+           {"export", "--from", "2015-01-01", "--to", "2016-01-01", "--csv", "x.csv"},
+           {"trend", "26", "--from", "2015-01-01", "--to", "2016-01-01"}}) {
+    const RunResult run = OnArchive(folder, as_reader, args);
+    EXPECT_EQ(run.exit_status, 1) << args[0] << ": " << run.out;
+    EXPECT_NE(run.err.find("permission denied"), std::string::npos) << run.err;
+  }
 }
 
 // Stations import overlapping logs at once: every beacon once, every reception kept.
@@ -185,7 +242,7 @@ TEST(PostgresArchive, AnImporterKilledMidFileLosesNothingAndDuplicatesNothing) {
     if (killed.out.find("second.kss") != std::string::npos) {
       EXPECT_EQ(state, "10000 beacons, 10000 receptions, consistent\n") << delay_ms;
     } else if (killed.out.find("first.kss") != std::string::npos) {
-      EXPECT_EQ(state.find("0 beacons"), std::string::npos) << delay_ms << ": " << state;
+      EXPECT_NE(state.rfind("0 beacons", 0), 0u) << delay_ms << ": " << state;
     }
   }
   ASSERT_EQ(OnArchive(folder, location, {"import", first, second}).exit_status, 0);

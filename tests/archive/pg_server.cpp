@@ -60,6 +60,15 @@ std::unique_ptr<ArchiveOutage> BeginArchiveOutage(const std::string&) {
   return std::make_unique<StoppedServer>();
 }
 
+std::string RestoreArchiveOf15(const TempFolder& folder) {
+  const std::string location = NewArchiveLocation(folder);
+  if (location.empty()) return location;
+  const std::string dump = ReadWholeFile(std::string(VORSTA_UPGRADE_DIR) + "/archive-1.5-postgres.sql");
+  const std::string error = TestPostgres()->Run(location, dump);
+  EXPECT_EQ(error, "");
+  return error.empty() ? location : std::string();
+}
+
 std::string NewArchiveLocation(const TempFolder&) {
   LocalPostgres* server = TestPostgres();
   if (server == nullptr && TestPostgresRequired()) ADD_FAILURE() << TestPostgresProblem();

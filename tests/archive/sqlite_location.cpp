@@ -1,11 +1,19 @@
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
+#include <filesystem>
+
 #include "archive_location.h"
 
 namespace vorsta {
 
 std::string NewArchiveLocation(const TempFolder& folder) { return folder.File("data/vorsta/archive.sqlite"); }
+
+std::string RestoreArchiveOf15(const TempFolder& folder) {
+  const std::string path = folder.File("archive-1.5.sqlite");
+  std::filesystem::copy_file(std::string(VORSTA_UPGRADE_DIR) + "/archive-1.5.sqlite", path);
+  return path;
+}
 
 namespace {
 

@@ -2,11 +2,13 @@
 // writers at once, a full disk, and command lines it refuses.
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <sqlite3.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <chrono>
+#include <cstdlib>
 #include <filesystem>
 #include <thread>
 
@@ -151,6 +153,141 @@ TEST(VorstaArchive, CommandsThatOnlyReadCreateNothing) {
   EXPECT_FALSE(std::filesystem::exists(folder.File("typo")));
   EXPECT_FALSE(std::filesystem::exists(folder.File("b.sqlite")));
   EXPECT_FALSE(std::filesystem::exists(folder.File("x.csv")));
+}
+
+// A KISS log without time stamps whose clocks include corrupt ones: those beacons are kept without
+// time, and import, passes and check count them.
+TEST(VorstaArchive, BeaconsWithoutTimeAreCounted) {
+  TempFolder folder;
+  std::string log;
+  for (const int64_t clock :
+       {int64_t{1424870404}, int64_t{1424870414}, int64_t{1424870424}, int64_t{4000000000}}) {
+    BeaconRawValues raw{};
+    raw[0] = clock;
+    const auto frame = EncodeKissFrame(EncodeBeaconFrame(raw));
+    log.append(frame.begin(), frame.end());
+  }
+  const std::string plain = folder.Write("plain.kss", log);
+  const RunResult imported = Archive(folder, {"import", plain});
+  ASSERT_EQ(imported.exit_status, 0) << imported.err;
+  EXPECT_NE(
+      imported.out.find("4 beacons new, 0 beacons already known, 4 receptions added, 1 beacon without time"),
+      std::string::npos)
+      << imported.out;
+  EXPECT_NE(Archive(folder, {"passes"}).out.find("\n1 beacon without time, in no pass\n"), std::string::npos);
+  EXPECT_NE(Archive(folder, {"check"}).out.find(": 4 beacons (1 without time), 4 receptions, consistent"),
+            std::string::npos);
+}
+
+// Forgetting a log that another log of the same pass also holds: the beacons stay with their other
+// receptions, and importing the log again gives the export of before.
+TEST(VorstaArchive, AForgottenLogImportedAgainComesBackComplete) {
+  TempFolder folder;
+  ASSERT_EQ(Archive(folder, {"import", "--station", "QZ9XQ", Sample("pass.kss"), Sample("pass_71146.log")})
+                .exit_status,
+            0);
+  const std::vector<std::string> export_pass = {
+      "export", "--from", "2015-02-25T13:20", "--to", "2015-02-25T13:30", "--decimal",
+      ".",      "--csv",  "pass.csv"};
+  ASSERT_EQ(Archive(folder, export_pass).exit_status, 0);
+  const std::string before = ReadWholeFile(folder.File("pass.csv"));
+
+  const RunResult dry = Archive(folder, {"forget", "--source", Sample("pass.kss"), "--dry-run"});
+  EXPECT_EQ(dry.exit_status, 0) << dry.err;
+  EXPECT_EQ(
+      dry.out,
+      "would forget 60 receptions: 0 beacons with no reception left, 60 beacons keep other receptions\n");
+  const RunResult forgot = Archive(folder, {"forget", "--source", Sample("pass.kss")});
+  EXPECT_EQ(forgot.exit_status, 0) << forgot.err;
+  EXPECT_EQ(forgot.out,
+            "forgot 60 receptions: 0 beacons with no reception left, 60 beacons keep other receptions\n");
+  ExpectConsistent(folder, "60");
+  ASSERT_EQ(Archive(folder, export_pass).exit_status, 0);
+  EXPECT_NE(ReadWholeFile(folder.File("pass.csv")), before)
+      << "the satellite position came from the KISS log";
+
+  ASSERT_EQ(Archive(folder, {"import", "--station", "QZ9XQ", Sample("pass.kss")}).exit_status, 0);
+  ASSERT_EQ(Archive(folder, export_pass).exit_status, 0);
+  EXPECT_EQ(ReadWholeFile(folder.File("pass.csv")), before);
+
+  const RunResult pass = Archive(folder, {"forget", "--pass", "2015-02-25T13:20:05Z"});
+  EXPECT_EQ(pass.out,
+            "forgot 120 receptions: 60 beacons with no reception left, 0 beacons keep other receptions\n");
+  ExpectConsistent(folder, "0");
+  EXPECT_EQ(Archive(folder, {"forget", "--pass", "2015-02-25T13:20:05Z"}).exit_status, 1);
+  EXPECT_EQ(Archive(folder, {"forget"}).exit_status, 2);
+  EXPECT_EQ(Archive(folder, {"forget", "--station", "QZ9XQ", "--source", "x.kss"}).exit_status, 2);
+  EXPECT_EQ(Archive(folder, {"passes", "--dry-run"}).exit_status, 2);
+}
+
+// A writer waits as long as another program holds the archive, saying every 10 s that it waits;
+// --wait gives up sooner, keeping nothing.
+TEST(VorstaArchive, AWriterWaitsForAnotherAsLongAsItHoldsTheArchive) {
+  TempFolder folder;
+  const std::string log = WriteKissLog(folder, "pass.kss", 0, 60);
+  ASSERT_TRUE(OpenArchive(folder.File("archive.sqlite")).store);
+  sqlite3* other = nullptr;
+  ASSERT_EQ(sqlite3_open(folder.File("archive.sqlite").c_str(), &other), SQLITE_OK);
+  ASSERT_EQ(sqlite3_exec(other, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
+  const RunResult gave_up = Archive(folder, {"import", "--wait", "1", log});
+  EXPECT_EQ(gave_up.exit_status, 1);
+  EXPECT_NE(gave_up.err.find("import stopped"), std::string::npos) << gave_up.err;
+
+  const pid_t waiting = Start(folder, VORSTA_ARCHIVE_EXE, {"--archive", "archive.sqlite", "import", log}, 1);
+  std::this_thread::sleep_for(std::chrono::seconds(11));
+  sqlite3_exec(other, "ROLLBACK", nullptr, nullptr, nullptr);
+  sqlite3_close(other);
+  const RunResult waited = Finish(folder, waiting, 1);
+  EXPECT_EQ(waited.exit_status, 0) << waited.err;
+  EXPECT_NE(waited.err.find("another program is writing to it (10 s)"), std::string::npos) << waited.err;
+  ExpectConsistent(folder, "60");
+}
+
+// Reading commands leave no lock files beside the archive (they would block its owner's imports),
+// and work for a user who may read the archive but not write it or its folder.
+TEST(VorstaArchive, ReadersLeaveNothingBesideTheArchive) {
+  TempFolder folder;
+  ASSERT_EQ(Archive(folder, {"import", Sample("pass.kss")}).exit_status, 0);
+  const std::string archive = folder.File("archive.sqlite");
+  const auto lock_files = [&] {
+    return std::filesystem::exists(archive + "-wal") || std::filesystem::exists(archive + "-shm");
+  };
+  ASSERT_FALSE(lock_files());
+  for (const std::vector<std::string>& args : std::vector<std::vector<std::string>>{
+           {"passes"},
+           {"check"},
+           {"export", "--from", "2015-01-01", "--to", "2016-01-01", "--csv", "x.csv"}}) {
+    EXPECT_EQ(Archive(folder, args).exit_status, 0) << args[0];
+    EXPECT_FALSE(lock_files()) << args[0];
+  }
+  if (::geteuid() != 0 || std::system("id -u vorsta-test >/dev/null 2>&1") != 0) {
+    GTEST_SKIP() << "no other user to read as";
+  }
+  // Another user, who may read the file but write neither it nor its folder.
+  const std::string command = "runuser -u vorsta-test -- '" + std::string(VORSTA_ARCHIVE_EXE) +
+                              "' --archive '" + archive + "' passes > '" + folder.File("other.txt") +
+                              "' 2>&1";
+  std::filesystem::permissions(folder.Path(),
+                               std::filesystem::perms::owner_all | std::filesystem::perms::group_read |
+                                   std::filesystem::perms::group_exec | std::filesystem::perms::others_read |
+                                   std::filesystem::perms::others_exec);
+  EXPECT_EQ(std::system(command.c_str()), 0) << ReadWholeFile(folder.File("other.txt"));
+  EXPECT_NE(ReadWholeFile(folder.File("other.txt")).find("2015-02-25T13:20:05Z"), std::string::npos);
+  EXPECT_FALSE(lock_files());
+}
+
+// A creation killed half way leaves its temporary file; the next creation in the folder takes it away.
+TEST(VorstaArchive, TheTemporaryOfAKilledCreationIsCleanedUp) {
+  TempFolder folder;
+  const pid_t gone = fork();
+  if (gone == 0) _exit(0);
+  waitpid(gone, nullptr, 0);
+  const std::string stale = folder.File("archive.sqlite.new-" + std::to_string(gone));
+  folder.Write("archive.sqlite.new-" + std::to_string(gone), "half an archive");
+  folder.Write("archive.sqlite.new-" + std::to_string(gone) + "-wal", "");
+  ASSERT_EQ(Archive(folder, {"import", Sample("pass.kss")}).exit_status, 0);
+  EXPECT_FALSE(std::filesystem::exists(stale));
+  EXPECT_FALSE(std::filesystem::exists(stale + "-wal"));
 }
 
 TEST(VorstaArchive, RefusesWhatItCannotUse) {
