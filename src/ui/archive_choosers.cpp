@@ -1,11 +1,11 @@
 #include "ui/archive_choosers.h"
 
 #include <QCoreApplication>
-#include <QFileDialog>
 #include <QInputDialog>
 #include <QStringList>
 
 #include "archive/utc_time.h"
+#include "ui/archive_location_dialog.h"
 
 namespace vorsta {
 
@@ -41,13 +41,11 @@ QString PassText(const Pass& pass) {
   return text;
 }
 
-ArchiveLocationChooser ArchiveLocationDialogChooser(QWidget* parent) {
-  return [parent](const QString& current) -> std::optional<QString> {
-    const QString chosen = QFileDialog::getSaveFileName(parent, Texts::tr("Archive location"), current,
-                                                        Texts::tr("Archives (*.sqlite);;All Files (*)"),
-                                                        nullptr, QFileDialog::DontConfirmOverwrite);
-    if (chosen.isEmpty()) return std::nullopt;
-    return chosen;
+ArchiveLocationChooser ArchiveLocationDialogChooser(QWidget* parent, int connect_timeout_seconds) {
+  return [parent, connect_timeout_seconds](const QString& current) -> std::optional<QString> {
+    ArchiveLocationDialog dialog(current, connect_timeout_seconds, parent);
+    if (dialog.exec() != QDialog::Accepted) return std::nullopt;
+    return dialog.Location();
   };
 }
 

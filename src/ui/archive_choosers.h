@@ -22,8 +22,9 @@ using PassChooser = std::function<std::optional<size_t>(const std::vector<Pass>&
 // One line of the pass list: "2015-02-25 13:25:10 to 13:26:09 UTC, 60 beacons, stations A, B".
 QString PassText(const Pass& pass);
 
-// A save dialog that accepts an existing file or a new name (an archive is made there).
-ArchiveLocationChooser ArchiveLocationDialogChooser(QWidget* parent);
+// The dialog of an archive file or a server, which tries the location before it is kept (a server given
+// connect_timeout_seconds to answer) and creates nothing.
+ArchiveLocationChooser ArchiveLocationDialogChooser(QWidget* parent, int connect_timeout_seconds);
 // A list of the passes to pick one from.
 PassChooser PassDialogChooser(QWidget* parent);
 

@@ -60,7 +60,7 @@ struct ArchiveController::Link {
 
 ArchiveController::ArchiveController(QWidget* dialog_parent)
     : QObject(dialog_parent),
-      location_chooser_(ArchiveLocationDialogChooser(dialog_parent)),
+      location_chooser_(ArchiveLocationDialogChooser(dialog_parent, kConnectTimeoutSeconds)),
       pass_chooser_(PassDialogChooser(dialog_parent)),
       link_(std::make_shared<Link>()) {
   link_->owner = this;
