@@ -2,6 +2,7 @@
 
 #include <QCoreApplication>
 #include <QInputDialog>
+#include <QLineEdit>
 #include <QStringList>
 
 #include "archive/utc_time.h"
@@ -46,6 +47,19 @@ ArchiveLocationChooser ArchiveLocationDialogChooser(QWidget* parent, int connect
     ArchiveLocationDialog dialog(current, connect_timeout_seconds, parent);
     if (dialog.exec() != QDialog::Accepted) return std::nullopt;
     return dialog.Location();
+  };
+}
+
+StationChooser StationDialogChooser(QWidget* parent) {
+  return [parent]() -> std::optional<QString> {
+    bool ok = false;
+    const QString name = QInputDialog::getText(
+        parent, Texts::tr("Your station"),
+        Texts::tr("The beacons the window keeps in the archive carry the call sign of the station that "
+                  "received them.\nCall sign of your station (vorsta-archive station sets it too):"),
+        QLineEdit::Normal, {}, &ok);
+    if (!ok || name.trimmed().isEmpty()) return std::nullopt;
+    return name.trimmed();
   };
 }
 

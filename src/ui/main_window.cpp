@@ -71,7 +71,6 @@ QRect OpeningGeometry(QSize designed, const QMargins& frame, const QRect& availa
 MainWindow::MainWindow(Session& session, QWidget* parent)
     : QMainWindow(parent), style_{RegionalDecimalSeparator(), &date_formatter_} {
   setObjectName(QStringLiteral("Form1"));
-  setWindowTitle(tr("VORSTA Telemetry Decoder  (QZ9XQ)"));
   setFont(SansSerifFont(8.25));
   setPalette(PanelPalette());
   setMinimumSize(kMinimumWindowSize);
@@ -91,6 +90,7 @@ MainWindow::MainWindow(Session& session, QWidget* parent)
   resize(DesignedClientSize() + QSize(0, menuBar()->sizeHint().height()));
   setAcceptDrops(true);
   ConnectParts();
+  UpdateTitle();
 }
 
 // A load still running is cancelled, and a live session ended, before the archive keeps what waits for
@@ -206,6 +206,7 @@ void MainWindow::ConnectParts() {
   connect(archive_, &ArchiveController::StateChanged, bottom_, &BottomBar::ShowArchiveState);
   connect(archive_, &ArchiveController::ArchiveChanged, trend_, &TrendTab::ArchiveChanged);
   connect(archive_, &ArchiveController::PassChosen, loads_, &LoadController::OpenPass);
+  connect(archive_, &ArchiveController::StationChanged, this, &MainWindow::UpdateTitle);
 }
 
 void MainWindow::InitChannelCatalogue() { channels_->InitChannelCatalogue(); }
@@ -230,7 +231,10 @@ void MainWindow::OpenLogs(const QStringList& paths) { loads_->OpenLogs(paths); }
 bool MainWindow::IsLoading() const { return loads_->IsRunning() || tnc_->IsRunning(); }
 
 void MainWindow::UpdateTitle() {
-  QString title = tr("VORSTA Telemetry Decoder  (QZ9XQ)");
+  // The user's station where the program names its own when none is set.
+  const QString& station = archive_->Station();
+  QString title =
+      tr("VORSTA Telemetry Decoder  (%1)").arg(station.isEmpty() ? QStringLiteral("QZ9XQ") : station);
   if (const std::string& log = loads_->CurrentLogPath(); !log.empty())
     title += QStringLiteral(" - ") + QFileInfo(FromLocal(log)).fileName();
   setWindowTitle(title);
