@@ -22,7 +22,7 @@ namespace {
 const char kKissFilter[] =
     QT_TRANSLATE_NOOP("vorsta::LoadController", "Log Files (*.kss);;Text Files (*.txt);;All Files (*)");
 const char kServerLogFilter[] = QT_TRANSLATE_NOOP(
-    "vorsta::LoadController", "Log Files (*71146*.log);;Server logs (*.log);;All Files (*)");
+    "vorsta::LoadController", "Server logs (*.log);;Log Files (*71146*.log);;All Files (*)");
 const char kContinuumFilter[] =
     QT_TRANSLATE_NOOP("vorsta::LoadController", "CSV Files (*.csv);;All Files (*)");
 

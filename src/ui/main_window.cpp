@@ -8,6 +8,7 @@
 #include <QMimeData>
 #include <QScreen>
 #include <QScrollArea>
+#include <QStackedLayout>
 #include <QTimer>
 #include <QVBoxLayout>
 #include <QWindow>
@@ -24,6 +25,7 @@
 #include "ui/local_path.h"
 #include "ui/record_navigator.h"
 #include "ui/rf_tab.h"
+#include "ui/start_hint.h"
 #include "ui/tnc_session.h"
 #include "ui/trend_tab.h"
 #include "ui/twips.h"
@@ -140,7 +142,15 @@ QWidget* MainWindow::BuildClientArea(Session& session) {
   layout->addSpacing(TwipsToPixels(105));
   layout->addWidget(panel_scroll_);
   layout->addSpacing(TwipsToPixels(105));
-  layout->addWidget(history_, 1);
+  // Until the first records are shown, how to begin stands over the history chart.
+  auto* history_slot = new QWidget;
+  auto* stack = new QStackedLayout(history_slot);
+  stack->setStackingMode(QStackedLayout::StackAll);
+  stack->addWidget(history_);
+  start_hint_ = new StartHint;
+  stack->addWidget(start_hint_);
+  start_hint_->raise();
+  layout->addWidget(history_slot, 1);
   layout->addSpacing(TwipsToPixels(105));
   layout->addWidget(bottom_);
   return client;
@@ -220,6 +230,7 @@ void MainWindow::SelectChannel(int channel) {
 }
 
 void MainWindow::RefreshAfterLoad() {
+  start_hint_->hide();
   navigator_->ShowFirstRecord();
   SelectChannel(kStartChannel);
   group_->Redraw();

@@ -30,6 +30,7 @@ class HistoryPanel;
 class LoadController;
 class RecordNavigator;
 class RfTab;
+class StartHint;
 class TncSession;
 class TrendTab;
 
@@ -73,6 +74,8 @@ class MainWindow : public QMainWindow {
   RfTab& Rf() const { return *rf_; }
   TrendTab& TrendView() const { return *trend_; }
   BottomBar& Bottom() const { return *bottom_; }
+  // How to begin, shown over the history chart until the first records are.
+  StartHint& Hint() const { return *start_hint_; }
   LoadController& Loads() const { return *loads_; }
   ExportCommands& Exports() const { return *exports_; }
   TncSession& Tnc() const { return *tnc_; }
@@ -115,6 +118,7 @@ class MainWindow : public QMainWindow {
   RfTab* rf_ = nullptr;
   TrendTab* trend_ = nullptr;
   BottomBar* bottom_ = nullptr;
+  StartHint* start_hint_ = nullptr;
   QScrollArea* panel_scroll_ = nullptr;
   WindowMenus menus_;
   std::function<QMargins()> frame_margins_;

@@ -14,6 +14,7 @@
 
 #include "export/value_text.h"
 #include "test_logs.h"
+#include "ui/start_hint.h"
 #include "window_under_test.h"
 
 namespace vorsta {
@@ -136,12 +137,30 @@ class OpenCommandsTest : public QObject {
     QCOMPARE(ui_->PositionText(), QStringLiteral("#1 / 5"));
   }
 
+  // Until the first records are shown, the window says how to begin; a file refused changes nothing.
+  void TheStartHintSaysHowToBeginUntilTheFirstRecords() {
+    ui_->window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&ui_->window));
+    const StartHint& hint = ui_->window.Hint();
+    QVERIFY(hint.isVisible());
+    for (const char* words : {"Open Kiss File", "Ctrl+O", "Open Serverlog", "drop", "Passes..."})
+      QVERIFY2(hint.Text().contains(QString::fromUtf8(words)), words);
+    QVERIFY(hint.geometry().contains(ui_->window.History().geometry()));
+    ui_->window.OpenLogs({PathIn("nothere.kss")});
+    QVERIFY(ui_->WaitIdle());
+    QVERIFY(hint.isVisible());
+    ui_->window.OpenLogs({QString::fromLatin1(kSamplePass)});
+    QVERIFY(ui_->WaitIdle());
+    QVERIFY(!hint.isVisible());
+    QVERIFY(ui_->window.History().isVisible());
+  }
+
   void ServerLogCommandUsesItsFilter() {
     Choose({PathIn("missing_71146.log")});
     ui_->window.Loads().OpenServerLog();
     QVERIFY(ui_->WaitIdle());
     QCOMPARE(filters_seen_.front(),
-             QStringLiteral("Log Files (*71146*.log);;Server logs (*.log);;All Files (*)"));
+             QStringLiteral("Server logs (*.log);;Log Files (*71146*.log);;All Files (*)"));
   }
 
   // Both open commands know a log by what it holds, as the logs dropped: a log of the other kind is
