@@ -208,7 +208,7 @@ LoadController::LoadController(Session& session, ArchiveController* archive, QWi
     : QObject(dialog_parent),
       session_(session),
       archive_(archive),
-      file_chooser_(FileDialogChooser(dialog_parent)) {
+      file_chooser_(FileDialogChooser(dialog_parent, [this] { return FromLocal(current_log_path_); })) {
   open_kiss_file_ = Action(this, "MenuFileOpen", tr("Open &Kiss File"), QKeySequence::Open);
   open_server_log_ =
       Action(this, "MnuOpenServerLog", tr("Open &Serverlog"), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_O));

@@ -3,8 +3,12 @@
 // drop recognised by their content, files of other kinds refused and never changed, each file
 // starting without the time or position of the one before, no load inside another, and a cancelled
 // load (one that would never end: /dev/zero read as a KISS log) leaving the records shown before it.
+#include <QApplication>
+#include <QDir>
 #include <QFile>
+#include <QFileDialog>
 #include <QMimeData>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QtTest>
@@ -14,6 +18,7 @@
 
 #include "export/value_text.h"
 #include "test_logs.h"
+#include "ui/file_chooser.h"
 #include "ui/start_hint.h"
 #include "window_under_test.h"
 
@@ -70,6 +75,12 @@ class OpenCommandsTest : public QObject {
   }
 
  private slots:
+  void initTestCase() {
+    QVERIFY(dir_.isValid());
+    // The folders the dialogs remember are kept in settings of the test's own.
+    qputenv("XDG_CONFIG_HOME", QFile::encodeName(PathIn("config")));
+  }
+
   void init() {
     QVERIFY(dir_.isValid());
     ui_ = std::make_unique<test::WindowUnderTest>();
@@ -153,6 +164,48 @@ class OpenCommandsTest : public QObject {
     QVERIFY(ui_->WaitIdle());
     QVERIFY(!hint.isVisible());
     QVERIFY(ui_->window.History().isVisible());
+  }
+
+  // The window's own dialog opens in the folder of the log on display, else where this command, else
+  // any, last chose a log, in this run or an earlier one: the documents folder only at the very first.
+  void TheDialogOpensWhereTheLastLogIs() {
+    const QString logs = PathIn("logs");
+    const QString other = PathIn("other");
+    QVERIFY(QDir().mkpath(logs) && QDir().mkpath(other));
+    test::WriteKissLog(other + QStringLiteral("/x.kss"), 1);
+    QString shown_log;
+    const auto open_in = [this, &shown_log](const QString& caption, const QString& pick) {
+      QString folder;
+      QTimer poll;
+      connect(&poll, &QTimer::timeout, this, [&] {
+        auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+        if (dialog == nullptr) return;
+        poll.stop();
+        folder = dialog->directory().absolutePath();
+        if (pick.isEmpty()) {
+          dialog->reject();
+        } else {
+          dialog->selectFile(pick);
+          QMetaObject::invokeMethod(dialog, "accept");
+        }
+      });
+      poll.start(10);
+      // A chooser made anew, as at a start of the program.
+      const QStringList chosen =
+          FileDialogChooser(&ui_->window, [&shown_log] { return shown_log; })(caption, QStringLiteral("*"));
+      if (chosen != (pick.isEmpty() ? QStringList() : QStringList{pick}))
+        folder += QStringLiteral(" - chose ") + chosen.join(QLatin1Char(','));
+      return folder;
+    };
+    const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    // The dialog shows the home folder for a documents folder that does not exist.
+    QCOMPARE(open_in(QStringLiteral("Open Kiss File"), {}),
+             QDir(documents).exists() ? QDir(documents).absolutePath() : QDir::homePath());
+    shown_log = logs + QStringLiteral("/pass.kss");
+    QCOMPARE(open_in(QStringLiteral("Open Kiss File"), other + QStringLiteral("/x.kss")), logs);
+    shown_log.clear();
+    QCOMPARE(open_in(QStringLiteral("Open Kiss File"), {}), other);
+    QCOMPARE(open_in(QStringLiteral("Open Serverlog"), {}), other);
   }
 
   void ServerLogCommandUsesItsFilter() {
