@@ -165,9 +165,9 @@ int64_t DatabaseSize(const std::string& location) {
   return size;
 }
 
-// The two queries a dashboard runs on the view of a server archive: a week of one channel with its
-// pass and stations, and a month of one channel averaged per hour. A query that runs past two minutes
-// is cut off and reported as such.
+// The queries a dashboard runs on the view of a server archive: a week of one channel with its pass
+// and stations, a month of one channel averaged per hour, and a week's beacons counted per day. A
+// query that runs past two minutes is cut off and reported as such.
 void RunDashboards(const std::string& location, int64_t count) {
   PGconn* conn = PQconnectdb(location.c_str());
   if (PQstatus(conn) != CONNECTION_OK) {
@@ -191,6 +191,9 @@ void RunDashboards(const std::string& location, int64_t count) {
       {"a month of one channel averaged per hour",
        "SELECT date_trunc('hour', utc) AS hour, avg(\"Battery Volt\") FROM vorsta.beacons WHERE utc >= " +
            at(middle) + " AND utc < " + at(middle + 30 * 86400) + " GROUP BY 1 ORDER BY 1"},
+      {"a week of beacons counted per day (no channel)",
+       "SELECT date_trunc('day', utc) AS day, count(*) FROM vorsta.beacons WHERE utc >= " + at(middle) +
+           " AND utc < " + at(middle + 7 * 86400) + " GROUP BY 1 ORDER BY 1"},
   };
   for (const auto& query : queries) {
     // Three runs, the median; a query slower than ten seconds is run once.

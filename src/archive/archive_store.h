@@ -17,6 +17,7 @@
 #include "archive/column_pack.h"
 #include "decode/channel_catalogue.h"
 #include "ingest/received_frame.h"
+#include "share/share_queue.h"
 
 namespace vorsta {
 
@@ -120,8 +121,9 @@ struct CheckReport {
 };
 
 // The version of the archive's storage shape, the same for every back end (archives of 1.5 were
-// SQLite version 2 and PostgreSQL version 1; a program that writes upgrades them in place).
-inline constexpr int kArchiveVersion = 3;
+// SQLite version 2 and PostgreSQL version 1, version 4 added the share queue; a program that writes
+// upgrades them in place).
+inline constexpr int kArchiveVersion = 4;
 inline constexpr std::string_view kArchiveFormatName = "VORSTA telemetry archive";
 
 // A station's or source's name as every back end keeps and shows it: valid UTF-8 as given, each byte
@@ -185,6 +187,11 @@ class ArchiveStore {
   virtual ~ArchiveStore() = default;
 
   virtual const std::string& Location() const = 0;
+
+  // The frames waiting for SiDS servers and what became of those sent, kept in the archive. Its calls
+  // may come from any thread, but share the store's connection: a program that keeps beacons on
+  // another thread meanwhile gives the sender a store of its own (the archive opened again).
+  virtual ShareQueue& Shares() = 0;
 
   // Keeps the beacons and their receptions in one transaction: a frame whose bytes are already kept
   // gains the reception only. A beacon's time becomes its earliest reception time.

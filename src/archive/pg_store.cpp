@@ -5,8 +5,10 @@
 #include <algorithm>
 #include <bit>
 #include <charconv>
+#include <chrono>
 #include <cstring>
 #include <map>
+#include <mutex>
 #include <set>
 #include <unordered_map>
 #include <utility>
@@ -25,6 +27,12 @@ constexpr int32_t kApplicationId = 0x56525354;
 constexpr int32_t kOtherLocks = kApplicationId + 1;
 constexpr int32_t kSchemaLock = 0;  // creating or upgrading the archive
 constexpr int32_t kPassLock = 1;    // bringing the pass table up to date
+// Writers take turns: each keeping, forgetting or upgrading transaction takes this lock first, so that
+// one that must wait knows it at once, says so and gives up when told, instead of stopping unseen on
+// the lock of a day half way through its work.
+constexpr int32_t kWriterLock = 2;
+// While waiting for the writer lock, the server is asked this often whether it is free.
+constexpr int kWriterLockSliceMs = 1000;
 constexpr size_t kMaxProblems = 100;
 // A transaction the server ended to break a deadlock between writers is tried again.
 constexpr int kKeepAttempts = 5;
@@ -65,6 +73,28 @@ CREATE TABLE vorsta.reception(
   illum float8 NOT NULL);
 CREATE UNIQUE INDEX reception_once
   ON vorsta.reception(beacon, source, station, coalesce(time, -9223372036854775808));
+)sql";
+
+// What version 4 adds: the share queue, one row a frame and server. state: 0 waiting, 1 sent, 2 refused,
+// 3 given up; a claim (its owner, until when) holds a waiting frame for one sender.
+constexpr const char* kVersion4Tables = R"sql(
+CREATE TABLE vorsta.share(
+  id bigserial PRIMARY KEY,
+  server text NOT NULL,
+  frame bytea NOT NULL,
+  received_ms bigint NOT NULL,
+  azimuth float8,
+  elevation float8,
+  state smallint NOT NULL,
+  attempts integer NOT NULL,
+  retry_at_ms bigint,
+  claim_owner bigint,
+  claimed_until_ms bigint,
+  settled_ms bigint,
+  answer_status integer,
+  answer_line text,
+  UNIQUE (server, frame));
+CREATE INDEX share_waiting ON vorsta.share(server, received_ms, id) WHERE state = 0;
 )sql";
 
 // The pieces of the days (their beacon lists and a row of values a channel, compressed by the server),
@@ -123,7 +153,7 @@ std::string QuotedIdentifier(std::string_view name) {
 // server leaves out when unused), and the beacon's place in it comes from beacon_place.
 std::string ViewSql() {
   std::string sql =
-      "CREATE VIEW vorsta.beacons AS\n"
+      "CREATE OR REPLACE VIEW vorsta.beacons AS\n"
       "SELECT b.id AS beacon,\n"
       "  to_timestamp(b.time) AS utc,\n"
       "  CASE b.time_source WHEN 0 THEN 'reception' WHEN 1 THEN 'satellite clock' ELSE 'none' END"
@@ -141,10 +171,11 @@ std::string ViewSql() {
              ".channel = " + std::to_string(c) + "\n";
   }
   sql +=
-      // The place looked up beacon by beacon (OFFSET 0 keeps the lookup apart): a join would read the
-      // places of the whole archive for a week of it.
-      "\nFROM vorsta.beacon b\nLEFT JOIN LATERAL (SELECT p.piece, p.slot FROM vorsta.beacon_place p"
-      " WHERE p.beacon = b.id OFFSET 0) place ON true\n" +
+      // The place looked up beacon by beacon: a join would read the places of the whole archive for a
+      // week of it. As an aggregate, the lookup is one row whatever it finds, so that the server leaves
+      // it out of a query that names no channel (beacons per day, stations, passes).
+      "\nFROM vorsta.beacon b\nLEFT JOIN LATERAL (SELECT min(p.piece) AS piece, min(p.slot) AS slot"
+      " FROM vorsta.beacon_place p WHERE p.beacon = b.id) place ON true\n" +
       joins + ";\n";
   sql +=
       "COMMENT ON VIEW vorsta.beacons IS 'VORSTA beacons: one row a beacon, UTC time, pass, stations and "
@@ -358,6 +389,9 @@ class Params {
  public:
   Params& Int(int64_t value) { return Add(std::to_string(value), 0); }
   Params& Text(std::string_view text) { return Add(std::string(text), 0); }
+  Params& Bytes(std::span<const uint8_t> bytes) {
+    return Add(std::string(reinterpret_cast<const char*>(bytes.data()), bytes.size()), 1);
+  }
   Params& Null() {
     values_.emplace_back();
     nulls_.push_back(true);
@@ -442,6 +476,246 @@ class CopyRows {
 
 std::string Quoted(const std::string& location) { return "'" + location + "'"; }
 
+// ---- the share queue ------------------------------------------------------------------------------
+
+// Rows a command changed.
+int64_t ChangedRows(const Result& result) {
+  const char* text = PQcmdTuples(result.Raw());
+  int64_t rows = 0;
+  if (text != nullptr) std::from_chars(text, text + std::strlen(text), rows);
+  return rows;
+}
+
+// The share queue in the archive's database: one row a frame and server, on the store's connection,
+// with a lock of its own for the sender's thread and a live session's thread.
+class PostgresShareQueue final : public ShareQueue {
+ public:
+  PostgresShareQueue(const std::string& shown, PGconn* conn) : shown_(shown), conn_(conn) {}
+
+  EnqueueResult Enqueue(const FrameToShare& frame, std::span<const std::string> servers) override {
+    const std::lock_guard lock(mutex_);
+    EnqueueResult result;
+    if (const Result begun = Exec("BEGIN", Params()); !begun.Ok()) return {false, Problem(begun), 0};
+    for (const std::string& server : servers) {
+      Params params;
+      params.Text(server).Bytes(frame.bytes).Int(frame.received_ms);
+      Direction(params, frame.azimuth);
+      Direction(params, frame.elevation);
+      const Result inserted = Exec(
+          "INSERT INTO vorsta.share(server, frame, received_ms, azimuth, elevation, state, attempts) "
+          "VALUES ($1, $2, $3, $4, $5, 0, 0) ON CONFLICT DO NOTHING",
+          params);
+      if (!inserted.Ok()) {
+        EnqueueResult failed{false, Problem(inserted), 0};
+        Exec("ROLLBACK", Params());
+        return failed;
+      }
+      result.added += static_cast<int>(ChangedRows(inserted));
+    }
+    if (const Result committed = Exec("COMMIT", Params()); !committed.Ok())
+      return {false, Problem(committed), 0};
+    return result;
+  }
+
+  NextFrame NextWaiting(const std::string& server) override {
+    const std::lock_guard lock(mutex_);
+    const Result rows = Exec((std::string(kWaiting) + " LIMIT 1").c_str(), Params().Text(server));
+    if (!rows.Ok()) return {false, Problem(rows), {}};
+    NextFrame next;
+    if (rows.Rows() == 1) next.frame = Queued(rows, 0, server);
+    return next;
+  }
+
+  ClaimResult Claim(int64_t id, int64_t owner, std::chrono::milliseconds lease) override {
+    const std::lock_guard lock(mutex_);
+    const int64_t now = WallClockMs();
+    const Result claimed = Exec(
+        "UPDATE vorsta.share SET claim_owner = $2, claimed_until_ms = $4 WHERE id = $1 AND state = 0 AND "
+        "(claim_owner IS NULL OR claim_owner = $2 OR claimed_until_ms <= $3)",
+        Params().Int(id).Int(owner).Int(now).Int(now + lease.count()));
+    if (!claimed.Ok()) return {false, Problem(claimed), false, {}};
+    if (ChangedRows(claimed) == 1) return {true, {}, true, {}};
+    const Result held =
+        Exec("SELECT state, claimed_until_ms FROM vorsta.share WHERE id = $1", Params().Int(id));
+    if (!held.Ok()) return {false, Problem(held), false, {}};
+    if (held.Rows() != 1)
+      return {false, Problem("the share queue has no entry " + std::to_string(id)), false, {}};
+    ClaimResult result;
+    if (held.Int(0, 0) == 0) {
+      result.held_for = std::chrono::milliseconds(std::max<int64_t>(1, held.Int(0, 1) - now));
+    }
+    return result;
+  }
+
+  QueueStatus MarkSent(int64_t id, int64_t sent_ms, const ServerAnswer& answer) override {
+    return Settle(id, ShareState::kSent, sent_ms, answer);
+  }
+  QueueStatus MarkRefused(int64_t id, int64_t refused_ms, const ServerAnswer& answer) override {
+    return Settle(id, ShareState::kRefused, refused_ms, answer);
+  }
+
+  QueueStatus MarkRetry(int64_t id, int64_t retry_ms, int attempts) override {
+    const std::lock_guard lock(mutex_);
+    return Changed(Exec("UPDATE vorsta.share SET retry_at_ms = $2, attempts = $3, claim_owner = NULL, "
+                        "claimed_until_ms = NULL WHERE id = $1 AND state = 0",
+                        Params().Int(id).Int(retry_ms).Int(attempts)),
+                   id);
+  }
+
+  QueueStatus GiveUpReceivedBefore(const std::string& server, int64_t cutoff_ms, int64_t& given_up) override {
+    const std::lock_guard lock(mutex_);
+    given_up = 0;
+    const Result done =
+        Exec("UPDATE vorsta.share SET state = 3 WHERE server = $1 AND state = 0 AND received_ms < $2",
+             Params().Text(server).Int(cutoff_ms));
+    if (!done.Ok()) return {false, Problem(done)};
+    given_up = ChangedRows(done);
+    return {};
+  }
+
+  QueueStatus ForEachWaiting(const std::string& server,
+                             const std::function<bool(const QueuedFrame&)>& frame) override {
+    std::vector<QueuedFrame> waiting;
+    {
+      const std::lock_guard lock(mutex_);
+      const Result rows = Exec(kWaiting, Params().Text(server));
+      if (!rows.Ok()) return {false, Problem(rows)};
+      for (int row = 0; row < rows.Rows(); ++row) waiting.push_back(Queued(rows, row, server));
+    }
+    for (const QueuedFrame& queued : waiting) {
+      if (!frame(queued)) break;
+    }
+    return {};
+  }
+
+  StateResult StateOf(std::span<const uint8_t> bytes, const std::string& server) override {
+    const std::lock_guard lock(mutex_);
+    const Result row = Exec("SELECT state FROM vorsta.share WHERE server = $1 AND frame = $2",
+                            Params().Text(server).Bytes(bytes));
+    if (!row.Ok()) return {false, Problem(row), {}};
+    StateResult result;
+    if (row.Rows() == 1) result.state = static_cast<ShareState>(row.Int(0, 0));
+    return result;
+  }
+
+  CountsResult Counts(const std::string& server) override {
+    const std::lock_guard lock(mutex_);
+    // One statement: the counts and the last refusal of one moment.
+    const Result rows = Exec(
+        "SELECT state, count(*), NULL::bigint, NULL::bigint, NULL::integer, NULL::text FROM vorsta.share "
+        "WHERE server = $1 GROUP BY state UNION ALL (SELECT -1, 0, settled_ms, received_ms, answer_status, "
+        "answer_line FROM vorsta.share WHERE server = $1 AND state = 2 ORDER BY settled_ms DESC, id DESC "
+        "LIMIT 1)",
+        Params().Text(server));
+    if (!rows.Ok()) return {false, Problem(rows), {}};
+    CountsResult result;
+    for (int row = 0; row < rows.Rows(); ++row) {
+      const int64_t count = rows.Int(row, 1);
+      switch (rows.Int(row, 0)) {
+        case 0:
+          result.counts.waiting = count;
+          break;
+        case 1:
+          result.counts.sent = count;
+          break;
+        case 2:
+          result.counts.refused = count;
+          break;
+        case 3:
+          result.counts.given_up = count;
+          break;
+        default:
+          result.counts.last_refusal = Refusal{
+              rows.Int(row, 2), rows.Int(row, 3), {static_cast<int>(rows.Int(row, 4)), rows.Text(row, 5)}};
+      }
+    }
+    return result;
+  }
+
+  QueueStatus Servers(std::vector<std::string>& servers) override {
+    const std::lock_guard lock(mutex_);
+    servers.clear();
+    const Result rows = Exec("SELECT DISTINCT server FROM vorsta.share ORDER BY server", Params());
+    if (!rows.Ok()) return {false, Problem(rows)};
+    for (int row = 0; row < rows.Rows(); ++row) servers.push_back(rows.Text(row, 0));
+    return {};
+  }
+
+ private:
+  static constexpr const char* kWaiting =
+      "SELECT id, frame, received_ms, azimuth, elevation, attempts, retry_at_ms FROM vorsta.share "
+      "WHERE server = $1 AND state = 0 ORDER BY received_ms, id";
+
+  Result Exec(const char* sql, const Params& params) {
+    std::vector<const char*> values;
+    std::vector<int> lengths;
+    params.Arrays(values, lengths);
+    return Result(PQexecParams(conn_, sql, params.Count(), nullptr, values.data(), lengths.data(),
+                               params.Formats(), 1));
+  }
+
+  QueueStatus Settle(int64_t id, ShareState state, int64_t at_ms, const ServerAnswer& answer) {
+    const std::lock_guard lock(mutex_);
+    return Changed(Exec("UPDATE vorsta.share SET state = $2, settled_ms = $3, answer_status = $4, "
+                        "answer_line = $5, claim_owner = NULL, claimed_until_ms = NULL "
+                        "WHERE id = $1 AND state = 0",
+                        Params()
+                            .Int(id)
+                            .Int(static_cast<int64_t>(state))
+                            .Int(at_ms)
+                            .Int(answer.status)
+                            .Text(answer.first_line)),
+                   id);
+  }
+
+  // The entry must have been waiting.
+  QueueStatus Changed(const Result& result, int64_t id) {
+    if (!result.Ok()) return {false, Problem(result)};
+    if (ChangedRows(result) != 1) {
+      return {false, Problem("entry " + std::to_string(id) + " of the share queue no longer waits")};
+    }
+    return {};
+  }
+
+  static void Direction(Params& params, const std::optional<double>& degrees) {
+    if (!degrees) {
+      params.Null();
+      return;
+    }
+    char text[32];
+    const auto written = std::to_chars(text, text + sizeof text, *degrees);
+    params.Text(std::string_view(text, static_cast<size_t>(written.ptr - text)));
+  }
+
+  static QueuedFrame Queued(const Result& rows, int row, const std::string& server) {
+    QueuedFrame queued;
+    queued.id = rows.Int(row, 0);
+    queued.server = server;
+    const auto bytes = rows.Bytes(row, 1);
+    queued.frame.bytes.assign(bytes.begin(), bytes.end());
+    queued.frame.received_ms = rows.Int(row, 2);
+    if (!rows.IsNull(row, 3)) queued.frame.azimuth = rows.Real(row, 3);
+    if (!rows.IsNull(row, 4)) queued.frame.elevation = rows.Real(row, 4);
+    queued.attempts = static_cast<int>(rows.Int(row, 5));
+    if (!rows.IsNull(row, 6)) queued.retry_at_ms = rows.Int(row, 6);
+    return queued;
+  }
+
+  // Claims last across programs and stations, so they run on the wall clock.
+  static int64_t WallClockMs() {
+    return std::chrono::duration_cast<std::chrono::milliseconds>(
+               std::chrono::system_clock::now().time_since_epoch())
+        .count();
+  }
+
+  std::string Problem(const Result& result) const { return Problem(result.Error(conn_)); }
+  std::string Problem(const std::string& error) const { return Quoted(shown_) + ": " + error; }
+
+  const std::string& shown_;
+  PGconn* conn_;
+  std::mutex mutex_;
+};
+
 // ---- the store ------------------------------------------------------------------------------------
 
 struct KeyHash {
@@ -477,7 +751,12 @@ bool ReadPieceList(const Result& rows, int row, int first_column, PeriodColumns&
 
 class PostgresStore final : public ArchiveStore, private PieceStore, private PassStore {
  public:
-  PostgresStore(std::string shown, Conn conn) : shown_(std::move(shown)), conn_(std::move(conn)) {}
+  PostgresStore(std::string shown, Conn conn, const ArchiveOpenOptions& options)
+      : shown_(std::move(shown)),
+        conn_(std::move(conn)),
+        wait_seconds_(options.wait_seconds),
+        waiting_(options.waiting),
+        shares_(shown_, conn_.get()) {}
 
   // The connection's staging tables; again after a reconnection.
   std::string Prepare() {
@@ -485,12 +764,15 @@ class PostgresStore final : public ArchiveStore, private PieceStore, private Pas
     return staged.Ok() ? std::string() : staged.Error(conn_.get());
   }
 
-  // Version 1 becomes version 3 in one transaction: its hours become one piece a day (the hours of a
-  // day in order make the day's order), receptions of no station go to the station "unknown", the
-  // passes are derived, and the view is made anew. An upgrade that is stopped leaves version 1.
+  // Version 3 gains the share queue, and its view is made anew in place (the same columns, so that what
+  // was granted on it stays). Version 1 becomes version 4 in one transaction: its hours become one
+  // piece a day (the hours of a day in order make the day's order), receptions of no station go to the
+  // station "unknown", the passes are derived, and the view is made anew. An upgrade that is stopped leaves
+  // version 1.
   std::string Upgrade();
 
   const std::string& Location() const override { return shown_; }
+  ShareQueue& Shares() override { return shares_; }
 
   KeepResult Keep(std::span<const BeaconToKeep> beacons) override {
     KeepResult result;
@@ -504,7 +786,7 @@ class PostgresStore final : public ArchiveStore, private PieceStore, private Pas
       if (!Connected(error.text)) break;
       result.summary = {};
       Transaction transaction(*this);
-      if (Step(transaction.Begin(), error) && KeepInTransaction(beacons, result.summary, error) &&
+      if (transaction.Begin(error) && KeepInTransaction(beacons, result.summary, error) &&
           Step(transaction.Commit(), error)) {
         for (auto& entry : pending_stations_) station_ids_.insert(entry);
         for (auto& entry : pending_sources_) source_ids_.insert(entry);
@@ -529,7 +811,7 @@ class PostgresStore final : public ArchiveStore, private PieceStore, private Pas
       return nullptr;
     }
     auto keeping = std::make_unique<Keeping>(*this);
-    if (!Step(keeping->transaction.Begin(), failed)) {
+    if (!keeping->transaction.Begin(failed)) {
       error = "cannot keep beacons in " + Quoted(shown_) + ": " + failed.text;
       return nullptr;
     }
@@ -682,7 +964,7 @@ class PostgresStore final : public ArchiveStore, private PieceStore, private Pas
     if (Connected(error.text)) {
       Transaction transaction(*this);
       // A dry run's transaction rolls back: it changed nothing anyway.
-      if (Step(transaction.Begin(), error) && ForgetInTransaction(what, dry_run, result, error) &&
+      if (transaction.Begin(error) && ForgetInTransaction(what, dry_run, result, error) &&
           (dry_run || Step(transaction.Commit(), error))) {
         result.ok = true;
         return result;
@@ -706,11 +988,13 @@ class PostgresStore final : public ArchiveStore, private PieceStore, private Pas
     }
     Transaction(const Transaction&) = delete;
     Transaction& operator=(const Transaction&) = delete;
-    Result Begin() {
+    // Begins and takes the writer lock, waiting for another writer as the store was opened to.
+    bool Begin(StepError& error) {
       Result begun = store_.Exec("BEGIN");
       begun_ = begun.Ok();
-      if (begun_) ++store_.writing_;
-      return begun;
+      if (!begun_) return store_.Step(begun, error);
+      ++store_.writing_;
+      return store_.TakeWriterLock(error);
     }
     Result Commit() {
       Result committed = store_.Exec("COMMIT");
@@ -929,6 +1213,7 @@ class PostgresStore final : public ArchiveStore, private PieceStore, private Pas
   bool NameId(bool station, const std::string& name, int64_t kind, int64_t& id, StepError& error);
   bool PutCopy(const char* sql, const std::string& rows, StepError& error);
   bool LockPeriods(std::vector<int64_t> periods, StepError& error);
+  bool TakeWriterLock(StepError& error);
   bool MoveBeacons(const std::vector<int64_t>& ids, const std::vector<int64_t>& times,
                    const std::vector<int64_t>& sources, StepError& error);
   bool WritePasses(PassChanges& passes, StepError& error);
@@ -1037,6 +1322,9 @@ class PostgresStore final : public ArchiveStore, private PieceStore, private Pas
 
   std::string shown_;
   Conn conn_;
+  int wait_seconds_ = 30;  // for the writer lock; -1: as long as another writer holds it
+  std::function<void(int64_t)> waiting_;
+  PostgresShareQueue shares_;
   int reading_ = 0;
   int writing_ = 0;
   NameIds station_ids_, source_ids_;
@@ -1119,6 +1407,48 @@ bool PostgresStore::LookUpNames(std::span<const BeaconToKeep> beacons, std::vect
     }
   }
   return true;
+}
+
+// A free lock is taken at once. Otherwise the wait goes in slices bounded by lock_timeout, each inside
+// a savepoint, so that a slice that runs out leaves the transaction usable; the server queues the
+// waiter during each slice, so a writer that takes one transaction after another cannot keep it out.
+bool PostgresStore::TakeWriterLock(StepError& error) {
+  const Params lock = Params().Int(kOtherLocks).Int(kWriterLock);
+  const Result tried = Exec("SELECT pg_try_advisory_xact_lock($1::integer, $2::integer)", lock);
+  if (!Step(tried, error)) return false;
+  if (tried.Rows() == 1 && tried.Bytes(0, 0).size() == 1 && tried.Bytes(0, 0)[0] != 0) return true;
+
+  const auto since = std::chrono::steady_clock::now();
+  int64_t told = 0;
+  for (;;) {
+    const int64_t waited_ms =
+        std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - since)
+            .count();
+    if (wait_seconds_ >= 0 && waited_ms >= int64_t{wait_seconds_} * 1000) {
+      error.text = "another program is still writing to it after " + std::to_string(waited_ms / 1000) + " s";
+      return false;
+    }
+    if (waited_ms / 10000 > told) {
+      told = waited_ms / 10000;
+      if (waiting_) waiting_(waited_ms / 1000);
+    }
+    int64_t slice = kWriterLockSliceMs;
+    if (wait_seconds_ >= 0) slice = std::clamp(int64_t{wait_seconds_} * 1000 - waited_ms, int64_t{1}, slice);
+    if (!Step(Exec("SAVEPOINT writer_lock"), error) ||
+        !Step(Exec("SELECT set_config('lock_timeout', $1, true)", Params().Int(slice)), error)) {
+      return false;
+    }
+    const Result taken = Exec("SELECT pg_advisory_xact_lock($1::integer, $2::integer)", lock);
+    if (taken.Ok()) {
+      // Released, the savepoint hands the lock to the transaction; the timeout goes back to the
+      // connection's own, which then holds for the rest of the transaction.
+      return Step(Exec("RELEASE SAVEPOINT writer_lock"), error) &&
+             Step(Exec("SET LOCAL lock_timeout TO DEFAULT"), error);
+    }
+    // 55P03, lock_not_available: the slice ran out.
+    if (taken.SqlState() != "55P03") return Step(taken, error);
+    if (!Step(Exec("ROLLBACK TO SAVEPOINT writer_lock"), error)) return false;
+  }
 }
 
 // The periods are locked in ascending order, the same for every station; a station that keeps the
@@ -1606,7 +1936,7 @@ CheckReport PostgresStore::Check() {
 
 std::string PostgresStore::Upgrade() {
   Transaction transaction(*this);
-  if (Result begun = transaction.Begin(); !begun.Ok()) return begun.Error(conn_.get());
+  if (StepError error; !transaction.Begin(error)) return error.text;
   const std::string lock = "SELECT pg_advisory_xact_lock(" + std::to_string(kOtherLocks) + ", " +
                            std::to_string(kSchemaLock) + ")";
   if (Result locked = Exec(lock.c_str()); !locked.Ok()) return locked.Error(conn_.get());
@@ -1614,10 +1944,17 @@ std::string PostgresStore::Upgrade() {
     const Result version = Exec("SELECT value FROM vorsta.meta WHERE key = 'version'");
     if (!version.Ok() || version.Rows() != 1) return version.Error(conn_.get());
     if (version.Text(0, 0) == std::to_string(kArchiveVersion)) return {};  // upgraded meanwhile
+    if (version.Text(0, 0) == "3") {
+      const std::string step = std::string(kVersion4Tables) + ViewSql() + "UPDATE vorsta.meta SET value = '" +
+                               std::to_string(kArchiveVersion) + "' WHERE key = 'version';";
+      if (Result done(PQexec(conn_.get(), step.c_str())); !done.Ok()) return done.Error(conn_.get());
+      if (Result committed = transaction.Commit(); !committed.Ok()) return committed.Error(conn_.get());
+      return {};
+    }
   }
   // Days of the hours of version 1, rounded down for times before 1970 as well.
   const std::string steps =
-      std::string(kVersion3Tables) +
+      std::string(kVersion3Tables) + kVersion4Tables +
       "CREATE TEMP TABLE upgrade_day ON COMMIT DROP AS SELECT h.hour, CASE WHEN h.hour >= 0 THEN h.hour / 24"
       " ELSE -((-h.hour - 1) / 24) - 1 END AS day FROM vorsta.hour_beacons h;"
       "CREATE TEMP TABLE upgrade_piece ON COMMIT DROP AS SELECT nextval('vorsta.piece_id') AS id, day"
@@ -1719,6 +2056,7 @@ SchemaFound SetUpSchema(PGconn* conn, const std::string& shown, bool may_create)
                    " holds other tables but no VORSTA archive; name a database of its own for it");
   if (Result created = exec(kSharedTables); !created.Ok()) return error(created);
   if (Result created = exec(kVersion3Tables); !created.Ok()) return error(created);
+  if (Result created = exec(kVersion4Tables); !created.Ok()) return error(created);
   if (Result view = exec(ViewSql().c_str()); !view.Ok()) return error(view);
   // Compiling a query of the view's 125 columns just in time takes seconds, longer than the query:
   // the archive's own database does without (when its owner creates it; others keep the default).
@@ -1842,7 +2180,7 @@ PostgresOpenResult OpenPostgresArchive(const std::string& location, const Archiv
                    ": a command that writes to it (import, forget, or copy into it) upgrades it";
     return result;
   }
-  auto store = std::make_unique<PostgresStore>(shown, std::move(conn));
+  auto store = std::make_unique<PostgresStore>(shown, std::move(conn), options);
   if (std::string error = store->Prepare(); !error.empty()) {
     result.error = Quoted(shown) + ": " + error;
     return result;

@@ -14,6 +14,7 @@
 #include <cstring>
 #include <filesystem>
 #include <map>
+#include <mutex>
 #include <string_view>
 #include <thread>
 #include <unordered_map>
@@ -85,6 +86,28 @@ CREATE TABLE pass(
   beacons INTEGER NOT NULL,
   stations TEXT NOT NULL,
   sources INTEGER NOT NULL);
+)sql";
+
+// What version 4 adds: the share queue, one row a frame and server. state: 0 waiting, 1 sent, 2 refused,
+// 3 given up; a claim (its owner, until when) holds a waiting frame for one sender.
+constexpr const char* kVersion4Additions = R"sql(
+CREATE TABLE share(
+  id INTEGER PRIMARY KEY,
+  server TEXT NOT NULL,
+  frame BLOB NOT NULL,
+  received_ms INTEGER NOT NULL,
+  azimuth REAL,
+  elevation REAL,
+  state INTEGER NOT NULL,
+  attempts INTEGER NOT NULL,
+  retry_at_ms INTEGER,
+  claim_owner INTEGER,
+  claimed_until_ms INTEGER,
+  settled_ms INTEGER,
+  answer_status INTEGER,
+  answer_line TEXT);
+CREATE UNIQUE INDEX share_once ON share(server, frame);
+CREATE INDEX share_waiting ON share(server, received_ms, id) WHERE state = 0;
 )sql";
 
 // The key that finds earlier copies of a frame: the satellite clock's raw field (channel 0, 0 when the
@@ -304,9 +327,9 @@ std::string NewerVersion(const std::string& path, int64_t version) {
 // Archives of version 1 kept hour-long rows of every channel, rewritten whole by each import; their
 // logs are imported again into a new archive. Version 2 is upgraded in place by a writing command.
 std::string OlderVersion(const std::string& path, int64_t version) {
-  if (version == 2) {
-    return Quoted(path) + " was written by an earlier version of this program (archive version 2) and " +
-           "needs upgrading to version " + std::to_string(kArchiveVersion) +
+  if (version >= 2) {
+    return Quoted(path) + " was written by an earlier version of this program (archive version " +
+           std::to_string(version) + ") and needs upgrading to version " + std::to_string(kArchiveVersion) +
            ": a command that writes to it (import, forget, or copy into it) upgrades it";
   }
   return Quoted(path) + " was written by an earlier version of this program (archive version " +
@@ -466,8 +489,8 @@ std::string CreateArchiveFile(const std::string& path) {
       const std::string meta =
           "INSERT INTO meta VALUES ('format', '" + std::string(kArchiveFormatName) + "');";
       if (Exec(db.get(), "BEGIN", error) && Exec(db.get(), kVersion2Schema, error) &&
-          Exec(db.get(), kVersion3Additions, error) && Exec(db.get(), meta.c_str(), error) &&
-          Exec(db.get(), "COMMIT", error)) {
+          Exec(db.get(), kVersion3Additions, error) && Exec(db.get(), kVersion4Additions, error) &&
+          Exec(db.get(), meta.c_str(), error) && Exec(db.get(), "COMMIT", error)) {
         Exec(db.get(), pragmas.c_str(), error);
       }
     }
@@ -512,10 +535,276 @@ struct LockWait {
 // Names as given (and the kind of a source) to their ids and kept names.
 using NameCache = std::map<std::pair<std::string, int64_t>, std::pair<int64_t, std::string>>;
 
+// The share queue in the archive file: one row a frame and server. It has a lock of its own, since the
+// sender's thread and a live session's thread both use it; a program that keeps beacons meanwhile
+// opens the archive a second time for it, so that the two never share a connection.
+class SqliteShareQueue final : public ShareQueue {
+ public:
+  SqliteShareQueue(const std::string& path, sqlite3* db) : path_(path), db_(db) {}
+
+  EnqueueResult Enqueue(const FrameToShare& frame, std::span<const std::string> servers) override {
+    const std::lock_guard lock(mutex_);
+    EnqueueResult result;
+    if (std::string error = Ready(); !error.empty()) return {false, error, 0};
+    Transaction transaction(db_, Transaction::Kind::kWrite);
+    if (!transaction.Begun()) return {false, Problem(transaction.Error()), 0};
+    for (const std::string& server : servers) {
+      Use insert(insert_);
+      insert->Bind(1, server).Bind(2, std::span<const uint8_t>(frame.bytes)).Bind(3, frame.received_ms);
+      BindDirection(*insert.operator->(), 4, frame.azimuth);
+      BindDirection(*insert.operator->(), 5, frame.elevation);
+      if (insert->Step() != SQLITE_DONE) return {false, Problem(ErrorOf(db_)), 0};
+      result.added += sqlite3_changes(db_);
+    }
+    if (!transaction.Commit()) return {false, Problem(transaction.Error()), 0};
+    return result;
+  }
+
+  NextFrame NextWaiting(const std::string& server) override {
+    const std::lock_guard lock(mutex_);
+    NextFrame next;
+    if (std::string error = Ready(); !error.empty()) return {false, error, {}};
+    Use waiting(next_);
+    waiting->Bind(1, server);
+    const int rc = waiting->Step();
+    if (rc == SQLITE_ROW) next.frame = Queued(*waiting.operator->(), server);
+    if (rc != SQLITE_ROW && rc != SQLITE_DONE) return {false, Problem(ErrorOf(db_)), {}};
+    return next;
+  }
+
+  ClaimResult Claim(int64_t id, int64_t owner, std::chrono::milliseconds lease) override {
+    const std::lock_guard lock(mutex_);
+    if (std::string error = Ready(); !error.empty()) return {false, error, false, {}};
+    const int64_t now = WallClockMs();
+    {
+      Use claim(claim_);
+      claim->Bind(1, id).Bind(2, owner).Bind(3, now).Bind(4, now + lease.count());
+      if (claim->Step() != SQLITE_DONE) return {false, Problem(ErrorOf(db_)), false, {}};
+      if (sqlite3_changes(db_) == 1) return {true, {}, true, {}};
+    }
+    Use held(claim_of_);
+    held->Bind(1, id);
+    const int rc = held->Step();
+    if (rc == SQLITE_DONE)
+      return {false, Problem("the share queue has no entry " + std::to_string(id)), false, {}};
+    if (rc != SQLITE_ROW) return {false, Problem(ErrorOf(db_)), false, {}};
+    ClaimResult result;
+    if (held->Int(0) == 0)
+      result.held_for = std::chrono::milliseconds(std::max<int64_t>(1, held->Int(1) - now));
+    return result;
+  }
+
+  QueueStatus MarkSent(int64_t id, int64_t sent_ms, const ServerAnswer& answer) override {
+    return Settle(id, ShareState::kSent, sent_ms, answer);
+  }
+  QueueStatus MarkRefused(int64_t id, int64_t refused_ms, const ServerAnswer& answer) override {
+    return Settle(id, ShareState::kRefused, refused_ms, answer);
+  }
+
+  QueueStatus MarkRetry(int64_t id, int64_t retry_ms, int attempts) override {
+    const std::lock_guard lock(mutex_);
+    if (std::string error = Ready(); !error.empty()) return {false, error};
+    Use retry(retry_);
+    retry->Bind(1, id).Bind(2, retry_ms).Bind(3, int64_t{attempts});
+    return Changed(retry->Step(), id);
+  }
+
+  QueueStatus GiveUpReceivedBefore(const std::string& server, int64_t cutoff_ms, int64_t& given_up) override {
+    const std::lock_guard lock(mutex_);
+    given_up = 0;
+    if (std::string error = Ready(); !error.empty()) return {false, error};
+    Use give_up(give_up_);
+    give_up->Bind(1, server).Bind(2, cutoff_ms);
+    if (give_up->Step() != SQLITE_DONE) return {false, Problem(ErrorOf(db_))};
+    given_up = sqlite3_changes64(db_);
+    return {};
+  }
+
+  QueueStatus ForEachWaiting(const std::string& server,
+                             const std::function<bool(const QueuedFrame&)>& frame) override {
+    std::vector<QueuedFrame> waiting;
+    {
+      const std::lock_guard lock(mutex_);
+      if (std::string error = Ready(); !error.empty()) return {false, error};
+      Use rows(all_waiting_);
+      rows->Bind(1, server);
+      int rc = 0;
+      while ((rc = rows->Step()) == SQLITE_ROW) waiting.push_back(Queued(*rows.operator->(), server));
+      if (rc != SQLITE_DONE) return {false, Problem(ErrorOf(db_))};
+    }
+    for (const QueuedFrame& queued : waiting) {
+      if (!frame(queued)) break;
+    }
+    return {};
+  }
+
+  StateResult StateOf(std::span<const uint8_t> bytes, const std::string& server) override {
+    const std::lock_guard lock(mutex_);
+    StateResult result;
+    if (std::string error = Ready(); !error.empty()) return {false, error, {}};
+    Use state(state_of_);
+    state->Bind(1, server).Bind(2, bytes);
+    const int rc = state->Step();
+    if (rc == SQLITE_ROW) result.state = static_cast<ShareState>(state->Int(0));
+    if (rc != SQLITE_ROW && rc != SQLITE_DONE) return {false, Problem(ErrorOf(db_)), {}};
+    return result;
+  }
+
+  CountsResult Counts(const std::string& server) override {
+    const std::lock_guard lock(mutex_);
+    CountsResult result;
+    if (std::string error = Ready(); !error.empty()) return {false, error, {}};
+    Transaction transaction(db_, Transaction::Kind::kRead);
+    {
+      Use counts(counts_);
+      counts->Bind(1, server);
+      int rc = 0;
+      while ((rc = counts->Step()) == SQLITE_ROW) {
+        const int64_t count = counts->Int(1);
+        switch (static_cast<ShareState>(counts->Int(0))) {
+          case ShareState::kWaiting:
+            result.counts.waiting = count;
+            break;
+          case ShareState::kSent:
+            result.counts.sent = count;
+            break;
+          case ShareState::kRefused:
+            result.counts.refused = count;
+            break;
+          case ShareState::kGivenUp:
+            result.counts.given_up = count;
+            break;
+        }
+      }
+      if (rc != SQLITE_DONE) return {false, Problem(ErrorOf(db_)), {}};
+    }
+    Use refusal(last_refusal_);
+    refusal->Bind(1, server);
+    const int rc = refusal->Step();
+    if (rc == SQLITE_ROW) {
+      result.counts.last_refusal =
+          Refusal{refusal->Int(0), refusal->Int(1), {static_cast<int>(refusal->Int(2)), refusal->Text(3)}};
+    }
+    if (rc != SQLITE_ROW && rc != SQLITE_DONE) return {false, Problem(ErrorOf(db_)), {}};
+    return result;
+  }
+
+  QueueStatus Servers(std::vector<std::string>& servers) override {
+    const std::lock_guard lock(mutex_);
+    servers.clear();
+    if (std::string error = Ready(); !error.empty()) return {false, error};
+    Use rows(servers_);
+    int rc = 0;
+    while ((rc = rows->Step()) == SQLITE_ROW) servers.push_back(rows->Text(0));
+    return rc == SQLITE_DONE ? QueueStatus{} : QueueStatus{false, Problem(ErrorOf(db_))};
+  }
+
+ private:
+  // The statements, prepared on first use: an archive only read never needs them.
+  std::string Ready() {
+    if (prepared_) return {};
+    constexpr const char* kColumns = "id, frame, received_ms, azimuth, elevation, attempts, retry_at_ms";
+    const std::string next = std::string("SELECT ") + kColumns +
+                             " FROM share WHERE server = ?1 AND state = 0 ORDER BY received_ms, id LIMIT 1";
+    const std::string all = std::string("SELECT ") + kColumns +
+                            " FROM share WHERE server = ?1 AND state = 0 ORDER BY received_ms, id";
+    struct Entry {
+      Statement* statement;
+      std::string sql;
+    };
+    const Entry entries[] = {
+        {&insert_,
+         "INSERT OR IGNORE INTO share(server, frame, received_ms, azimuth, elevation, state, attempts) "
+         "VALUES (?1, ?2, ?3, ?4, ?5, 0, 0)"},
+        {&next_, next},
+        {&all_waiting_, all},
+        {&claim_,
+         "UPDATE share SET claim_owner = ?2, claimed_until_ms = ?4 WHERE id = ?1 AND state = 0 AND "
+         "(claim_owner IS NULL OR claim_owner = ?2 OR claimed_until_ms <= ?3)"},
+        {&claim_of_, "SELECT state, claimed_until_ms FROM share WHERE id = ?1"},
+        {&settle_,
+         "UPDATE share SET state = ?2, settled_ms = ?3, answer_status = ?4, answer_line = ?5, "
+         "claim_owner = NULL, claimed_until_ms = NULL WHERE id = ?1 AND state = 0"},
+        {&retry_,
+         "UPDATE share SET retry_at_ms = ?2, attempts = ?3, claim_owner = NULL, claimed_until_ms = NULL "
+         "WHERE id = ?1 AND state = 0"},
+        {&give_up_, "UPDATE share SET state = 3 WHERE server = ?1 AND state = 0 AND received_ms < ?2"},
+        {&state_of_, "SELECT state FROM share WHERE server = ?1 AND frame = ?2"},
+        {&counts_, "SELECT state, count(*) FROM share WHERE server = ?1 GROUP BY state"},
+        {&last_refusal_,
+         "SELECT settled_ms, received_ms, answer_status, answer_line FROM share WHERE server = ?1 AND "
+         "state = 2 ORDER BY settled_ms DESC, id DESC LIMIT 1"},
+        {&servers_, "SELECT DISTINCT server FROM share ORDER BY server"},
+    };
+    for (const Entry& entry : entries) {
+      *entry.statement = Statement(db_, entry.sql.c_str());
+      if (!entry.statement->Prepared()) return Problem(ErrorOf(db_));
+    }
+    prepared_ = true;
+    return {};
+  }
+
+  QueueStatus Settle(int64_t id, ShareState state, int64_t at_ms, const ServerAnswer& answer) {
+    const std::lock_guard lock(mutex_);
+    if (std::string error = Ready(); !error.empty()) return {false, error};
+    Use settle(settle_);
+    settle->Bind(1, id).Bind(2, static_cast<int64_t>(state)).Bind(3, at_ms);
+    settle->Bind(4, int64_t{answer.status}).Bind(5, answer.first_line);
+    return Changed(settle->Step(), id);
+  }
+
+  // The entry must have been waiting.
+  QueueStatus Changed(int rc, int64_t id) {
+    if (rc != SQLITE_DONE) return {false, Problem(ErrorOf(db_))};
+    if (sqlite3_changes(db_) != 1) {
+      return {false, Problem("entry " + std::to_string(id) + " of the share queue no longer waits")};
+    }
+    return {};
+  }
+
+  static void BindDirection(Statement& statement, int index, const std::optional<double>& degrees) {
+    if (degrees) {
+      statement.Bind(index, *degrees);
+    } else {
+      statement.BindOptional(index, std::nullopt);
+    }
+  }
+
+  static QueuedFrame Queued(const Statement& row, const std::string& server) {
+    QueuedFrame queued;
+    queued.id = row.Int(0);
+    queued.server = server;
+    const auto bytes = row.Blob(1);
+    queued.frame.bytes.assign(bytes.begin(), bytes.end());
+    queued.frame.received_ms = row.Int(2);
+    if (!row.IsNull(3)) queued.frame.azimuth = row.Real(3);
+    if (!row.IsNull(4)) queued.frame.elevation = row.Real(4);
+    queued.attempts = static_cast<int>(row.Int(5));
+    if (!row.IsNull(6)) queued.retry_at_ms = row.Int(6);
+    return queued;
+  }
+
+  // Claims last across programs, so they run on the wall clock, whatever clock the sender keeps.
+  static int64_t WallClockMs() {
+    return std::chrono::duration_cast<std::chrono::milliseconds>(
+               std::chrono::system_clock::now().time_since_epoch())
+        .count();
+  }
+
+  std::string Problem(const std::string& error) const { return Quoted(path_) + ": " + error; }
+
+  const std::string& path_;
+  sqlite3* db_;
+  std::mutex mutex_;
+  bool prepared_ = false;
+  Statement insert_, next_, all_waiting_, claim_, claim_of_, settle_, retry_, give_up_, state_of_, counts_,
+      last_refusal_, servers_;
+};
+
 class SqliteStore final : public ArchiveStore, private PieceStore, private PassStore {
  public:
   SqliteStore(std::string path, Db db, const ArchiveOpenOptions& options)
-      : path_(std::move(path)), db_(std::move(db)) {
+      : path_(std::move(path)), db_(std::move(db)), shares_(path_, db_.get()) {
     wait_.limit_seconds = options.wait_seconds;
     wait_.waiting = options.waiting;
     sqlite3_busy_handler(db_.get(), &LockWait::OnBusy, &wait_);
@@ -605,21 +894,32 @@ class SqliteStore final : public ArchiveStore, private PieceStore, private PassS
     return {};
   }
 
-  // Version 2 gains the pass table, and its receptions of no station become the station "unknown", in
-  // one transaction: an upgrade that is stopped leaves version 2 as it was. Prepares the statements.
+  // Version 2 gains the pass table, and its receptions of no station become the station "unknown";
+  // version 3 gains the share queue. In one transaction: an upgrade that is stopped leaves the archive
+  // as it was. Prepares the statements.
   std::string Upgrade() {
     if (std::string error = SetPragmas(false); !error.empty()) return error;
     Transaction transaction(db_.get(), Transaction::Kind::kWrite);
     if (!transaction.Begun()) return transaction.Error();
+    int64_t from = 0;
     {
       Statement version(db_.get(), "PRAGMA user_version");
       if (!version.Prepared() || version.Step() != SQLITE_ROW) return ErrorOf(db_.get());
+      from = version.Int(0);
       // Another program may have upgraded it meanwhile.
-      if (version.Int(0) == kArchiveVersion) return PrepareStatements();
+      if (from == kArchiveVersion) return PrepareStatements();
     }
     std::string error;
     const std::string set_version = "PRAGMA user_version = " + std::to_string(kArchiveVersion);
-    if (!Exec(db_.get(), kVersion3Additions, error) ||
+    if (from >= 3) {
+      if (!Exec(db_.get(), kVersion4Additions, error) || !Exec(db_.get(), set_version.c_str(), error)) {
+        return error;
+      }
+      if (std::string prepared = PrepareStatements(); !prepared.empty()) return prepared;
+      if (!transaction.Commit()) return transaction.Error();
+      return {};
+    }
+    if (!Exec(db_.get(), kVersion3Additions, error) || !Exec(db_.get(), kVersion4Additions, error) ||
         !Exec(db_.get(),
               "INSERT OR IGNORE INTO station(name) SELECT 'unknown' WHERE EXISTS "
               "(SELECT 1 FROM station WHERE name = '');"
@@ -638,6 +938,7 @@ class SqliteStore final : public ArchiveStore, private PieceStore, private PassS
   }
 
   const std::string& Location() const override { return path_; }
+  ShareQueue& Shares() override { return shares_; }
 
   KeepResult Keep(std::span<const BeaconToKeep> beacons) override {
     KeepResult result;
@@ -1249,6 +1550,7 @@ class SqliteStore final : public ArchiveStore, private PieceStore, private PassS
   std::string path_;
   Db db_;
   LockWait wait_;
+  SqliteShareQueue shares_;
   Statement find_frame_, insert_beacon_, update_beacon_time_;
   Statement find_station_, insert_station_, find_source_, insert_source_, insert_reception_;
   Statement period_pieces_, piece_beacons_, piece_chunks_, insert_piece_, insert_chunk_, delete_piece_,
@@ -1439,7 +1741,8 @@ SqliteOpenResult OpenSqliteArchive(const std::string& path, const ArchiveOpenOpt
     std::string error = rc == SQLITE_OK ? std::string() : std::string(sqlite3_errstr(rc));
     const std::string meta = "INSERT INTO meta VALUES ('format', '" + std::string(kArchiveFormatName) + "');";
     if (error.empty() && Exec(db.get(), kVersion2Schema, error) &&
-        Exec(db.get(), kVersion3Additions, error) && Exec(db.get(), meta.c_str(), error)) {
+        Exec(db.get(), kVersion3Additions, error) && Exec(db.get(), kVersion4Additions, error) &&
+        Exec(db.get(), meta.c_str(), error)) {
       auto store = std::make_unique<SqliteStore>(path, std::move(db), options);
       error = store->Prepare(false);
       if (error.empty()) result.store = std::move(store);

@@ -11,6 +11,7 @@
 #include "archive/pg_store.h"
 #include "archive/utc_time.h"
 #include "cli/locale_decimal.h"
+#include "cli/share_command.h"
 #include "cli/station_setting.h"
 #include "decode/channel_catalogue.h"
 #include "export/channel_csv.h"
@@ -57,6 +58,15 @@ Commands:
   station [NAME]                      set the station of this user, kept with the window's
                                       settings (~/.config/vorsta/vorsta.conf); without NAME,
                                       show it
+  share [--from T] [--to T] [--dry-run | --status] [--server URL] [--norad N] [--call SIGN]
+        [--lon DEG] [--lat DEG] [--age-limit DAYS] [--on | --off]
+                                      send the beacon frames with a reception time to a SiDS
+                                      server (default SatNOGS DB), each once; what waits is
+                                      tried again by later runs. Settings given are kept
+                                      ([share] of the settings file). Nothing is sent before
+                                      --on, --norad, a call sign and --lon/--lat are set.
+                                      --dry-run prints what would be sent; --status tells
+                                      per server what was sent, refused, given up, waits
 
 Times are UTC, ISO 8601: 2015-02-25, 2015-02-25T13:20 or 2015-02-25T13:20:05Z.
 Options:
@@ -538,6 +548,8 @@ std::string_view ArchiveHelpText() { return kHelp; }
 
 int RunArchiveCommand(const std::vector<std::string>& args, const ArchiveRunSettings& settings,
                       std::ostream& out, std::ostream& err) {
+  if (IsShareCommand(args))
+    return RunShareCommand(args, settings.default_location, settings.settings_path, out, err);
   const CommandLine line = Parse(args, settings);
   if (line.help) {
     out << kHelp;

@@ -30,6 +30,25 @@ NextFrame MemoryShareQueue::NextWaiting(const std::string& server) {
   return next;
 }
 
+ClaimResult MemoryShareQueue::Claim(int64_t id, int64_t owner, std::chrono::milliseconds lease) {
+  const std::lock_guard lock(mutex_);
+  ClaimResult result;
+  if (id < 1 || id > static_cast<int64_t>(entries_.size())) {
+    return {false, "the share queue has no entry " + std::to_string(id), false, {}};
+  }
+  Entry& entry = entries_[static_cast<size_t>(id - 1)];
+  if (entry.state != ShareState::kWaiting) return result;
+  const auto now = std::chrono::steady_clock::now();
+  if (entry.claim_owner != 0 && entry.claim_owner != owner && entry.claimed_until > now) {
+    result.held_for = std::chrono::ceil<std::chrono::milliseconds>(entry.claimed_until - now);
+    return result;
+  }
+  entry.claim_owner = owner;
+  entry.claimed_until = now + lease;
+  result.claimed = true;
+  return result;
+}
+
 MemoryShareQueue::Entry* MemoryShareQueue::Waiting(int64_t id, QueueStatus& status) {
   if (id < 1 || id > static_cast<int64_t>(entries_.size())) {
     status = {false, "the share queue has no entry " + std::to_string(id)};
@@ -45,6 +64,7 @@ MemoryShareQueue::Entry* MemoryShareQueue::Waiting(int64_t id, QueueStatus& stat
 
 void MemoryShareQueue::Settle(Entry& entry, ShareState state) {
   entry.state = state;
+  entry.claim_owner = 0;
   waiting_[entry.queued.server].erase({entry.queued.frame.received_ms, entry.queued.id});
   ShareCounts& counts = counts_[entry.queued.server];
   --counts.waiting;
@@ -76,6 +96,7 @@ QueueStatus MemoryShareQueue::MarkRetry(int64_t id, int64_t retry_ms, int attemp
   if (Entry* entry = Waiting(id, status)) {
     entry->queued.retry_at_ms = retry_ms;
     entry->queued.attempts = attempts;
+    entry->claim_owner = 0;
   }
   return status;
 }

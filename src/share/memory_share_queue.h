@@ -2,6 +2,7 @@
 // that keeps nothing. What it holds is lost with it.
 #pragma once
 
+#include <chrono>
 #include <map>
 #include <mutex>
 #include <set>
@@ -15,6 +16,7 @@ class MemoryShareQueue : public ShareQueue {
  public:
   EnqueueResult Enqueue(const FrameToShare& frame, std::span<const std::string> servers) override;
   NextFrame NextWaiting(const std::string& server) override;
+  ClaimResult Claim(int64_t id, int64_t owner, std::chrono::milliseconds lease) override;
   QueueStatus MarkSent(int64_t id, int64_t sent_ms, const ServerAnswer& answer) override;
   QueueStatus MarkRefused(int64_t id, int64_t refused_ms, const ServerAnswer& answer) override;
   QueueStatus MarkRetry(int64_t id, int64_t retry_ms, int attempts) override;
@@ -29,6 +31,8 @@ class MemoryShareQueue : public ShareQueue {
   struct Entry {
     QueuedFrame queued;
     ShareState state = ShareState::kWaiting;
+    int64_t claim_owner = 0;
+    std::chrono::steady_clock::time_point claimed_until;
   };
   // Waiting entries of one server in the order they are sent: reception time, then entry id.
   using WaitingOrder = std::set<std::pair<int64_t, int64_t>>;

@@ -13,18 +13,26 @@ constexpr int64_t kLastSecond = 253402300799;
 
 }  // namespace
 
+std::optional<int64_t> SharedReceptionMs(std::optional<int64_t> unix_time) {
+  if (!unix_time || *unix_time < 0 || *unix_time > kLastSecond) return std::nullopt;
+  return *unix_time * 1000;
+}
+
+std::optional<AzimuthElevation> KnownDirection(const SatellitePosition& position) {
+  const bool known = position.az != 0 || position.el != 0 || position.illum != 0;
+  if (!known || !std::isfinite(position.az) || !std::isfinite(position.el)) return std::nullopt;
+  return AzimuthElevation{position.az, position.el};
+}
+
 std::optional<FrameToShare> FrameForSharing(const ReceivedFrame& frame) {
-  if (!frame.unix_time || *frame.unix_time < 0 || *frame.unix_time > kLastSecond || !IsVorstaBeacon(frame)) {
-    return std::nullopt;
-  }
+  const std::optional<int64_t> received_ms = SharedReceptionMs(frame.unix_time);
+  if (!received_ms || !IsVorstaBeacon(frame)) return std::nullopt;
   FrameToShare shared;
   shared.bytes.assign(frame.bytes.begin(), frame.bytes.end());
-  shared.received_ms = *frame.unix_time * 1000;
-  const SatellitePosition& position = frame.position;
-  const bool known = position.az != 0 || position.el != 0 || position.illum != 0;
-  if (known && std::isfinite(position.az) && std::isfinite(position.el)) {
-    shared.azimuth = position.az;
-    shared.elevation = position.el;
+  shared.received_ms = *received_ms;
+  if (const auto direction = KnownDirection(frame.position)) {
+    shared.azimuth = direction->azimuth;
+    shared.elevation = direction->elevation;
   }
   return shared;
 }

@@ -7,6 +7,7 @@
 // throws, and says what went wrong as text.
 #pragma once
 
+#include <chrono>
 #include <cstdint>
 #include <functional>
 #include <optional>
@@ -68,6 +69,14 @@ struct NextFrame {
   std::optional<QueuedFrame> frame;  // none when nothing waits for the server
 };
 
+struct ClaimResult {
+  bool ok = true;
+  std::string error;
+  bool claimed = false;  // the entry is the sender's until the lease runs out or it is marked
+  // Not claimed: how much longer another sender's claim runs; zero when the entry no longer waits.
+  std::chrono::milliseconds held_for{0};
+};
+
 struct StateResult {
   bool ok = true;
   std::string error;
@@ -92,6 +101,12 @@ class ShareQueue {
   // retry time has come: a server takes its frames in the order of reception.
   virtual NextFrame NextWaiting(const std::string& server) = 0;
 
+  // Claims the waiting entry for the sender `owner` (a number each sender draws for itself) for the
+  // lease, so that two programs sharing from one archive never send the same frame at once. The lease
+  // outlasts a request: a claim that runs out (its sender killed mid-request) frees the entry. Every
+  // mark below ends the claim.
+  virtual ClaimResult Claim(int64_t id, int64_t owner, std::chrono::milliseconds lease) = 0;
+
   // A server answered 2xx: the entry is sent, for good.
   virtual QueueStatus MarkSent(int64_t id, int64_t sent_ms, const ServerAnswer& answer) = 0;
   // The server refused the frame for good (a 4xx other than 408 and 429).
@@ -115,9 +130,21 @@ class ShareQueue {
   virtual QueueStatus Servers(std::vector<std::string>& servers) = 0;
 };
 
-// The frame as it is shared, when it may be: it needs a reception time (a satellite-clock time is
-// none). The satellite's azimuth and elevation go along when a KISS info frame gave them; a frame
-// before any info frame has the position 0, 0, 0, which is no position.
+// The frame as it is shared, when it may be: a VORSTA beacon with a reception time (a
+// satellite-clock time is none). The satellite's azimuth and elevation go along when a KISS info
+// frame gave them.
 std::optional<FrameToShare> FrameForSharing(const ReceivedFrame& frame);
+
+// A reception time (UTC seconds) as the milliseconds a frame is shared with; none when there is no
+// time or it lies outside the years 1970..9999, which no SiDS time stamp can say.
+std::optional<int64_t> SharedReceptionMs(std::optional<int64_t> unix_time);
+
+struct AzimuthElevation {
+  double azimuth = 0;
+  double elevation = 0;
+};
+// The satellite's direction when the station knew it: a frame before any KISS info frame has the
+// position 0, 0, 0, which is no position.
+std::optional<AzimuthElevation> KnownDirection(const SatellitePosition& position);
 
 }  // namespace vorsta

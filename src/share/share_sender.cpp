@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <random>
 #include <system_error>
 #include <utility>
 
@@ -52,6 +53,12 @@ ShareSender::ShareSender(ShareQueue& queue, ShareSettings settings, ShareClock& 
   if (settings_.max_requests_per_second > 0) {
     request_spacing_ms_ = static_cast<int64_t>(std::ceil(1000.0 / settings_.max_requests_per_second));
   }
+  lease_ = options_.lease.count() > 0 ? options_.lease
+                                      : options_.transfer.request_timeout + std::chrono::milliseconds(5000);
+  // Two programs on one archive must not draw the same number; zero is nobody.
+  std::random_device random;
+  std::uniform_int_distribution<int64_t> draw(1, std::numeric_limits<int64_t>::max());
+  owner_ = draw(random);
 }
 
 ShareSender::~ShareSender() {
@@ -72,7 +79,10 @@ std::string ShareSender::Begin() {
 std::string ShareSender::Start() {
   if (std::string refused = Begin(); !refused.empty()) return refused;
   try {
-    thread_ = std::thread(&ShareSender::Run, this);
+    thread_ = std::thread([this] {
+      Loop(LoopEnd::kStop);
+      running_ = false;
+    });
   } catch (const std::system_error& error) {
     running_ = false;
     return std::string("cannot start the sending thread: ") + error.what();
@@ -100,19 +110,32 @@ void ShareSender::Stop() {
   if (thread_.joinable()) thread_.join();
 }
 
-void ShareSender::Run() {
-  Loop(false);
-  running_ = false;
-}
-
-std::string ShareSender::SendWaiting() {
+std::string ShareSender::Run() {
   if (std::string refused = Begin(); !refused.empty()) return refused;
-  Loop(true);
+  Loop(LoopEnd::kStop);
   running_ = false;
   return {};
 }
 
-void ShareSender::Loop(bool until_backoff) {
+std::string ShareSender::SendWaiting() {
+  if (std::string refused = Begin(); !refused.empty()) return refused;
+  Loop(LoopEnd::kBackOff);
+  running_ = false;
+  return {};
+}
+
+bool ShareSender::Drain(std::chrono::milliseconds at_most, const std::function<bool()>& interrupted) {
+  drain_ = true;
+  Wake();
+  const auto end = std::chrono::steady_clock::now() + at_most;
+  while (running_ && std::chrono::steady_clock::now() < end && !(interrupted && interrupted())) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+  }
+  Stop();
+  return drained_;
+}
+
+void ShareSender::Loop(LoopEnd end) {
   while (!stop_) {
     const int64_t now = clock_.NowMs();
     std::optional<int64_t> due;
@@ -129,7 +152,10 @@ void ShareSender::Loop(bool until_backoff) {
     if (stop_) break;
     if (in_flight) {
       Pump(due, now);
-    } else if (until_backoff && all_backing_off) {
+    } else if (end == LoopEnd::kBackOff && all_backing_off) {
+      break;
+    } else if (drain_ && !due) {
+      drained_ = true;
       break;
     } else if (due) {
       clock_.Sleep(std::chrono::milliseconds(*due - now), wake_);
@@ -165,6 +191,14 @@ ShareSender::LaneDue ShareSender::Advance(Lane& lane, int64_t now) {
   const int64_t backoff = std::max(lane.not_before_ms, next.frame->retry_at_ms.value_or(kNever));
   const int64_t due = std::max(backoff, lane.next_request_ms);
   if (due > now) return {due, backoff > now};
+  const ClaimResult claim = queue_.Claim(next.frame->id, owner_, lease_);
+  if (!claim.ok) return QueueFailed(lane, claim.error, now);
+  if (!claim.claimed) {
+    // Settled meanwhile by another sender: look at the queue again at once.
+    if (claim.held_for.count() <= 0) return {now, false};
+    if (observer_ != nullptr) observer_->OnHeldElsewhere(lane.server, claim.held_for);
+    return {now + claim.held_for.count(), true};
+  }
   StartRequest(lane, *next.frame, now);
   return {};
 }
@@ -277,6 +311,11 @@ void ShareSender::AbortRequests() {
     if (!lane->transfer) continue;
     curl_multi_remove_handle(multi_, lane->transfer->Handle());
     lane->transfer.reset();
+    // No answer came: the claim ends now, so that the next sender need not wait out the lease.
+    const QueuedFrame& frame = lane->in_flight;
+    const QueueStatus status =
+        queue_.MarkRetry(frame.id, frame.retry_at_ms.value_or(clock_.NowMs()), frame.attempts);
+    if (!status.ok && observer_ != nullptr) observer_->OnQueueError(status.error);
   }
   // Outcomes the queue has not taken yet get one last try.
   for (const auto& lane : lanes_) {

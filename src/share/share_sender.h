@@ -1,10 +1,11 @@
 // Sends what waits in the share queue to each server, on a thread of its own: at most one request
 // at a time to a server and at most the settings' rate, frames in the order of reception. A frame is
-// marked sent only once the server answered 2xx, so a frame is sent again only when no answer came;
-// a failed attempt holds back the server's later frames until its retry, which keeps the order.
-// Frames older than the age limit are given up. A stop aborts a request in flight at once: its frame
-// stays waiting. The sender wakes when told that frames were enqueued, when a retry is due, and every
-// so often to find frames another program enqueued.
+// claimed in the queue before it is sent, so that another program sharing from the same archive
+// waits for it, and marked sent only once the server answered 2xx: a frame is sent again only when
+// no answer came. A failed attempt holds back the server's later frames until its retry, which keeps
+// the order. Frames older than the age limit are given up. A stop aborts a request in flight at
+// once: its frame stays waiting. The sender wakes when told that frames were enqueued, when a retry
+// is due, and every so often to find frames another program enqueued.
 #pragma once
 
 #include <curl/curl.h>
@@ -32,6 +33,9 @@ struct ShareSenderOptions {
   RetryDelays retry_delays;
   // Without a wake, the queue is looked at again after this long (real time).
   std::chrono::milliseconds queue_recheck{60000};
+  // How long a claim on a frame holds off other senders; zero: the request timeout and 5 s more,
+  // so that a claim outlasts any request of its sender.
+  std::chrono::milliseconds lease{0};
   std::string version;  // the program's version, sent with every frame; this build's unless set
 };
 
@@ -45,6 +49,9 @@ class ShareObserver {
   virtual void OnRetry(const QueuedFrame& /*frame*/, const std::string& /*why*/,
                        std::chrono::milliseconds /*wait*/) {}
   virtual void OnGivenUp(const std::string& /*server*/, int64_t /*count*/) {}
+  // Another sender (another program on the same archive) holds the server's next frame; the sender
+  // looks again after wait.
+  virtual void OnHeldElsewhere(const std::string& /*server*/, std::chrono::milliseconds /*wait*/) {}
   // The queue failed; the sender tries it again later and sends nothing of that server meanwhile.
   virtual void OnQueueError(const std::string& /*message*/) {}
 };
@@ -62,9 +69,15 @@ class ShareSender {
   // ShareSettingsProblem): then nothing is ever sent. Once only.
   std::string Start();
   // Sends what can be sent now on the calling thread instead, and returns once nothing is left but
-  // frames waiting for a retry (or on Stop() from another thread); the reason when it cannot start.
-  // Start() or this, once.
+  // frames waiting for a retry or held by another sender (or on Stop() from another thread); the
+  // reason when it cannot start. Start(), Run() or this, once.
   std::string SendWaiting();
+  // Sends on the calling thread until Stop() or Drain() ends it; the reason when it cannot start.
+  std::string Run();
+  // A sender that runs ends as soon as nothing waits for any server, back-offs waited out, or after
+  // at_most (then Stop()); `interrupted` is asked every 100 ms and ends it early. True when nothing
+  // was left.
+  bool Drain(std::chrono::milliseconds at_most, const std::function<bool()>& interrupted = {});
   // Enqueues the frame for each server of the settings and wakes the sender: a live session's
   // beacons. Nothing is enqueued when the settings do not allow sharing. Any thread.
   EnqueueResult Share(const FrameToShare& frame);
@@ -73,6 +86,8 @@ class ShareSender {
   // Ends sending: a request in flight is aborted and its frame waits; an answer that came is kept.
   void Stop();
   bool Running() const { return running_; }
+  // The number this sender claims frames with.
+  int64_t Owner() const { return owner_; }
 
  private:
   struct Lane;
@@ -83,11 +98,14 @@ class ShareSender {
     bool backing_off = false;
   };
 
+  enum class LoopEnd {
+    kStop,     // only on Stop(), or once drained when Drain() asks for it
+    kBackOff,  // also once every server waits out a back-off or another sender, or has nothing
+  };
+
   // Why sending cannot start; else marks it started.
   std::string Begin();
-  void Run();
-  // Sends until stopped, or until every server waits out a back-off (or has nothing) when asked to.
-  void Loop(bool until_backoff);
+  void Loop(LoopEnd end);
   // Does what the server's lane can do now.
   LaneDue Advance(Lane& lane, int64_t now);
   void StartRequest(Lane& lane, const QueuedFrame& frame, int64_t now);
@@ -112,7 +130,11 @@ class ShareSender {
   std::vector<std::unique_ptr<Lane>> lanes_;
   int64_t request_spacing_ms_ = 0;
   WakeSignal wake_;
+  std::chrono::milliseconds lease_{0};
+  int64_t owner_ = 0;
   std::atomic<bool> stop_{false};
+  std::atomic<bool> drain_{false};
+  std::atomic<bool> drained_{false};
   std::atomic<bool> running_{false};
   bool started_ = false;
   std::thread thread_;

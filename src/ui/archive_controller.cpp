@@ -253,6 +253,7 @@ void ArchiveController::Ask(QObject* context, std::function<Answer(ArchiveWorker
 }
 
 void ArchiveController::OnBusy(bool busy) {
+  worker_busy_ = busy;
   if (busy) {
     if (!busy_timer_.isActive()) busy_timer_.start();
     return;

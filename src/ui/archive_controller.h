@@ -111,7 +111,7 @@ class ArchiveController : public QObject {
                     std::function<void(std::vector<std::string>)> done);
 
   // Nothing is asked of the archive or waits for it.
-  bool IsIdle() const { return queries_ == 0 && jobs_.empty(); }
+  bool IsIdle() const { return queries_ == 0 && jobs_.empty() && !worker_busy_; }
 
  signals:
   // For the status line.
@@ -187,7 +187,8 @@ class ArchiveController : public QObject {
   QTimer live_timer_;                         // a live session's transaction a second
   QTimer busy_timer_;                         // how long the archive may take before it is said not to answer
   bool not_answering_ = false;
-  QString retry_reason_;  // why the last transaction of a server failed; empty once one succeeds
+  bool worker_busy_ = false;  // until the worker's "done" arrives, the state line may still change
+  QString retry_reason_;      // why the last transaction of a server failed; empty once one succeeds
 };
 
 }  // namespace vorsta

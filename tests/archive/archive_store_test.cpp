@@ -132,6 +132,35 @@ TEST_F(ArchiveStoreTest, ForeignAndDamagedFilesAreRefusedUntouched) {
   }
 }
 
+// An archive of version 3 (no share queue) is read by no reader until a writer adds the queue in place;
+// its beacons stay as they were.
+TEST_F(ArchiveStoreTest, Version3GainsTheShareQueueFromItsFirstWriter) {
+  path_ = folder_.File("v3.sqlite");
+  {
+    auto store = Open();
+    ASSERT_TRUE(store);
+    Keep(*store, {TestBeacon(1, kPassStart)});
+  }
+  sqlite3* db = nullptr;
+  sqlite3_open(path_.c_str(), &db);
+  ASSERT_EQ(sqlite3_exec(db, "DROP TABLE share; PRAGMA user_version = 3", nullptr, nullptr, nullptr),
+            SQLITE_OK);
+  sqlite3_close(db);
+
+  ArchiveOpenOptions read;
+  read.access = ArchiveAccess::kRead;
+  const ArchiveOpenResult refused = OpenArchive(path_, read);
+  EXPECT_NE(refused.error.find("(archive version 3) and needs upgrading to version 4"), std::string::npos)
+      << refused.error;
+  auto store = Open();
+  ASSERT_TRUE(store);
+  EXPECT_EQ(All(*store).size(), 1u);
+  const std::vector<std::string> server = {"https://db.example.org/api/telemetry/"};
+  EXPECT_EQ(store->Shares().Enqueue({{1, 2, 3}, 1000, {}, {}}, server).added, 1);
+  ExpectSound(*store);
+  EXPECT_TRUE(OpenArchive(path_, read).store);
+}
+
 // Another process's write transaction makes a keep wait, not fail.
 TEST_F(ArchiveStoreTest, AKeepWaitsForAnotherWriter) {
   auto store = Open();

@@ -1,11 +1,13 @@
 // The archive on a PostgreSQL server the tests start themselves: locations and passwords, what is not
-// ours refused untouched, stations importing at once, an importer killed and a server stopped mid-file,
-// copies both ways, and the dashboard's view against the export.
+// ours refused untouched, stations importing at once, a writer waiting for another, an importer killed and a
+// server stopped mid-file, copies both ways, and the dashboard's view against the export.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <thread>
 
 #include "archive/archive.h"
@@ -225,6 +227,63 @@ TEST(PostgresArchive, FourImportersAtOnceKeepTheUnion) {
   EXPECT_NE(passes.out.find("4100     QZ0AB,QZ1AB,QZ2AB,QZ3AB"), std::string::npos) << passes.out;
 }
 
+// A writer that finds another writing says every 10 s that it waits, and with --wait gives up after that
+// long, keeping nothing; without it, it goes on once the other has finished. The first importer holds
+// the archive while it reads a log from a FIFO that the test has not written yet.
+TEST(PostgresArchive, AWriterWaitsForAnotherAndGivesUpAfterWait) {
+  VORSTA_NEED_POSTGRES();
+  LocalPostgres& server = *TestPostgres();
+  TempFolder folder;
+  const std::string location = server.NewDatabase();
+  ASSERT_TRUE(OpenArchive(location).store);
+  const std::string fifo = folder.File("first.kss");
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+  const std::string later = WriteKissLog(folder, "later.kss", 100, 50);
+
+  const pid_t first = Start(folder, VORSTA_ARCHIVE_EXE, {"--archive", location, "import", fifo}, 1);
+  std::vector<std::vector<std::string>> held;
+  for (int tries = 0; tries < 1000 && (held.empty() || held[0][0] == "0"); ++tries) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    held.clear();
+    // The writer lock (second key 2), not the short one of opening the archive.
+    server.Run(location,
+               "SELECT count(*) FROM pg_locks WHERE locktype = 'advisory' AND granted AND objid = 2 "
+               "AND objsubid = 2",
+               &held);
+  }
+  if (held.empty() || held[0][0] == "0") {
+    kill(first, SIGKILL);
+    Finish(folder, first, 1);
+    FAIL() << "the first importer never took the writer lock";
+  }
+
+  const pid_t impatient =
+      Start(folder, VORSTA_ARCHIVE_EXE, {"--archive", location, "import", "--wait", "11", later}, 2);
+  const pid_t patient = Start(folder, VORSTA_ARCHIVE_EXE, {"--archive", location, "import", later}, 3);
+  const RunResult gave_up = Finish(folder, impatient, 2);
+  EXPECT_EQ(gave_up.exit_status, 1) << gave_up.out << gave_up.err;
+  EXPECT_NE(gave_up.err.find("vorsta-archive: waiting for '" + location +
+                             "': another program is writing to it (10 s)"),
+            std::string::npos)
+      << gave_up.err;
+  EXPECT_NE(gave_up.err.find("another program is still writing to it after 11 s"), std::string::npos)
+      << gave_up.err;
+  EXPECT_NE(gave_up.err.find("import stopped"), std::string::npos) << gave_up.err;
+  EXPECT_EQ(gave_up.out, "");
+
+  {
+    std::ofstream feed(fifo, std::ios::binary);
+    feed << ReadWholeFile(WriteKissLog(folder, "content.kss", 0, 100));
+  }
+  const RunResult done = Finish(folder, first, 1);
+  EXPECT_EQ(done.exit_status, 0) << done.err;
+  const RunResult waited = Finish(folder, patient, 3);
+  EXPECT_EQ(waited.exit_status, 0) << waited.err;
+  EXPECT_NE(waited.err.find("another program is writing to it (10 s)"), std::string::npos) << waited.err;
+  EXPECT_NE(waited.out.find("50 beacons new"), std::string::npos) << waited.out;
+  EXPECT_EQ(Checked(folder, location), "150 beacons, 150 receptions, consistent\n");
+}
+
 // An importer killed at any moment keeps whole files or nothing of them; importing again completes.
 TEST(PostgresArchive, AnImporterKilledMidFileLosesNothingAndDuplicatesNothing) {
   VORSTA_NEED_POSTGRES();
@@ -280,6 +339,35 @@ TEST(PostgresArchive, AServerStoppedDuringAnImportIsReportedAndNothingUnreported
   EXPECT_LT(reported, 12u);
   const std::string kept = std::to_string(1000 * reported);
   EXPECT_EQ(Checked(folder, location), kept + " beacons, " + kept + " receptions, consistent\n");
+}
+
+// An archive of version 3 gains the share queue from its first writer, and its dashboard view is made
+// anew in place: what was granted on it stays, so that a dashboard reads on.
+TEST(PostgresArchive, Version3IsUpgradedInPlaceAndTheViewKeepsItsGrants) {
+  VORSTA_NEED_POSTGRES();
+  LocalPostgres& server = *TestPostgres();
+  TempFolder folder;
+  const std::string location = server.NewDatabase();
+  ASSERT_EQ(OnArchive(folder, location, {"import", "--station", "QZ9XQ", Sample("pass.kss")}).exit_status, 0);
+  ASSERT_EQ(server.Run(location,
+                       "DROP TABLE vorsta.share; UPDATE vorsta.meta SET value = '3' WHERE key = 'version'; "
+                       "DO $$ BEGIN CREATE ROLE vorsta_dashboard; EXCEPTION WHEN duplicate_object THEN NULL; "
+                       "END $$; GRANT USAGE ON SCHEMA vorsta TO vorsta_dashboard; "
+                       "GRANT SELECT ON vorsta.beacons TO vorsta_dashboard"),
+            "");
+  EXPECT_EQ(OnArchive(folder, location, {"passes"}).exit_status, 1) << "a reader does not upgrade";
+
+  const RunResult upgraded =
+      OnArchive(folder, location, {"import", "--station", "QZ4LMN", Sample("pass_71146.log")});
+  ASSERT_EQ(upgraded.exit_status, 0) << upgraded.err;
+  std::vector<std::vector<std::string>> rows;
+  ASSERT_EQ(server.Run(location,
+                       "SET ROLE vorsta_dashboard; SELECT count(*), min(stations) FROM vorsta.beacons "
+                       "WHERE \"Battery Volt\" > 0",
+                       &rows),
+            "");
+  EXPECT_EQ(rows, (std::vector<std::vector<std::string>>{{"60", "QZ4LMN,QZ9XQ"}}));
+  EXPECT_EQ(Checked(folder, location), "60 beacons, 120 receptions, consistent\n");
 }
 
 // The sample pass from two sources: SQLite to PostgreSQL and back gives the same export, and a copy

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <thread>
+
 namespace vorsta {
 namespace {
 
@@ -85,6 +87,28 @@ TEST(MemoryShareQueue, RetryRefusalAndGivingUp) {
   EXPECT_EQ(counts.last_refusal->received_ms, 1000);
   EXPECT_FALSE(queue.MarkRetry(head->id, 80000, 4).ok) << "a refusal is final";
   EXPECT_FALSE(queue.MarkSent(99, 80000, {}).ok);
+}
+
+// A claim holds off other senders until it runs out or the entry is marked; its owner may renew it.
+TEST(MemoryShareQueue, ClaimHoldsOffOtherSenders) {
+  MemoryShareQueue queue;
+  queue.Enqueue(Frame(1, 1000), {kServers.data(), 1});
+  const int64_t id = queue.NextWaiting(kServers[0]).frame->id;
+  EXPECT_TRUE(queue.Claim(id, 7, std::chrono::minutes(10)).claimed);
+  EXPECT_TRUE(queue.Claim(id, 7, std::chrono::minutes(10)).claimed) << "its owner again";
+  const ClaimResult held = queue.Claim(id, 8, std::chrono::minutes(10));
+  EXPECT_FALSE(held.claimed);
+  EXPECT_GT(held.held_for, std::chrono::minutes(9));
+  ASSERT_TRUE(queue.MarkRetry(id, 5000, 1).ok);
+  EXPECT_TRUE(queue.Claim(id, 8, std::chrono::milliseconds(1)).claimed) << "a retry ends the claim";
+  std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  EXPECT_TRUE(queue.Claim(id, 7, std::chrono::minutes(1)).claimed) << "the lease ran out";
+  ASSERT_TRUE(queue.MarkSent(id, 6000, {201, ""}).ok);
+  const ClaimResult settled = queue.Claim(id, 8, std::chrono::minutes(1));
+  EXPECT_TRUE(settled.ok);
+  EXPECT_FALSE(settled.claimed);
+  EXPECT_EQ(settled.held_for.count(), 0);
+  EXPECT_FALSE(queue.Claim(99, 8, std::chrono::minutes(1)).ok);
 }
 
 }  // namespace

@@ -47,6 +47,10 @@ class RecordingObserver : public ShareObserver {
     const std::lock_guard lock(mutex_);
     given_up_ += count;
   }
+  void OnHeldElsewhere(const std::string&, milliseconds) override {
+    const std::lock_guard lock(mutex_);
+    ++held_elsewhere_;
+  }
   void OnQueueError(const std::string& message) override { ADD_FAILURE() << message; }
 
   std::vector<std::string> RetryWhys() const {
@@ -61,6 +65,10 @@ class RecordingObserver : public ShareObserver {
     const std::lock_guard lock(mutex_);
     return given_up_;
   }
+  int HeldElsewhere() const {
+    const std::lock_guard lock(mutex_);
+    return held_elsewhere_;
+  }
 
  private:
   void Add(std::vector<int64_t>& ids, int64_t id) {
@@ -74,6 +82,7 @@ class RecordingObserver : public ShareObserver {
   std::vector<std::string> retry_whys_;
   std::vector<int64_t> retry_waits_;
   int64_t given_up_ = 0;
+  int held_elsewhere_ = 0;
 };
 
 // Waits until the queue's counts of the server satisfy done, at most 20 s.
@@ -323,6 +332,41 @@ TEST_F(ShareSenderTest, StopMidRequestAndRestart) {
   ASSERT_EQ(restarted.SendWaiting(), "");
   EXPECT_EQ(server_.FramesReceived(), HexOf({acknowledged, in_flight, in_flight, after}));
   EXPECT_EQ(Counts().sent, 3);
+}
+
+// A frame another sender has claimed (another program on the same archive) is left to it, and the
+// frames after it wait; once its claim runs out (that sender killed), the frame goes, once.
+TEST_F(ShareSenderTest, FrameClaimedElsewhereLeftUntilItsLeaseRunsOut) {
+  const FrameToShare claimed = Beacon(1, kTestStartMs - 2000);
+  const FrameToShare after = Beacon(2, kTestStartMs - 1000);
+  Enqueue(claimed);
+  Enqueue(after);
+  const int64_t id = queue_.NextWaiting(server_.Url()).frame->id;
+  ASSERT_TRUE(queue_.Claim(id, 1, milliseconds(300)).claimed);
+  {
+    ShareSender sender(queue_, Settings(), clock_, &observer_, Options());
+    ASSERT_NE(sender.Owner(), 1);
+    ASSERT_EQ(sender.SendWaiting(), "");
+    EXPECT_TRUE(server_.Requests().empty());
+    EXPECT_EQ(observer_.HeldElsewhere(), 1);
+  }
+  std::this_thread::sleep_for(milliseconds(350));
+  ShareSender sender(queue_, Settings(), clock_, &observer_, Options());
+  ASSERT_EQ(sender.SendWaiting(), "");
+  EXPECT_EQ(server_.FramesReceived(), HexOf({claimed, after}));
+}
+
+// A live session's end: the sender goes on through a back-off until nothing waits, then ends.
+TEST_F(ShareSenderTest, DrainSendsWhatWaitsThenEnds) {
+  server_.Script({Answer(503, "")});
+  TestClock clock(kTestStartMs, 100);
+  ShareSender sender(queue_, Settings(), clock, &observer_, Options());
+  ASSERT_EQ(sender.Start(), "");
+  for (int i = 0; i < 3; ++i) ASSERT_EQ(sender.Share(Beacon(i, kTestStartMs + i)).added, 1);
+  EXPECT_TRUE(sender.Drain(std::chrono::seconds(20)));
+  EXPECT_FALSE(sender.Running());
+  EXPECT_EQ(Counts().sent, 3);
+  EXPECT_EQ(server_.Requests().size(), 4u);
 }
 
 // A queue that cannot take the first acknowledgement, as an archive that is busy.

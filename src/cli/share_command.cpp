@@ -1,0 +1,447 @@
+#include "cli/share_command.h"
+
+#include <charconv>
+#include <cmath>
+#include <optional>
+
+#include "archive/archive.h"
+#include "archive/pg_store.h"
+#include "archive/utc_time.h"
+#include "cli/station_setting.h"
+#include "ingest/settings_file.h"
+#include "share/share_sender.h"
+#include "share/sids_form.h"
+#include "vorsta_version.h"
+
+namespace vorsta {
+
+namespace {
+
+constexpr const char* kEnabledKey = "enabled";
+constexpr const char* kServerKey = "server";
+constexpr const char* kNoradKey = "norad";
+constexpr const char* kCallKey = "call";
+constexpr const char* kLongitudeKey = "longitude";
+constexpr const char* kLatitudeKey = "latitude";
+constexpr const char* kAgeLimitKey = "age_limit_days";
+
+struct ShareLine {
+  std::string archive;
+  std::optional<int> wait;
+  std::optional<int64_t> from;
+  std::optional<int64_t> to;
+  bool dry_run = false;
+  bool status = false;
+  // Settings given, as they are kept.
+  std::vector<std::pair<const char*, std::string>> kept;
+  std::string error;
+};
+
+std::optional<double> ParseNumber(const std::string& text) {
+  double value = 0;
+  const auto parsed = std::from_chars(text.data(), text.data() + text.size(), value);
+  if (parsed.ec != std::errc() || parsed.ptr != text.data() + text.size() || !std::isfinite(value)) {
+    return std::nullopt;
+  }
+  return value;
+}
+
+std::optional<int64_t> ParseWhole(const std::string& text) {
+  int64_t value = 0;
+  const auto parsed = std::from_chars(text.data(), text.data() + text.size(), value);
+  if (parsed.ec != std::errc() || parsed.ptr != text.data() + text.size()) return std::nullopt;
+  return value;
+}
+
+// Global options of vorsta-archive that take a value and may stand before the command.
+bool TakesValue(const std::string& arg) {
+  return arg == "--archive" || arg == "--decimal" || arg == "--wait";
+}
+
+ShareLine Parse(const std::vector<std::string>& args, const std::string& default_location) {
+  ShareLine line;
+  line.archive = default_location;
+  bool command_seen = false;
+  for (size_t i = 0; i < args.size() && line.error.empty(); ++i) {
+    const std::string& arg = args[i];
+    const auto value = [&]() -> std::optional<std::string> {
+      if (i + 1 >= args.size()) {
+        line.error = arg + " needs a value";
+        return std::nullopt;
+      }
+      return args[++i];
+    };
+    const auto time = [&]() -> std::optional<int64_t> {
+      const auto text = value();
+      if (!text) return std::nullopt;
+      const auto parsed = ParseUtcTime(*text);
+      if (!parsed) line.error = "'" + *text + "' is no UTC time (2015-02-25T13:20:05Z)";
+      return parsed;
+    };
+    const auto keep = [&](const char* key, const std::optional<std::string>& text,
+                          const std::string& problem) {
+      if (!text) return;
+      if (!problem.empty()) {
+        line.error = arg + ": " + problem;
+        return;
+      }
+      line.kept.emplace_back(key, *text);
+    };
+    if (arg == "share" && !command_seen) {
+      command_seen = true;
+    } else if (arg == "--archive") {
+      if (auto v = value()) line.archive = *v;
+    } else if (arg == "--decimal") {
+      value();
+    } else if (arg == "--wait") {
+      const auto v = value();
+      const auto seconds = v ? ParseWhole(*v) : std::nullopt;
+      if (v && (!seconds || *seconds < 0 || *seconds > 1000000)) line.error = "--wait needs whole seconds";
+      if (seconds) line.wait = static_cast<int>(*seconds);
+    } else if (arg == "--from") {
+      line.from = time();
+    } else if (arg == "--to") {
+      line.to = time();
+    } else if (arg == "--dry-run") {
+      line.dry_run = true;
+    } else if (arg == "--status") {
+      line.status = true;
+    } else if (arg == "--on" || arg == "--off") {
+      line.kept.emplace_back(kEnabledKey, arg == "--on" ? "true" : "false");
+    } else if (arg == "--server") {
+      const auto v = value();
+      const ServerUrl url = v ? NormalizeServerUrl(*v) : ServerUrl{};
+      keep(kServerKey, url.error.empty() && v ? std::optional(url.url) : v, url.error);
+    } else if (arg == "--norad") {
+      const auto v = value();
+      const auto number = v ? ParseWhole(*v) : std::nullopt;
+      keep(kNoradKey, v,
+           number && *number >= 1 && *number <= 999999999 ? "" : "a satellite number is 1..999999999");
+    } else if (arg == "--call") {
+      const auto v = value();
+      keep(kCallKey, v, v ? StationNameProblem(*v) : "");
+    } else if (arg == "--lon" || arg == "--lat") {
+      const auto v = value();
+      const auto degrees = v ? ParseNumber(*v) : std::nullopt;
+      const double limit = arg == "--lon" ? 180 : 90;
+      keep(arg == "--lon" ? kLongitudeKey : kLatitudeKey, v,
+           degrees && std::fabs(*degrees) <= limit
+               ? ""
+               : "degrees from -" + std::to_string(static_cast<int>(limit)) + " to " +
+                     std::to_string(static_cast<int>(limit)) +
+                     ", east and north positive, '.' before decimals");
+    } else if (arg == "--age-limit") {
+      const auto v = value();
+      const auto days = v ? ParseWhole(*v) : std::nullopt;
+      keep(kAgeLimitKey, v, days && *days >= 1 && *days <= 100000 ? "" : "the age limit is 1..100000 days");
+    } else {
+      line.error = "share: unknown option '" + arg + "'";
+    }
+  }
+  if (line.error.empty() && line.status && line.dry_run)
+    line.error = "--status and --dry-run do not go together";
+  if (line.error.empty() && line.from && line.to && *line.to <= *line.from)
+    line.error = "--to must be after --from";
+  return line;
+}
+
+std::string QuotedLocation(const std::string& location) {
+  return IsPostgresLocation(location) ? PostgresLocationText(location) : location;
+}
+
+ArchiveOpenOptions OpenOptions(ArchiveAccess access, const ShareLine& line, std::ostream& err) {
+  ArchiveOpenOptions options;
+  options.access = access;
+  options.wait_seconds = line.wait.value_or(-1);
+  options.waiting = [&err, shown = QuotedLocation(line.archive)](int64_t seconds) {
+    err << "vorsta-archive: waiting for '" << shown << "': another program is writing to it (" << seconds
+        << " s)" << std::endl;
+  };
+  return options;
+}
+
+std::string MsText(int64_t unix_ms) { return SidsTimestamp(unix_ms); }
+
+// The frames of the archive's beacons in the range as they are shared: each beacon's earliest timed
+// reception; beacons kept without a reception time are not shared.
+StoreStatus ForEachFrameToShare(ArchiveStore& store, const TimeRange& range,
+                                const std::function<void(const FrameToShare&)>& frame) {
+  std::vector<uint8_t> bytes;
+  std::vector<Reception> receptions;
+  StoreStatus inner;
+  const StoreStatus status = store.ForEachBeacon(range, [&](const ArchivedBeacon& beacon) {
+    if (beacon.time_source != TimeSource::kReception) return true;
+    inner = store.Frame(beacon.id, bytes);
+    if (inner.ok) inner = store.Receptions(beacon.id, receptions);
+    if (!inner.ok) return false;
+    if (receptions.empty() || !receptions.front().unix_time) return true;
+    ReceivedFrame received;
+    received.bytes = bytes;
+    received.unix_time = receptions.front().unix_time;
+    received.position = receptions.front().position;
+    if (const auto shared = FrameForSharing(received)) frame(*shared);
+    return true;
+  });
+  return status.ok ? inner : status;
+}
+
+class ReportingObserver : public ShareObserver {
+ public:
+  explicit ReportingObserver(std::ostream& err) : err_(err) {}
+  void OnRefused(const QueuedFrame& frame, const ServerAnswer& answer) override {
+    err_ << "vorsta-archive: " << frame.server << " refused the frame received "
+         << MsText(frame.frame.received_ms) << ": HTTP " << answer.status
+         << (answer.first_line.empty() ? "" : ": ") << answer.first_line << '\n';
+  }
+  void OnRetry(const QueuedFrame& frame, const std::string& why, std::chrono::milliseconds wait) override {
+    err_ << "vorsta-archive: " << frame.server << ": " << why << "; the frame waits, tried again in "
+         << (wait.count() + 999) / 1000 << " s or by a later run\n";
+  }
+  void OnGivenUp(const std::string& server, int64_t count) override {
+    err_ << "vorsta-archive: " << server << ": " << count << " frames older than the age limit given up\n";
+  }
+  void OnHeldElsewhere(const std::string& server, std::chrono::milliseconds) override {
+    err_ << "vorsta-archive: " << server << ": another program is sending the next frame\n";
+  }
+  void OnQueueError(const std::string& message) override { err_ << "vorsta-archive: " << message << '\n'; }
+
+ private:
+  std::ostream& err_;
+};
+
+void PrintCounts(const std::string& server, const ShareCounts& counts, std::ostream& out) {
+  out << server << "\n  waiting " << counts.waiting << ", sent " << counts.sent << ", refused "
+      << counts.refused << ", given up " << counts.given_up << '\n';
+  if (counts.last_refusal) {
+    const Refusal& refusal = *counts.last_refusal;
+    out << "  last refusal " << MsText(refusal.refused_ms) << " (frame received "
+        << MsText(refusal.received_ms) << "): HTTP " << refusal.answer.status
+        << (refusal.answer.first_line.empty() ? "" : ": ") << refusal.answer.first_line << '\n';
+  }
+}
+
+int Status(ArchiveStore& store, const ShareSettings& settings, std::ostream& out, std::ostream& err) {
+  std::vector<std::string> servers;
+  const QueueStatus listed = store.Shares().Servers(servers);
+  if (!listed.ok) {
+    err << "vorsta-archive: " << listed.error << '\n';
+    return 1;
+  }
+  for (const std::string& server : settings.servers) {
+    if (std::find(servers.begin(), servers.end(), server) == servers.end()) servers.push_back(server);
+  }
+  if (servers.empty()) out << "no frames have been shared from " << store.Location() << '\n';
+  for (const std::string& server : servers) {
+    const CountsResult counts = store.Shares().Counts(server);
+    if (!counts.ok) {
+      err << "vorsta-archive: " << counts.error << '\n';
+      return 1;
+    }
+    PrintCounts(server, counts.counts, out);
+  }
+  const std::string problem = ShareSettingsProblem(settings);
+  if (!problem.empty()) out << "nothing is sent: " << problem << '\n';
+  return 0;
+}
+
+// What a run would send to each server: the frames waiting, and those of the range it holds no entry
+// for, in the order of reception, each as its form.
+int DryRun(ArchiveStore& store, const ShareSettings& settings, const TimeRange& range, std::ostream& out,
+           std::ostream& err) {
+  std::vector<FrameToShare> candidates;
+  const StoreStatus read =
+      ForEachFrameToShare(store, range, [&](const FrameToShare& f) { candidates.push_back(f); });
+  if (!read.ok) {
+    err << "vorsta-archive: " << read.error << '\n';
+    return 1;
+  }
+  const int64_t now_ms = SystemShareClock().NowMs();
+  const int64_t cutoff =
+      now_ms - std::chrono::duration_cast<std::chrono::milliseconds>(settings.age_limit).count();
+  for (const std::string& server : settings.servers) {
+    std::vector<std::pair<int64_t, FrameToShare>> frames;
+    const QueueStatus waiting = store.Shares().ForEachWaiting(server, [&](const QueuedFrame& queued) {
+      frames.emplace_back(queued.frame.received_ms, queued.frame);
+      return true;
+    });
+    if (!waiting.ok) {
+      err << "vorsta-archive: " << waiting.error << '\n';
+      return 1;
+    }
+    for (const FrameToShare& frame : candidates) {
+      const StateResult state = store.Shares().StateOf(frame.bytes, server);
+      if (!state.ok) {
+        err << "vorsta-archive: " << state.error << '\n';
+        return 1;
+      }
+      if (!state.state) frames.emplace_back(frame.received_ms, frame);
+    }
+    std::stable_sort(frames.begin(), frames.end(),
+                     [](const auto& a, const auto& b) { return a.first < b.first; });
+    int64_t sent = 0;
+    int64_t too_old = 0;
+    for (const auto& [received_ms, frame] : frames) {
+      if (received_ms < cutoff) {
+        ++too_old;
+        continue;
+      }
+      out << "POST " << server << ' ' << FormEncoded(SidsFormFields(frame, settings, kVersion)) << '\n';
+      ++sent;
+    }
+    out << server << ": " << sent << " frames would be sent, " << too_old
+        << " given up as older than the age limit\n";
+  }
+  return 0;
+}
+
+}  // namespace
+
+ShareSettingsRead ShareSettingsOfUser(const std::string& settings_path) {
+  ShareSettingsRead result;
+  ShareSettings& settings = result.settings;
+  const auto read = [&](const char* key) -> std::optional<std::string> {
+    if (!result.error.empty() || settings_path.empty()) return std::nullopt;
+    const SettingRead value = ReadSetting(settings_path, kShareGroup, key);
+    if (!value.ok) result.error = value.error;
+    return value.value;
+  };
+  const auto bad = [&](const char* key, const std::string& text) {
+    if (result.error.empty()) {
+      result.error = settings_path + ": [" + kShareGroup + "] " + key + "=" + text + " cannot be used";
+    }
+  };
+  if (const auto enabled = read(kEnabledKey)) settings.enabled = *enabled == "true";
+  if (const auto server = read(kServerKey)) {
+    const ServerUrl url = NormalizeServerUrl(*server);
+    if (!url.error.empty()) result.error = settings_path + ": " + url.error;
+    settings.servers.push_back(url.url);
+  } else {
+    // The server a station usually shares with; the configuration and every run name it.
+    settings.servers.emplace_back(kSatnogsDbTelemetryUrl);
+  }
+  if (const auto norad = read(kNoradKey)) {
+    settings.norad_id = ParseWhole(*norad);
+    if (!settings.norad_id) bad(kNoradKey, *norad);
+  }
+  if (const auto call = read(kCallKey)) {
+    settings.call_sign = *call;
+  } else if (result.error.empty()) {
+    const StationSetting station = StationOfUser(settings_path);
+    if (!station.ok) result.error = station.error;
+    settings.call_sign = station.name;
+  }
+  for (const auto& [key, degrees] :
+       {std::pair{kLongitudeKey, &settings.longitude}, std::pair{kLatitudeKey, &settings.latitude}}) {
+    if (const auto text = read(key)) {
+      *degrees = ParseNumber(*text);
+      if (!*degrees) bad(key, *text);
+    }
+  }
+  if (const auto days = read(kAgeLimitKey)) {
+    const auto number = ParseWhole(*days);
+    if (!number || *number < 1) bad(kAgeLimitKey, *days);
+    if (number) settings.age_limit = std::chrono::hours(24 * *number);
+  }
+  result.ok = result.error.empty();
+  return result;
+}
+
+bool IsShareCommand(const std::vector<std::string>& args) {
+  for (size_t i = 0; i < args.size(); ++i) {
+    if (TakesValue(args[i])) {
+      ++i;
+    } else {
+      return args[i] == "share";
+    }
+  }
+  return false;
+}
+
+int RunShareCommand(const std::vector<std::string>& args, const std::string& default_location,
+                    const std::string& settings_path, std::ostream& out, std::ostream& err) {
+  const ShareLine line = Parse(args, default_location);
+  if (!line.error.empty()) {
+    err << "vorsta-archive: " << line.error << "\nTry 'vorsta-archive --help' for more information.\n";
+    return 2;
+  }
+  if (!line.kept.empty() && settings_path.empty()) {
+    err << "vorsta-archive: no settings file to keep the share settings in (neither XDG_CONFIG_HOME nor HOME "
+           "is set)\n";
+    return 1;
+  }
+  for (const auto& [key, value] : line.kept) {
+    const WriteResult written = WriteSetting(settings_path, kShareGroup, key, value);
+    if (!written.ok) {
+      err << "vorsta-archive: " << written.error << '\n';
+      return 1;
+    }
+  }
+  ShareSettingsRead read = ShareSettingsOfUser(settings_path);
+  if (!read.ok) {
+    err << "vorsta-archive: " << read.error << '\n';
+    return 1;
+  }
+  const ShareSettings& settings = read.settings;
+  if (!line.kept.empty()) out << "share settings kept in " << settings_path << '\n';
+
+  const ArchiveAccess access = line.status || line.dry_run ? ArchiveAccess::kRead : ArchiveAccess::kWrite;
+  ArchiveOpenResult opened = OpenArchive(line.archive, OpenOptions(access, line, err));
+  if (!opened.store) {
+    err << "vorsta-archive: " << opened.error << '\n';
+    return 1;
+  }
+  ArchiveStore& store = *opened.store;
+  if (line.status) return Status(store, settings, out, err);
+
+  const TimeRange range{line.from.value_or(INT64_MIN / 2), line.to.value_or(INT64_MAX / 2)};
+  if (line.dry_run) {
+    ShareSettings complete = settings;
+    complete.enabled = true;
+    if (const std::string problem = ShareSettingsProblem(complete); !problem.empty()) {
+      err << "vorsta-archive: nothing can be shared: " << problem << '\n';
+      return 1;
+    }
+    if (!settings.enabled) out << "sharing is switched off ('vorsta-archive share --on' switches it on)\n";
+    return DryRun(store, settings, range, out, err);
+  }
+  if (const std::string problem = ShareSettingsProblem(settings); !problem.empty()) {
+    err << "vorsta-archive: nothing is shared: " << problem << '\n';
+    return 1;
+  }
+  // Read first, then queued: the archive's read of the range is over before the queue writes.
+  std::vector<FrameToShare> frames;
+  const StoreStatus read_frames =
+      ForEachFrameToShare(store, range, [&](const FrameToShare& frame) { frames.push_back(frame); });
+  if (!read_frames.ok) {
+    err << "vorsta-archive: " << read_frames.error << '\n';
+    return 1;
+  }
+  int64_t added = 0;
+  for (const FrameToShare& frame : frames) {
+    const EnqueueResult result = store.Shares().Enqueue(frame, settings.servers);
+    if (!result.ok) {
+      err << "vorsta-archive: " << result.error << '\n';
+      return 1;
+    }
+    added += result.added;
+  }
+  SystemShareClock clock;
+  ReportingObserver observer(err);
+  ShareSender sender(store.Shares(), settings, clock, &observer);
+  if (const std::string refused = sender.SendWaiting(); !refused.empty()) {
+    err << "vorsta-archive: " << refused << '\n';
+    return 1;
+  }
+  out << added << " frames newly queued\n";
+  for (const std::string& server : settings.servers) {
+    const CountsResult counts = store.Shares().Counts(server);
+    if (!counts.ok) {
+      err << "vorsta-archive: " << counts.error << '\n';
+      return 1;
+    }
+    PrintCounts(server, counts.counts, out);
+  }
+  return 0;
+}
+
+}  // namespace vorsta
