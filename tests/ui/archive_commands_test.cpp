@@ -216,51 +216,20 @@ class ArchiveCommandsTest : public QObject {
 
   // The station of the user: asked once, the first time the window keeps a beacon, kept in the settings
   // file as vorsta-archive station keeps it, carried by every reception the window keeps, and shown in
-  // the caption where the program's own call sign stands when none is set.
-  void TheWindowAsksForTheStationOnceAndKeepsItsReceptionsUnderIt() {
-    const QString log = PathIn("pass.kss");
-    test::WriteKissLog(log, 4);
-    const QString archive = PathIn("archive.sqlite");
-    auto ui = Window();
-    int asked = 0;
-    ui->window.Archive().SetStationChooser([&asked] {
-      ++asked;
-      return std::optional<QString>(QStringLiteral("DL1ABC"));
-    });
-    QCOMPARE(ui->window.windowTitle(), QStringLiteral("VORSTA Telemetry Decoder  (QZ9XQ)"));
-    ChooseLocation(ui->window, archive);
-    QCOMPARE(asked, 0);
-    ui->window.OpenLogs({log});
-    QVERIFY(ui->WaitIdle());
-    ui->window.OpenLogs({log});
-    QVERIFY(ui->WaitIdle());
-    QCOMPARE(asked, 1);
-    QCOMPARE(ui->window.windowTitle(), QStringLiteral("VORSTA Telemetry Decoder  (DL1ABC) - pass.kss"));
-    const StationSetting setting = StationOfUser(LocalPath(SettingsFile()));
-    QVERIFY(setting.ok);
-    QCOMPARE(setting.name, std::string("DL1ABC"));
-
-    ArchiveOpenOptions read;
-    read.access = ArchiveAccess::kRead;
-    const ArchiveOpenResult opened = OpenArchive(LocalPath(archive), read);
-    QVERIFY2(opened.store != nullptr, opened.error.c_str());
-    const PassesResult passes = ListPasses(*opened.store, {0, int64_t{1} << 40});
-    QVERIFY(passes.ok);
-    QCOMPARE(passes.passes.size(), size_t{1});
-    QCOMPARE(passes.passes[0].stations, std::vector<std::string>{"DL1ABC"});
-  }
-
-  // A station set before (by vorsta-archive station) is never asked for and names the window at once; a
-  // question declined keeps the receptions under "unknown" and is not asked again in the run.
-  void AStationSetBeforeOrDeclined_data() {
+  // the caption where the program's own call sign stands when none is set. A station set before is never
+  // asked for; a question declined keeps the receptions under "unknown" and is not asked again.
+  void TheWindowKeepsItsReceptionsUnderTheUsersStation_data() {
     QTest::addColumn<QString>("set_before");
+    QTest::addColumn<QString>("answer");  // empty: declined
     QTest::addColumn<int>("asked");
     QTest::addColumn<QString>("station");
-    QTest::newRow("set before") << QStringLiteral("OK2XYZ") << 0 << QStringLiteral("OK2XYZ");
-    QTest::newRow("declined") << QString() << 1 << QStringLiteral("unknown");
+    QTest::newRow("asked") << QString() << QStringLiteral("DL1ABC") << 1 << QStringLiteral("DL1ABC");
+    QTest::newRow("set before") << QStringLiteral("OK2XYZ") << QString() << 0 << QStringLiteral("OK2XYZ");
+    QTest::newRow("declined") << QString() << QString() << 1 << QStringLiteral("unknown");
   }
-  void AStationSetBeforeOrDeclined() {
+  void TheWindowKeepsItsReceptionsUnderTheUsersStation() {
     QFETCH(QString, set_before);
+    QFETCH(QString, answer);
     QFETCH(int, asked);
     QFETCH(QString, station);
     if (!set_before.isEmpty()) QVERIFY(SetStationOfUser(LocalPath(SettingsFile()), LocalPath(set_before)).ok);
@@ -269,25 +238,35 @@ class ArchiveCommandsTest : public QObject {
     const QString archive = PathIn("archive.sqlite");
     auto ui = Window();
     int questions = 0;
-    ui->window.Archive().SetStationChooser([&questions] {
+    ui->window.Archive().SetStationChooser([&questions, answer] {
       ++questions;
-      return std::optional<QString>();
+      return answer.isEmpty() ? std::optional<QString>() : std::optional<QString>(answer);
     });
-    QCOMPARE(ui->window.windowTitle(), QStringLiteral("VORSTA Telemetry Decoder  (%1)")
-                                           .arg(set_before.isEmpty() ? QStringLiteral("QZ9XQ") : set_before));
+    const auto caption = [](const QString& call) {
+      return QStringLiteral("VORSTA Telemetry Decoder  (%1)")
+          .arg(call.isEmpty() ? QStringLiteral("QZ9XQ") : call);
+    };
+    QCOMPARE(ui->window.windowTitle(), caption(set_before));
     ChooseLocation(ui->window, archive);
+    QCOMPARE(questions, 0);
     for (int load = 0; load < 2; ++load) {
       ui->window.OpenLogs({log});
       QVERIFY(ui->WaitIdle());
     }
     QCOMPARE(questions, asked);
+    const QString kept_name = set_before.isEmpty() ? answer : set_before;
+    QCOMPARE(ui->window.windowTitle(), caption(kept_name) + QStringLiteral(" - pass.kss"));
+    const StationSetting setting = StationOfUser(LocalPath(SettingsFile()));
+    QVERIFY(setting.ok);
+    QCOMPARE(FromLocal(setting.name), kept_name);
+
     ArchiveOpenOptions read;
     read.access = ArchiveAccess::kRead;
     const ArchiveOpenResult opened = OpenArchive(LocalPath(archive), read);
     QVERIFY2(opened.store != nullptr, opened.error.c_str());
     const PassesResult passes = ListPasses(*opened.store, {0, int64_t{1} << 40});
     QVERIFY(passes.ok && passes.passes.size() == 1);
-    QCOMPARE(passes.passes[0].stations, std::vector<std::string>{station.toStdString()});
+    QCOMPARE(passes.passes[0].stations, std::vector<std::string>{LocalPath(station)});
   }
 };
 

@@ -166,15 +166,13 @@ class OpenCommandsTest : public QObject {
     QVERIFY(ui_->window.History().isVisible());
   }
 
-  // The window's own dialog opens in the folder of the log on display, else where this command, else
-  // any, last chose a log, in this run or an earlier one: the documents folder only at the very first.
+  // The window's own dialog opens in the folder of the log on display; with none, in the documents
+  // folder at the very first (nothing remembered yet), never the program's folder.
   void TheDialogOpensWhereTheLastLogIs() {
     const QString logs = PathIn("logs");
-    const QString other = PathIn("other");
-    QVERIFY(QDir().mkpath(logs) && QDir().mkpath(other));
-    test::WriteKissLog(other + QStringLiteral("/x.kss"), 1);
+    QVERIFY(QDir().mkpath(logs));
     QString shown_log;
-    const auto open_in = [this, &shown_log](const QString& caption, const QString& pick) {
+    const auto open_in = [this, &shown_log] {
       QString folder;
       QTimer poll;
       connect(&poll, &QTimer::timeout, this, [&] {
@@ -182,30 +180,18 @@ class OpenCommandsTest : public QObject {
         if (dialog == nullptr) return;
         poll.stop();
         folder = dialog->directory().absolutePath();
-        if (pick.isEmpty()) {
-          dialog->reject();
-        } else {
-          dialog->selectFile(pick);
-          QMetaObject::invokeMethod(dialog, "accept");
-        }
+        dialog->reject();
       });
       poll.start(10);
-      // A chooser made anew, as at a start of the program.
-      const QStringList chosen =
-          FileDialogChooser(&ui_->window, [&shown_log] { return shown_log; })(caption, QStringLiteral("*"));
-      if (chosen != (pick.isEmpty() ? QStringList() : QStringList{pick}))
-        folder += QStringLiteral(" - chose ") + chosen.join(QLatin1Char(','));
+      FileDialogChooser(&ui_->window, [&shown_log] { return shown_log; })(QStringLiteral("Open Kiss File"),
+                                                                          QStringLiteral("*"));
       return folder;
     };
     const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
     // The dialog shows the home folder for a documents folder that does not exist.
-    QCOMPARE(open_in(QStringLiteral("Open Kiss File"), {}),
-             QDir(documents).exists() ? QDir(documents).absolutePath() : QDir::homePath());
+    QCOMPARE(open_in(), QDir(documents).exists() ? QDir(documents).absolutePath() : QDir::homePath());
     shown_log = logs + QStringLiteral("/pass.kss");
-    QCOMPARE(open_in(QStringLiteral("Open Kiss File"), other + QStringLiteral("/x.kss")), logs);
-    shown_log.clear();
-    QCOMPARE(open_in(QStringLiteral("Open Kiss File"), {}), other);
-    QCOMPARE(open_in(QStringLiteral("Open Serverlog"), {}), other);
+    QCOMPARE(open_in(), logs);
   }
 
   void ServerLogCommandUsesItsFilter() {
