@@ -1,5 +1,7 @@
 // vorsta: the telemetry decoder's window. Logs named on the command line are opened at start;
-// --screenshot FILE saves a picture of the window after they are read and ends the program.
+// --screenshot FILE saves a picture of the whole window at its designed size after they are read (on the
+// tab --tab names) and ends the program; a load that fails then is an error. A picture keeps nothing in
+// the archive.
 #include <QApplication>
 #include <QCommandLineParser>
 #include <QPointer>
@@ -21,11 +23,13 @@
 namespace {
 
 // The options and arguments of the window, for both readings of the command line.
-void DescribeCommandLine(QCommandLineParser& parser, const QCommandLineOption& screenshot) {
+void DescribeCommandLine(QCommandLineParser& parser, const QCommandLineOption& screenshot,
+                         const QCommandLineOption& tab) {
   parser.setApplicationDescription(QCoreApplication::translate("main", "VORSTA Telemetry Decoder"));
   parser.addHelpOption();
   parser.addVersionOption();
   parser.addOption(screenshot);
+  parser.addOption(tab);
   parser.addPositionalArgument(
       QStringLiteral("logs"),
       QCoreApplication::translate(
@@ -36,11 +40,12 @@ void DescribeCommandLine(QCommandLineParser& parser, const QCommandLineOption& s
 // --version and --help are answered before the QApplication exists, so that they need no display. Qt's own
 // options (-platform ...) are unknown here; their errors are left to the full reading after QApplication.
 // True when one of them was answered.
-bool AnswerVersionOrHelp(int argc, char** argv, const QCommandLineOption& screenshot) {
+bool AnswerVersionOrHelp(int argc, char** argv, const QCommandLineOption& screenshot,
+                         const QCommandLineOption& tab) {
   QStringList args;
   for (int i = 0; i < argc; ++i) args.append(QString::fromLocal8Bit(argv[i]));
   QCommandLineParser parser;
-  DescribeCommandLine(parser, screenshot);
+  DescribeCommandLine(parser, screenshot, tab);
   parser.parse(args);
   if (parser.isSet(QStringLiteral("version"))) {
     std::printf("vorsta %.*s\n", static_cast<int>(vorsta::kVersion.size()), vorsta::kVersion.data());
@@ -69,12 +74,16 @@ int main(int argc, char** argv) try {
       QStringLiteral("screenshot"),
       QCoreApplication::translate("main", "Save a PNG of the window to <file> after loading, then end."),
       QStringLiteral("file"));
-  if (AnswerVersionOrHelp(argc, argv, screenshot)) return 0;
+  const QCommandLineOption tab(
+      QStringLiteral("tab"),
+      QCoreApplication::translate("main", "The tab on display at start, by its caption (\"Trend\")."),
+      QStringLiteral("caption"));
+  if (AnswerVersionOrHelp(argc, argv, screenshot, tab)) return 0;
 
   QApplication app(argc, argv);
   QApplication::setWindowIcon(vorsta::AppIcon());
   QCommandLineParser parser;
-  DescribeCommandLine(parser, screenshot);
+  DescribeCommandLine(parser, screenshot, tab);
   parser.process(app);
 
   auto session = std::make_unique<vorsta::Session>();
@@ -83,18 +92,32 @@ int main(int argc, char** argv) try {
   QPointer<vorsta::InfoBox> info_box;
   QObject::connect(&window, &vorsta::MainWindow::AboutRequested, &window,
                    [&info_box, &window] { vorsta::ShowInfoBox(info_box, &window); });
-  window.show();
+  const QString screenshot_path = parser.value(screenshot);
+  if (parser.isSet(tab) && !window.ShowTab(parser.value(tab))) {
+    std::fprintf(
+        stderr, "%s\n",
+        qPrintable(QCoreApplication::translate("main", "vorsta: there is no tab %1").arg(parser.value(tab))));
+    return 1;
+  }
+  if (screenshot_path.isEmpty()) {
+    window.show();
+  } else {
+    window.Archive().KeepNothingInThisRun();
+    window.ShowAtDesignedSize();
+  }
 
   const QStringList logs = parser.positionalArguments();
-  const QString screenshot_path = parser.value(screenshot);
   int exit_code = 0;
-  // The picture is taken once the logs are read and the archive has kept them.
+  // The picture is taken once the logs are read and the archive has answered what it was asked.
   QTimer settled;
   settled.setInterval(50);
   QObject::connect(&settled, &QTimer::timeout, &window, [&] {
     if (window.Loads().IsRunning() || !window.Archive().IsIdle()) return;
     settled.stop();
-    if (!window.grab().save(screenshot_path, "PNG")) {
+    if (const QString& problem = window.Loads().LastProblem(); !problem.isEmpty()) {
+      std::fprintf(stderr, "vorsta: %s\n", qPrintable(problem));
+      exit_code = 1;
+    } else if (!window.grab().save(screenshot_path, "PNG")) {
       std::fprintf(stderr, "%s\n",
                    qPrintable(QCoreApplication::translate("main", "vorsta: could not save the screenshot %1")
                                   .arg(screenshot_path)));

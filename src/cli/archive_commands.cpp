@@ -499,7 +499,7 @@ int Station(const CommandLine& line, const std::string& settings_path, std::ostr
     return 1;
   }
   if (line.station_name) {
-    const WriteResult written = WriteSetting(settings_path, kStationGroup, kStationKey, *line.station_name);
+    const WriteResult written = SetStationOfUser(settings_path, *line.station_name);
     if (!written.ok) {
       err << "vorsta-archive: " << written.error << '\n';
       return 1;

@@ -1,11 +1,12 @@
 #include "ui/archive_choosers.h"
 
 #include <QCoreApplication>
-#include <QFileDialog>
 #include <QInputDialog>
+#include <QLineEdit>
 #include <QStringList>
 
 #include "archive/utc_time.h"
+#include "ui/archive_location_dialog.h"
 
 namespace vorsta {
 
@@ -41,13 +42,24 @@ QString PassText(const Pass& pass) {
   return text;
 }
 
-ArchiveLocationChooser ArchiveLocationDialogChooser(QWidget* parent) {
-  return [parent](const QString& current) -> std::optional<QString> {
-    const QString chosen = QFileDialog::getSaveFileName(parent, Texts::tr("Archive location"), current,
-                                                        Texts::tr("Archives (*.sqlite);;All Files (*)"),
-                                                        nullptr, QFileDialog::DontConfirmOverwrite);
-    if (chosen.isEmpty()) return std::nullopt;
-    return chosen;
+ArchiveLocationChooser ArchiveLocationDialogChooser(QWidget* parent, int connect_timeout_seconds) {
+  return [parent, connect_timeout_seconds](const QString& current) -> std::optional<QString> {
+    ArchiveLocationDialog dialog(current, connect_timeout_seconds, parent);
+    if (dialog.exec() != QDialog::Accepted) return std::nullopt;
+    return dialog.Location();
+  };
+}
+
+StationChooser StationDialogChooser(QWidget* parent) {
+  return [parent]() -> std::optional<QString> {
+    bool ok = false;
+    const QString name = QInputDialog::getText(
+        parent, Texts::tr("Your station"),
+        Texts::tr("The beacons the window keeps in the archive carry the call sign of the station that "
+                  "received them.\nCall sign of your station (vorsta-archive station sets it too):"),
+        QLineEdit::Normal, {}, &ok);
+    if (!ok || name.trimmed().isEmpty()) return std::nullopt;
+    return name.trimmed();
   };
 }
 

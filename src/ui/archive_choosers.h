@@ -16,14 +16,19 @@ namespace vorsta {
 
 // current: the archive file in use.
 using ArchiveLocationChooser = std::function<std::optional<QString>(const QString& current)>;
+// The call sign of the user's station, asked once before the window first keeps a beacon.
+using StationChooser = std::function<std::optional<QString>()>;
 // passes newest first; the index of the one to open.
 using PassChooser = std::function<std::optional<size_t>(const std::vector<Pass>& passes)>;
 
 // One line of the pass list: "2015-02-25 13:25:10 to 13:26:09 UTC, 60 beacons, stations A, B".
 QString PassText(const Pass& pass);
 
-// A save dialog that accepts an existing file or a new name (an archive is made there).
-ArchiveLocationChooser ArchiveLocationDialogChooser(QWidget* parent);
+// The dialog of an archive file or a server, which tries the location before it is kept (a server given
+// connect_timeout_seconds to answer) and creates nothing.
+ArchiveLocationChooser ArchiveLocationDialogChooser(QWidget* parent, int connect_timeout_seconds);
+// A question for the call sign, saying where the receptions will carry it.
+StationChooser StationDialogChooser(QWidget* parent);
 // A list of the passes to pick one from.
 PassChooser PassDialogChooser(QWidget* parent);
 

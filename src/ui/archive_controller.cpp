@@ -14,6 +14,8 @@
 
 #include "archive/archive_keeper.h"
 #include "archive/pg_store.h"
+#include "ingest/settings_file.h"
+#include "ingest/user_station.h"
 #include "live/retry_delay.h"
 #include "ui/local_path.h"
 
@@ -61,8 +63,9 @@ struct ArchiveController::Link {
 
 ArchiveController::ArchiveController(QWidget* dialog_parent)
     : QObject(dialog_parent),
-      location_chooser_(ArchiveLocationDialogChooser(dialog_parent)),
+      location_chooser_(ArchiveLocationDialogChooser(dialog_parent, kConnectTimeoutSeconds)),
       pass_chooser_(PassDialogChooser(dialog_parent)),
+      station_chooser_(StationDialogChooser(dialog_parent)),
       link_(std::make_shared<Link>()) {
   link_->owner = this;
   passes_action_ = new QAction(tr("&Passes..."), this);
@@ -127,6 +130,10 @@ std::unique_ptr<QSettings> ArchiveController::Settings() const {
   return std::make_unique<QSettings>(settings_file_, QSettings::IniFormat);
 }
 
+std::string ArchiveController::SettingsPath() const {
+  return settings_file_.isEmpty() ? UserSettingsPath() : LocalPath(settings_file_);
+}
+
 void ArchiveController::UseSettingsFile(const QString& path) {
   settings_file_ = path;
   ReadSettings();
@@ -139,6 +146,28 @@ void ArchiveController::ReadSettings() {
   const QSignalBlocker quiet(keep_action_);
   keep_action_->setChecked(keep_);
   PostLocation();
+  const StationSetting station = StationOfUser(SettingsPath());
+  const QString name = FromLocal(station.name);
+  if (name != station_) {
+    station_ = name;
+    emit StationChanged();
+  }
+}
+
+std::string ArchiveController::StationToKeep() {
+  if (station_.isEmpty() && !station_asked_ && station_chooser_) {
+    station_asked_ = true;
+    if (const std::optional<QString> chosen = station_chooser_()) {
+      const WriteResult written = SetStationOfUser(SettingsPath(), LocalPath(*chosen));
+      if (written.ok) {
+        station_ = *chosen;
+        emit StationChanged();
+      } else {
+        emit Message(tr("the station is not kept: ") + FromLocal(written.error));
+      }
+    }
+  }
+  return station_.isEmpty() ? std::string(kUnknownStation) : LocalPath(station_);
 }
 
 void ArchiveController::SetKeepInArchive(bool keep) {
@@ -146,6 +175,13 @@ void ArchiveController::SetKeepInArchive(bool keep) {
   Settings()->setValue(QString::fromLatin1(kKeepSetting), keep);
   const QSignalBlocker quiet(keep_action_);
   keep_action_->setChecked(keep);
+}
+
+void ArchiveController::KeepNothingInThisRun() {
+  keep_ = false;
+  const QSignalBlocker quiet(keep_action_);
+  keep_action_->setChecked(false);
+  keep_action_->setEnabled(false);
 }
 
 QString ArchiveController::Location() const {
@@ -371,6 +407,7 @@ void ArchiveController::ReadPasses(const TimeRange& range, QObject* context,
 std::shared_ptr<KeepingQueue> ArchiveController::StartKeeping(Keeping kind,
                                                               std::function<void(const QString&)> ended) {
   if (!keep_) return nullptr;
+  const std::string station = StationToKeep();
   const int id = next_job_++;
   std::shared_ptr<Link> link = link_;
   // A load waits for room rather than lose a beacon; a live session cannot wait.
@@ -382,7 +419,7 @@ std::shared_ptr<KeepingQueue> ArchiveController::StartKeeping(Keeping kind,
   job.queue = queue;
   job.kind = kind;
   job.ended = std::move(ended);
-  OnArchiveThread([id, queue](ArchiveWorker& worker) { worker.AddJob(id, queue); });
+  OnArchiveThread([id, queue, station](ArchiveWorker& worker) { worker.AddJob(id, queue, station); });
   if (kind == Keeping::kLiveSession && !live_timer_.isActive()) live_timer_.start();
   return queue;
 }

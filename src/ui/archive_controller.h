@@ -53,15 +53,23 @@ class ArchiveController : public QObject {
   void UseSettingsFile(const QString& path);
   void SetLocationChooser(ArchiveLocationChooser chooser) { location_chooser_ = std::move(chooser); }
   void SetPassChooser(PassChooser chooser) { pass_chooser_ = std::move(chooser); }
+  void SetStationChooser(StationChooser chooser) { station_chooser_ = std::move(chooser); }
   // Asked before a command that must not run beside a load: true when it must not, having said why.
   void SetRefusal(std::function<bool()> refuse) { refuse_ = std::move(refuse); }
 
   bool KeepsInArchive() const { return keep_; }
   void SetKeepInArchive(bool keep);
+  // Nothing is kept in this run, whatever the setting says, which stays as it is: a picture of the
+  // window made from the command line keeps nothing.
+  void KeepNothingInThisRun();
   // The archive in use: the location setting, else the default location.
   QString Location() const;
   // The location as messages show it, never with a password.
   QString LocationText() const;
+  // The call sign of the user's station as the settings file holds it ([station] call=, which
+  // vorsta-archive station sets); empty when none is set. Asked for once a run, when a beacon is first
+  // to be kept without one; the receptions kept carry it, else "unknown".
+  const QString& Station() const { return station_; }
   // "Archive location...": the location chosen is opened at once, so that one that is no archive of ours
   // is told at once.
   void ChooseLocation();
@@ -124,6 +132,7 @@ class ArchiveController : public QObject {
   // Beacons were kept, or the location changed: views of the archive read it again.
   void ArchiveChanged();
   void PassChosen(const Pass& pass);
+  void StationChanged();
 
  private:
   struct Link;
@@ -139,6 +148,9 @@ class ArchiveController : public QObject {
   };
 
   std::unique_ptr<QSettings> Settings() const;
+  std::string SettingsPath() const;
+  // The station the receptions of a new load or live session carry, asked for when none is set yet.
+  std::string StationToKeep();
   void ReadSettings();
   // Runs `work` on the archive's thread; `done` gets its answer here.
   template <typename Answer>
@@ -160,10 +172,13 @@ class ArchiveController : public QObject {
   QAction* location_action_ = nullptr;
   ArchiveLocationChooser location_chooser_;
   PassChooser pass_chooser_;
+  StationChooser station_chooser_;
   std::function<bool()> refuse_;
   QString settings_file_;  // empty: the user's settings
   bool keep_ = true;
   QString location_;  // empty: the default location
+  QString station_;
+  bool station_asked_ = false;  // in this run
   bool is_server_ = false;
 
   QThread* thread_ = nullptr;

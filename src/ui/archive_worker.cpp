@@ -56,10 +56,11 @@ ArchiveStore* ArchiveWorker::ToKeep(std::string& error) {
   return store_.get();
 }
 
-void ArchiveWorker::AddJob(int id, std::shared_ptr<KeepingQueue> queue) {
+void ArchiveWorker::AddJob(int id, std::shared_ptr<KeepingQueue> queue, std::string station) {
   Job job;
   job.id = id;
   job.queue = std::move(queue);
+  job.station = std::move(station);
   job.report.id = id;
   jobs_.push_back(std::move(job));
 }
@@ -90,7 +91,7 @@ ArchiveWorker::KeepStep ArchiveWorker::KeepReady() {
         FailJob(job, std::move(error));
         break;
       }
-      ArchiveKeeper keeper(*store);
+      ArchiveKeeper keeper(*store, job.station);
       const BeaconSink::BeaconTap tap = keeper.Tap();
       for (const BeaconToArchive& beacon : job.taken) tap(beacon.frame.View(), beacon.record);
       if (!keeper.Keep()) {

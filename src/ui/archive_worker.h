@@ -45,7 +45,8 @@ class ArchiveWorker {
     std::string retry_reason;
   };
 
-  void AddJob(int id, std::shared_ptr<KeepingQueue> queue);
+  // A load or live session whose receptions the station made.
+  void AddJob(int id, std::shared_ptr<KeepingQueue> queue, std::string station);
   bool HasJobs() const { return !jobs_.empty(); }
   // Commits every transaction that is ready, job by job in the order they came.
   KeepStep KeepReady();
@@ -54,6 +55,7 @@ class ArchiveWorker {
   struct Job {
     int id = 0;
     std::shared_ptr<KeepingQueue> queue;
+    std::string station;                 // of every reception of the job
     std::vector<BeaconToArchive> taken;  // a transaction taken and not yet committed
     JobReport report;
   };

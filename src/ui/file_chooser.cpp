@@ -1,19 +1,32 @@
 #include "ui/file_chooser.h"
 
+#include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QSettings>
+#include <QStandardPaths>
 
 namespace vorsta {
 
-FileChooser FileDialogChooser(QWidget* parent) {
-  return [parent](const QString& caption, const QString& filter) {
-    // Each open command remembers the folder it was last used in, between runs as well.
+FileChooser FileDialogChooser(QWidget* parent, std::function<QString()> last_log) {
+  return [parent, last_log = std::move(last_log)](const QString& caption, const QString& filter) {
     QSettings settings(QStringLiteral("vorsta"), QStringLiteral("vorsta"));
     const QString key = QStringLiteral("LastFolder/") + caption;
-    const QStringList chosen =
-        QFileDialog::getOpenFileNames(parent, caption, settings.value(key).toString(), filter);
-    if (!chosen.isEmpty()) settings.setValue(key, QFileInfo(chosen.front()).absolutePath());
+    const QString any_key = QStringLiteral("LastFolder/AnyLog");
+    QString folder;
+    if (const QString log = last_log ? last_log() : QString(); !log.isEmpty())
+      folder = QFileInfo(log).absolutePath();
+    for (const QString& remembered : {key, any_key}) {
+      if (folder.isEmpty() || !QDir(folder).exists()) folder = settings.value(remembered).toString();
+    }
+    if (folder.isEmpty() || !QDir(folder).exists())
+      folder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    const QStringList chosen = QFileDialog::getOpenFileNames(parent, caption, folder, filter);
+    if (!chosen.isEmpty()) {
+      const QString used = QFileInfo(chosen.front()).absolutePath();
+      settings.setValue(key, used);
+      settings.setValue(any_key, used);
+    }
     return chosen;
   };
 }

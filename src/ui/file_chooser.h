@@ -13,8 +13,10 @@ namespace vorsta {
 // caption, filter in Qt's syntax ("Log Files (*.kss);;All Files (*)").
 using FileChooser = std::function<QStringList(const QString& caption, const QString& filter)>;
 
-// QFileDialog with multiple selection, owned by the given window, opening in the folder this caption
-// was last used in (QSettings "vorsta"/"vorsta").
-FileChooser FileDialogChooser(QWidget* parent);
+// QFileDialog with multiple selection, owned by the given window. It opens in the folder of the log on
+// display (last_log: its path, empty when none), else where this caption was last used, else where any
+// log was last chosen (both remembered between runs in QSettings "vorsta"/"vorsta"), else the documents
+// folder: never the program's folder.
+FileChooser FileDialogChooser(QWidget* parent, std::function<QString()> last_log = {});
 
 }  // namespace vorsta

@@ -22,7 +22,7 @@ namespace {
 const char kKissFilter[] =
     QT_TRANSLATE_NOOP("vorsta::LoadController", "Log Files (*.kss);;Text Files (*.txt);;All Files (*)");
 const char kServerLogFilter[] = QT_TRANSLATE_NOOP(
-    "vorsta::LoadController", "Log Files (*71146*.log);;Server logs (*.log);;All Files (*)");
+    "vorsta::LoadController", "Server logs (*.log);;Log Files (*71146*.log);;All Files (*)");
 const char kContinuumFilter[] =
     QT_TRANSLATE_NOOP("vorsta::LoadController", "CSV Files (*.csv);;All Files (*)");
 
@@ -36,7 +36,11 @@ QString DisplayPath(const std::string& path) { return QDir::toNativeSeparators(F
 // What went wrong in a load, for the status line; empty when every file was read in full.
 QString LoadProblemText(const LoadSummary& summary) {
   for (const FileReadSummary& file : summary.files) {
-    if (!file.error.empty()) return DisplayPath(file.path) + QStringLiteral(": ") + FromLocal(file.error);
+    if (file.error.empty()) continue;
+    // A refusal names the file itself.
+    if (file.error.compare(0, file.path.size(), file.path) == 0)
+      return DisplayPath(file.path) + FromLocal(file.error.substr(file.path.size()));
+    return DisplayPath(file.path) + QStringLiteral(": ") + FromLocal(file.error);
   }
   if (summary.records_dropped > 0) {
     return LoadController::tr("%1 beacons were dropped: the window holds at most %2 records")
@@ -204,7 +208,7 @@ LoadController::LoadController(Session& session, ArchiveController* archive, QWi
     : QObject(dialog_parent),
       session_(session),
       archive_(archive),
-      file_chooser_(FileDialogChooser(dialog_parent)) {
+      file_chooser_(FileDialogChooser(dialog_parent, [this] { return FromLocal(current_log_path_); })) {
   open_kiss_file_ = Action(this, "MenuFileOpen", tr("Open &Kiss File"), QKeySequence::Open);
   open_server_log_ =
       Action(this, "MnuOpenServerLog", tr("Open &Serverlog"), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_O));
@@ -249,6 +253,9 @@ bool LoadController::RefuseWhileBusy() {
 void LoadController::Begin() {
   running_ = true;
   ++load_;
+  last_problem_.clear();
+  command_kind_.reset();
+  server_rows_started_ = false;
   cancelled_ = false;
   published_ = false;
   logs_finished_ = 0;
@@ -302,8 +309,9 @@ void LoadController::OpenKissFile() {
   for (const QString& path : chosen) paths.push_back(LocalPath(path));
   SortKissPaths(paths);
   Request request;
-  for (const std::string& path : paths) request.logs.push_back({path, LogKind::kKiss});
+  for (const std::string& path : paths) request.logs.push_back({path, LogKind::kKiss, true});
   Begin();
+  command_kind_ = LogKind::kKiss;
   kiss_log_paths_ = std::move(paths);
   StartThread(std::move(request));
 }
@@ -316,11 +324,11 @@ void LoadController::OpenServerLog() {
   std::vector<std::string> paths;
   for (const QString& path : chosen) {
     paths.push_back(LocalPath(path));
-    request.logs.push_back({paths.back(), LogKind::kServerLog});
+    request.logs.push_back({paths.back(), LogKind::kServerLog, true});
   }
   Begin();
+  command_kind_ = LogKind::kServerLog;
   server_log_paths_ = std::move(paths);
-  emit ServerLogsChosen();
   StartThread(std::move(request));
 }
 
@@ -362,6 +370,7 @@ void LoadController::OpenPass(const Pass& pass) {
     if (load != load_) return;
     End();
     if (!read.error.isEmpty()) {
+      last_problem_ = read.error;
       emit Status(read.error);
       return;
     }
@@ -412,18 +421,26 @@ void LoadController::Cancel() {
 
 void LoadController::OnRecognised(const InputFiles& inputs) {
   if (!inputs.kiss_logs.empty()) kiss_log_paths_ = inputs.kiss_logs;
-  if (!inputs.server_logs.empty()) {
-    server_log_paths_ = inputs.server_logs;
-    emit ServerLogsChosen();
-  }
+  if (!inputs.server_logs.empty()) server_log_paths_ = inputs.server_logs;
 }
 
 void LoadController::OnFileStarted(const LogFile& file) {
-  if (cancelled_) return;
+  // A file of unknown kind is one refused unread: what is on display stays, the end of the load says why.
+  if (cancelled_ || file.by_content) return;
   current_log_path_ = file.path;
   emit CurrentLogChanged();
-  emit Status(DisplayPath(file.path));
-  if (file.kind == LogKind::kKiss) emit KissLogStarted();
+  QString status = DisplayPath(file.path);
+  if (command_kind_ && *command_kind_ != file.kind) {
+    status = file.kind == LogKind::kKiss ? tr("%1 is a KISS log: read as one").arg(status)
+                                         : tr("%1 is a server log: read as one").arg(status);
+  }
+  emit Status(status);
+  if (file.kind == LogKind::kKiss) {
+    emit KissLogStarted();
+  } else if (!server_rows_started_) {
+    server_rows_started_ = true;
+    emit ServerLogsChosen();
+  }
 }
 
 void LoadController::OnProgress(int64_t done, int64_t total) {
@@ -443,7 +460,8 @@ void LoadController::OnRecords(const std::vector<TelemetryRecord>& batch) {
 }
 
 void LoadController::OnFileFinished(const FileReadSummary& summary) {
-  if (cancelled_ || summary.stopped) return;
+  // A file not read as a log (refused, or not opened) replaces nothing.
+  if (cancelled_ || summary.stopped || !summary.opened) return;
   ++logs_finished_;
   // The records of the load are shown from its first log's end; those shown before wait for a cancel.
   if (!published_) {
@@ -456,7 +474,10 @@ void LoadController::OnFileFinished(const FileReadSummary& summary) {
 void LoadController::OnLogsRead(const LoadSummary& summary) {
   if (cancelled_) return;
   const QString problem = LoadProblemText(summary);
-  if (!problem.isEmpty()) emit Status(problem);
+  if (!problem.isEmpty()) {
+    last_problem_ = problem;
+    emit Status(problem);
+  }
   if (keeping_ != nullptr) {
     *say_kept_ = true;
     archive_->FinishKeeping(keeping_);
@@ -486,7 +507,10 @@ void LoadController::OnThreadEnd(const ThreadEnd& end) {
       std::swap(session_.continuum, *end.continuum);
       emit ContinuumChanged(true);
     }
-    if (!end.refusal.isEmpty()) emit Status(end.refusal);
+    if (!end.refusal.isEmpty()) {
+      last_problem_ = end.refusal;
+      emit Status(end.refusal);
+    }
   }
   other_records_.Reset();
   End();

@@ -1,9 +1,10 @@
 // What the window has loaded and the commands that load it: "Open Kiss File", "Open Serverlog", logs
-// dropped or named on the command line (known by their content), "Open Continuum File", "Clear RF data",
-// a pass of the archive, and a live session's log. Logs are read and decoded, and continuum files merged,
-// on a thread of their own; the records arrive here in batches and become the session's records at the
-// end of each log. A load can be cancelled (Escape, or the Cancel button beside the progress bar) and then
-// leaves the records shown before it. One load at a time: another one is refused with a message while a
+// dropped or named on the command line (all known by their content: a log of the other kind is read as
+// what it is, a file that is no log is refused and the records shown stay), "Open Continuum File", "Clear RF
+// data", a pass of the archive, and a live session's log. Logs are read and decoded, and continuum files
+// merged, on a thread of their own; the records arrive here in batches and become the session's records at
+// the end of each log. A load can be cancelled (Escape, or the Cancel button beside the progress bar) and
+// then leaves the records shown before it. One load at a time: another one is refused with a message while a
 // load or a live session runs.
 #pragma once
 
@@ -16,6 +17,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -71,6 +73,9 @@ class LoadController : public QObject {
   void Cancel();
 
   bool IsRunning() const { return running_; }
+  // What went wrong in the last load (a file refused, not read in full, a pass not read); empty when
+  // it went well.
+  const QString& LastProblem() const { return last_problem_; }
   // True, having said why, while a load or a live session runs.
   bool RefuseWhileBusy();
 
@@ -88,7 +93,7 @@ class LoadController : public QObject {
   void ProgressEnded();
   // A KISS log starts: the housekeeping values on display wait for its records.
   void KissLogStarted();
-  // Server logs were chosen: the channel rows start afresh.
+  // The first server log of a load starts: the channel rows start afresh.
   void ServerLogsChosen();
   // The session's records are those of the load now (after each log, a pass).
   void RecordsReplaced();
@@ -131,6 +136,10 @@ class LoadController : public QObject {
   QAction* cancel_ = nullptr;
 
   std::string current_log_path_;
+  QString last_problem_;
+  // The kind of log the command that started the load opens; a log of the other kind is said.
+  std::optional<LogKind> command_kind_;
+  bool server_rows_started_ = false;           // the channel rows were set afresh for this load's server logs
   std::vector<std::string> kiss_log_paths_;    // List2, sorted
   std::vector<std::string> server_log_paths_;  // List3, in the order chosen
 

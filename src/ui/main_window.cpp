@@ -8,6 +8,7 @@
 #include <QMimeData>
 #include <QScreen>
 #include <QScrollArea>
+#include <QStackedLayout>
 #include <QTimer>
 #include <QVBoxLayout>
 #include <QWindow>
@@ -26,6 +27,7 @@
 #include "ui/record_navigator.h"
 #include "ui/rf_tab.h"
 #include "ui/share_controller.h"
+#include "ui/start_hint.h"
 #include "ui/tnc_session.h"
 #include "ui/trend_tab.h"
 #include "ui/twips.h"
@@ -73,7 +75,6 @@ QRect OpeningGeometry(QSize designed, const QMargins& frame, const QRect& availa
 MainWindow::MainWindow(Session& session, QWidget* parent)
     : QMainWindow(parent), style_{RegionalDecimalSeparator(), &date_formatter_} {
   setObjectName(QStringLiteral("Form1"));
-  setWindowTitle(tr("VORSTA Telemetry Decoder  (QZ9XQ)"));
   setFont(SansSerifFont(8.25));
   setPalette(PanelPalette());
   setMinimumSize(kMinimumWindowSize);
@@ -94,6 +95,7 @@ MainWindow::MainWindow(Session& session, QWidget* parent)
   resize(DesignedClientSize() + QSize(0, menuBar()->sizeHint().height()));
   setAcceptDrops(true);
   ConnectParts();
+  UpdateTitle();
 }
 
 // A load still running is cancelled, and a live session ended, before the archive keeps what waits for
@@ -145,7 +147,15 @@ QWidget* MainWindow::BuildClientArea(Session& session) {
   layout->addSpacing(TwipsToPixels(105));
   layout->addWidget(panel_scroll_);
   layout->addSpacing(TwipsToPixels(105));
-  layout->addWidget(history_, 1);
+  // Until the first records are shown, how to begin stands over the history chart.
+  auto* history_slot = new QWidget;
+  auto* stack = new QStackedLayout(history_slot);
+  stack->setStackingMode(QStackedLayout::StackAll);
+  stack->addWidget(history_);
+  start_hint_ = new StartHint;
+  stack->addWidget(start_hint_);
+  start_hint_->raise();
+  layout->addWidget(history_slot, 1);
   layout->addSpacing(TwipsToPixels(105));
   layout->addWidget(bottom_);
   return client;
@@ -218,6 +228,7 @@ void MainWindow::ConnectParts() {
   connect(archive_, &ArchiveController::StateChanged, bottom_, &BottomBar::ShowArchiveState);
   connect(archive_, &ArchiveController::ArchiveChanged, trend_, &TrendTab::ArchiveChanged);
   connect(archive_, &ArchiveController::PassChosen, loads_, &LoadController::OpenPass);
+  connect(archive_, &ArchiveController::StationChanged, this, &MainWindow::UpdateTitle);
 
   connect(trend_, &TrendTab::PassClicked, loads_, &LoadController::OpenPass);
   connect(loads_, &LoadController::CurrentLogChanged, trend_, [this] { trend_->MarkPass(std::nullopt); });
@@ -258,6 +269,7 @@ void MainWindow::SelectChannel(int channel) {
 
 void MainWindow::RefreshAfterLoad() {
   alarms_->Reload();
+  start_hint_->hide();
   navigator_->ShowFirstRecord();
   SelectChannel(kStartChannel);
   group_->Redraw();
@@ -269,7 +281,10 @@ void MainWindow::OpenLogs(const QStringList& paths) { loads_->OpenLogs(paths); }
 bool MainWindow::IsLoading() const { return loads_->IsRunning() || tnc_->IsRunning(); }
 
 void MainWindow::UpdateTitle() {
-  QString title = tr("VORSTA Telemetry Decoder  (QZ9XQ)");
+  // The user's station where the program names its own when none is set.
+  const QString& station = archive_->Station();
+  QString title =
+      tr("VORSTA Telemetry Decoder  (%1)").arg(station.isEmpty() ? QStringLiteral("QZ9XQ") : station);
   if (const std::string& log = loads_->CurrentLogPath(); !log.empty())
     title += QStringLiteral(" - ") + QFileInfo(FromLocal(log)).fileName();
   setWindowTitle(title);
@@ -308,6 +323,21 @@ void MainWindow::KeepFrameOnScreen() {
   // A window manager draws its frame once the window is shown: placed again when it drew another frame
   // than the one the window was placed with, so that the title bar too lies within the screen.
   if (FrameMargins() != placed_with_) PlaceOnScreen();
+}
+
+bool MainWindow::ShowTab(const QString& caption) {
+  for (int i = 0; i < channels_->count(); ++i) {
+    if (channels_->tabText(i).remove(QLatin1Char('&')).compare(caption, Qt::CaseInsensitive) != 0) continue;
+    channels_->setCurrentIndex(i);
+    return true;
+  }
+  return false;
+}
+
+void MainWindow::ShowAtDesignedSize() {
+  placed_ = true;
+  resize(DesignedClientSize() + QSize(0, menuBar()->sizeHint().height()));
+  show();
 }
 
 void MainWindow::showEvent(QShowEvent* event) {

@@ -33,6 +33,7 @@ class LoadController;
 class RecordNavigator;
 class RfTab;
 class ShareController;
+class StartHint;
 class TncSession;
 class TrendTab;
 
@@ -64,6 +65,10 @@ class MainWindow : public QMainWindow {
   void OpenLogs(const QStringList& paths);
   // Logs are being read, or a TNC session runs (it is a load until Disconnect).
   bool IsLoading() const;
+  // Shows the tab of the channel panel with this caption (case ignored); false when there is none.
+  bool ShowTab(const QString& caption);
+  // Shows the window at its designed size whatever the screen, for a picture of it.
+  void ShowAtDesignedSize();
   // The client size the window was laid out for, and opens at when the screen has room for it.
   static QSize DesignedClientSize();
 
@@ -76,6 +81,8 @@ class MainWindow : public QMainWindow {
   TrendTab& TrendView() const { return *trend_; }
   AlarmsPanel& Alarms() const { return *alarms_; }
   BottomBar& Bottom() const { return *bottom_; }
+  // How to begin, shown over the history chart until the first records are.
+  StartHint& Hint() const { return *start_hint_; }
   LoadController& Loads() const { return *loads_; }
   ExportCommands& Exports() const { return *exports_; }
   TncSession& Tnc() const { return *tnc_; }
@@ -121,6 +128,7 @@ class MainWindow : public QMainWindow {
   TrendTab* trend_ = nullptr;
   AlarmsPanel* alarms_ = nullptr;
   BottomBar* bottom_ = nullptr;
+  StartHint* start_hint_ = nullptr;
   QScrollArea* panel_scroll_ = nullptr;
   WindowMenus menus_;
   std::function<QMargins()> frame_margins_;

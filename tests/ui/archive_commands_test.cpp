@@ -9,8 +9,11 @@
 #include <memory>
 #include <vector>
 
+#include "archive/archive.h"
 #include "chart/trend_rows.h"
+#include "ingest/user_station.h"
 #include "test_logs.h"
+#include "ui/local_path.h"
 #include "ui/trend_tab.h"
 #include "window_under_test.h"
 
@@ -272,6 +275,61 @@ class ArchiveCommandsTest : public QObject {
     QCOMPARE(ui->session.store.RecordCount(), 4);
     QCOMPARE(ui->ValueText(1), QStringLiteral("1"));
     QCOMPARE(ReadBytes(notes), before);
+  }
+
+  // The station of the user: asked once, the first time the window keeps a beacon, kept in the settings
+  // file as vorsta-archive station keeps it, carried by every reception the window keeps, and shown in
+  // the caption where the program's own call sign stands when none is set. A station set before is never
+  // asked for; a question declined keeps the receptions under "unknown" and is not asked again.
+  void TheWindowKeepsItsReceptionsUnderTheUsersStation_data() {
+    QTest::addColumn<QString>("set_before");
+    QTest::addColumn<QString>("answer");  // empty: declined
+    QTest::addColumn<int>("asked");
+    QTest::addColumn<QString>("station");
+    QTest::newRow("asked") << QString() << QStringLiteral("DL1ABC") << 1 << QStringLiteral("DL1ABC");
+    QTest::newRow("set before") << QStringLiteral("OK2XYZ") << QString() << 0 << QStringLiteral("OK2XYZ");
+    QTest::newRow("declined") << QString() << QString() << 1 << QStringLiteral("unknown");
+  }
+  void TheWindowKeepsItsReceptionsUnderTheUsersStation() {
+    QFETCH(QString, set_before);
+    QFETCH(QString, answer);
+    QFETCH(int, asked);
+    QFETCH(QString, station);
+    if (!set_before.isEmpty()) QVERIFY(SetStationOfUser(LocalPath(SettingsFile()), LocalPath(set_before)).ok);
+    const QString log = PathIn("pass.kss");
+    test::WriteKissLog(log, 3);
+    const QString archive = PathIn("archive.sqlite");
+    auto ui = Window();
+    int questions = 0;
+    ui->window.Archive().SetStationChooser([&questions, answer] {
+      ++questions;
+      return answer.isEmpty() ? std::optional<QString>() : std::optional<QString>(answer);
+    });
+    const auto caption = [](const QString& call) {
+      return QStringLiteral("VORSTA Telemetry Decoder  (%1)")
+          .arg(call.isEmpty() ? QStringLiteral("QZ9XQ") : call);
+    };
+    QCOMPARE(ui->window.windowTitle(), caption(set_before));
+    ChooseLocation(ui->window, archive);
+    QCOMPARE(questions, 0);
+    for (int load = 0; load < 2; ++load) {
+      ui->window.OpenLogs({log});
+      QVERIFY(ui->WaitIdle());
+    }
+    QCOMPARE(questions, asked);
+    const QString kept_name = set_before.isEmpty() ? answer : set_before;
+    QCOMPARE(ui->window.windowTitle(), caption(kept_name) + QStringLiteral(" - pass.kss"));
+    const StationSetting setting = StationOfUser(LocalPath(SettingsFile()));
+    QVERIFY(setting.ok);
+    QCOMPARE(FromLocal(setting.name), kept_name);
+
+    ArchiveOpenOptions read;
+    read.access = ArchiveAccess::kRead;
+    const ArchiveOpenResult opened = OpenArchive(LocalPath(archive), read);
+    QVERIFY2(opened.store != nullptr, opened.error.c_str());
+    const PassesResult passes = ListPasses(*opened.store, {0, int64_t{1} << 40});
+    QVERIFY(passes.ok && passes.passes.size() == 1);
+    QCOMPARE(passes.passes[0].stations, std::vector<std::string>{LocalPath(station)});
   }
 };
 

@@ -6,6 +6,10 @@
 #include <signal.h>
 #include <sys/types.h>
 
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
 #include <QTemporaryDir>
 #include <QtTest>
 #include <chrono>
@@ -21,6 +25,7 @@
 #include "replay_server.h"
 #include "stall_probe.h"
 #include "test_logs.h"
+#include "ui/archive_location_dialog.h"
 #include "window_under_test.h"
 
 namespace vorsta {
@@ -208,6 +213,38 @@ class ArchiveServerTest : public QObject {
     QVERIFY(ui->WaitIdle(60000));
     QVERIFY2(ui->Status().endsWith(QStringLiteral("; 60 new beacons kept, 0 already in the archive")),
              qPrintable(ui->Status()));
+  }
+
+  // "Archive location..." on a database of the server that holds no archive yet: the server is tried
+  // and said to answer, the location kept, and the archive made only once the user confirmed.
+  void ALocationOnTheServerIsTriedAndMadeOnlyWhenKept() {
+    const std::string url = server_->NewDatabase();
+    const auto schemas = [this, &url] {
+      std::vector<std::vector<std::string>> rows;
+      const std::string error =
+          server_->Run(url, "SELECT count(*) FROM pg_namespace WHERE nspname = 'vorsta'", &rows);
+      return error.empty() && !rows.empty() && !rows[0].empty() ? rows[0][0] : error;
+    };
+    test::WindowUnderTest ui;
+    ui.window.Archive().SetLocationChooser([&](const QString& current) {
+      ArchiveLocationDialog dialog(current, ArchiveController::kConnectTimeoutSeconds);
+      dialog.show();
+      dialog.ServerChoice()->setChecked(true);
+      dialog.ServerEdit()->setText(QString::fromStdString(url));
+      QTest::mouseClick(dialog.TryButton(), Qt::LeftButton);
+      [&] {
+        QTRY_VERIFY_WITH_TIMEOUT(!dialog.IsTrying(), 20000);
+        QVERIFY2(dialog.Verdict()->text().contains(QStringLiteral("the server answers")),
+                 qPrintable(dialog.Verdict()->text()));
+        QCOMPARE(schemas(), std::string("0"));
+      }();
+      QTest::mouseClick(dialog.OkButton(), Qt::LeftButton);
+      return dialog.result() == QDialog::Accepted ? std::optional(dialog.Location()) : std::nullopt;
+    });
+    ui.window.Archive().ChooseLocation();
+    QVERIFY(ui.WaitIdle());
+    QCOMPARE(ui.window.Archive().Location(), QString::fromStdString(url));
+    QCOMPARE(schemas(), std::string("1"));
   }
 };
 

@@ -3,8 +3,12 @@
 // drop recognised by their content, files of other kinds refused and never changed, each file
 // starting without the time or position of the one before, no load inside another, and a cancelled
 // load (one that would never end: /dev/zero read as a KISS log) leaving the records shown before it.
+#include <QApplication>
+#include <QDir>
 #include <QFile>
+#include <QFileDialog>
 #include <QMimeData>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QtTest>
@@ -14,6 +18,8 @@
 
 #include "export/value_text.h"
 #include "test_logs.h"
+#include "ui/file_chooser.h"
+#include "ui/start_hint.h"
 #include "window_under_test.h"
 
 namespace vorsta {
@@ -69,6 +75,12 @@ class OpenCommandsTest : public QObject {
   }
 
  private slots:
+  void initTestCase() {
+    QVERIFY(dir_.isValid());
+    // The folders the dialogs remember are kept in settings of the test's own.
+    qputenv("XDG_CONFIG_HOME", QFile::encodeName(PathIn("config")));
+  }
+
   void init() {
     QVERIFY(dir_.isValid());
     ui_ = std::make_unique<test::WindowUnderTest>();
@@ -136,16 +148,131 @@ class OpenCommandsTest : public QObject {
     QCOMPARE(ui_->PositionText(), QStringLiteral("#1 / 5"));
   }
 
-  void ServerLogCommandUsesItsFilterAndReportsAMissingFile() {
+  // Until the first records are shown, the window says how to begin; a file refused changes nothing.
+  void TheStartHintSaysHowToBeginUntilTheFirstRecords() {
+    ui_->window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&ui_->window));
+    const StartHint& hint = ui_->window.Hint();
+    QVERIFY(hint.isVisible());
+    for (const char* words : {"Open Kiss File", "Ctrl+O", "Open Serverlog", "drop", "Passes..."})
+      QVERIFY2(hint.Text().contains(QString::fromUtf8(words)), words);
+    QVERIFY(hint.geometry().contains(ui_->window.History().geometry()));
+    ui_->window.OpenLogs({PathIn("nothere.kss")});
+    QVERIFY(ui_->WaitIdle());
+    QVERIFY(hint.isVisible());
+    ui_->window.OpenLogs({QString::fromLatin1(kSamplePass)});
+    QVERIFY(ui_->WaitIdle());
+    QVERIFY(!hint.isVisible());
+    QVERIFY(ui_->window.History().isVisible());
+  }
+
+  // The window's own dialog opens in the folder of the log on display; with none, in the documents
+  // folder at the very first (nothing remembered yet), never the program's folder.
+  void TheDialogOpensWhereTheLastLogIs() {
+    const QString logs = PathIn("logs");
+    QVERIFY(QDir().mkpath(logs));
+    QString shown_log;
+    const auto open_in = [this, &shown_log] {
+      QString folder;
+      QTimer poll;
+      connect(&poll, &QTimer::timeout, this, [&] {
+        auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+        if (dialog == nullptr) return;
+        poll.stop();
+        folder = dialog->directory().absolutePath();
+        dialog->reject();
+      });
+      poll.start(10);
+      FileDialogChooser(&ui_->window, [&shown_log] { return shown_log; })(QStringLiteral("Open Kiss File"),
+                                                                          QStringLiteral("*"));
+      return folder;
+    };
+    const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    // The dialog shows the home folder for a documents folder that does not exist.
+    QCOMPARE(open_in(), QDir(documents).exists() ? QDir(documents).absolutePath() : QDir::homePath());
+    shown_log = logs + QStringLiteral("/pass.kss");
+    QCOMPARE(open_in(), logs);
+  }
+
+  void ServerLogCommandUsesItsFilter() {
     Choose({PathIn("missing_71146.log")});
     ui_->window.Loads().OpenServerLog();
     QVERIFY(ui_->WaitIdle());
     QCOMPARE(filters_seen_.front(),
-             QStringLiteral("Log Files (*71146*.log);;Server logs (*.log);;All Files (*)"));
-    QCOMPARE(ui_->session.store.RecordCount(), 0);
-    QVERIFY2(ui_->Status().startsWith(PathIn("missing_71146.log") + QStringLiteral(": ")),
-             qPrintable(ui_->Status()));
-    QCOMPARE(ui_->PositionText(), QStringLiteral("#0 / 0"));
+             QStringLiteral("Server logs (*.log);;Log Files (*71146*.log);;All Files (*)"));
+  }
+
+  // Both open commands know a log by what it holds, as the logs dropped: a log of the other kind is
+  // read as what it is, and the status line says so; a file that is no log, or cannot be read, is
+  // refused and the records on display stay.
+  void OpenCommandsRecogniseTheContent_data() {
+    QTest::addColumn<bool>("kiss_command");
+    QTest::addColumn<QString>("file");
+    QTest::addColumn<int>("records");  // 0: refused
+    QTest::addColumn<QString>("status");
+    QTest::newRow("server log by Open Kiss File")
+        << true << QStringLiteral("server.kss") << 60
+        << QStringLiteral("server.kss is a server log: read as one");
+    QTest::newRow("KISS log by Open Serverlog")
+        << false << QStringLiteral("kiss_71146.log") << 9
+        << QStringLiteral("kiss_71146.log is a KISS log: read as one");
+    QTest::newRow("KISS log by Open Kiss File") << true << QStringLiteral("kiss.txt") << 9 << QString();
+    QTest::newRow("notes by Open Kiss File")
+        << true << QStringLiteral("notes.txt") << 0 << QStringLiteral("neither a KISS log nor a server log");
+    QTest::newRow("notes by Open Serverlog")
+        << false << QStringLiteral("notes.txt") << 0 << QStringLiteral("neither a KISS log nor a server log");
+    QTest::newRow("continuum file by Open Serverlog")
+        << false << QStringLiteral("levels.csv") << 0 << QStringLiteral("holds RF levels, not frames");
+    QTest::newRow("missing file by Open Serverlog")
+        << false << QStringLiteral("missing_71146.log") << 0 << QStringLiteral("missing_71146.log: ");
+    QTest::newRow("missing file by Open Kiss File")
+        << true << QStringLiteral("missing.kss") << 0 << QStringLiteral("missing.kss: ");
+  }
+  void OpenCommandsRecogniseTheContent() {
+    QFETCH(bool, kiss_command);
+    QFETCH(QString, file);
+    QFETCH(int, records);
+    QFETCH(QString, status);
+    const QTemporaryDir row;
+    const auto in = [&row](const QString& name) { return row.filePath(name); };
+    test::WriteKissLog(in(QStringLiteral("before.kss")), 6, 300);
+    ui_->window.OpenLogs({in(QStringLiteral("before.kss"))});
+    QVERIFY(ui_->WaitIdle());
+    ui_->Navigator()->setValue(3);
+    QVERIFY(QFile::copy(QString::fromLatin1(kSampleServerLog), in(QStringLiteral("server.kss"))));
+    test::WriteKissLog(in(QStringLiteral("kiss_71146.log")), 9);
+    test::WriteKissLog(in(QStringLiteral("kiss.txt")), 9);
+    const auto write_text = [&in](const char* name, std::string_view text) {
+      test::WriteFile(in(QString::fromLatin1(name)), std::vector<uint8_t>(text.begin(), text.end()));
+    };
+    write_text("notes.txt", "AOS 13:19\nrain\n");
+    write_text("levels.csv", "2015-02-25 13:25:10,-101.5\n2015-02-25 13:25:11,-100.0\n");
+
+    Choose({in(file)});
+    if (kiss_command) {
+      ui_->window.Loads().OpenKissFile();
+    } else {
+      ui_->window.Loads().OpenServerLog();
+    }
+    QVERIFY(ui_->WaitIdle());
+    if (status.isEmpty()) {
+      QCOMPARE(ui_->Status(), in(file));
+    } else {
+      QVERIFY2(ui_->Status().contains(status), qPrintable(ui_->Status()));
+    }
+    if (records > 0) {
+      QCOMPARE(ui_->session.store.RecordCount(), records);
+      QCOMPARE(ui_->PositionText(), QStringLiteral("#1 / %1").arg(records));
+      QCOMPARE(QString::fromStdString(ui_->window.Loads().CurrentLogPath()), in(file));
+      return;
+    }
+    QVERIFY2(ui_->Status().startsWith(in(file)), qPrintable(ui_->Status()));
+    QCOMPARE(ui_->session.store.RecordCount(), 6);
+    QCOMPARE(ui_->PositionText(), QStringLiteral("#3 / 6"));
+    QCOMPARE(ui_->ValueText(1), QStringLiteral("302"));
+    QCOMPARE(ui_->HistoryChart()->RowCount(), 6);
+    QCOMPARE(QString::fromStdString(ui_->window.Loads().CurrentLogPath()), in(QStringLiteral("before.kss")));
+    QCOMPARE(ui_->window.windowTitle(), QStringLiteral("VORSTA Telemetry Decoder  (QZ9XQ) - before.kss"));
   }
 
   void CommandLineLogsAreReadKissFirstInNameOrder() {
@@ -275,14 +402,15 @@ class OpenCommandsTest : public QObject {
     ui_->Navigator()->setValue(3);
     const QString title = ui_->window.windowTitle();
 
-    // KISS logs are read in name order: a.kss, then z.kss, which never ends.
+    // KISS logs are read in name order: a.kss, then z.kss, which never ends (a device, named on the
+    // command line, goes by its name).
     QFile::remove(PathIn("z.kss"));
     std::error_code linked;
     std::filesystem::create_symlink("/dev/zero", PathIn("z.kss").toStdString(), linked);
     QVERIFY2(!linked, linked.message().c_str());
     test::WriteKissLog(PathIn("a.kss"), 4, 100);
-    Choose(after_a_first_log ? QStringList{PathIn("z.kss"), PathIn("a.kss")} : QStringList{PathIn("z.kss")});
-    ui_->Menus().open_kiss_file->trigger();
+    ui_->window.OpenLogs(after_a_first_log ? QStringList{PathIn("z.kss"), PathIn("a.kss")}
+                                           : QStringList{PathIn("z.kss")});
     QVERIFY(ui_->window.IsLoading());
     if (after_a_first_log) QTRY_COMPARE(ui_->PositionText(), QStringLiteral("#1 / 4"));
     QTRY_VERIFY(ui_->window.Bottom().CancelButton()->isVisible());
@@ -303,19 +431,6 @@ class OpenCommandsTest : public QObject {
     QVERIFY2(ui_->Status().startsWith(QStringLiteral("load cancelled")), qPrintable(ui_->Status()));
     QVERIFY(!ui_->window.Bottom().Progress()->isVisible());
     QVERIFY(!ui_->window.Bottom().CancelButton()->isVisible());
-  }
-
-  void ValueBoxesOfAChosenServerLogStartEmpty() {
-    test::WriteKissLog(PathIn("k.kss"), 3);
-    ui_->window.OpenLogs({PathIn("k.kss")});
-    QVERIFY(ui_->WaitIdle());
-    QVERIFY(!ui_->ValueText(26).isEmpty());
-    Choose({PathIn("none_71146.log")});
-    ui_->window.Loads().OpenServerLog();
-    QVERIFY(ui_->WaitIdle());
-    QVERIFY(ui_->ValueText(26).isEmpty());
-    QVERIFY(ui_->ValueText(0).isEmpty());
-    QCOMPARE(ui_->window.Loads().ServerLogPaths().size(), size_t{1});
   }
 };
 

@@ -34,6 +34,8 @@ struct WindowUnderTest {
   MainWindow window{session};
 
   WindowUnderTest() {
+    // No test is asked for the station unless it says so: none is set, receptions keep "unknown".
+    window.Archive().SetStationChooser([] { return std::optional<QString>(); });
     window.Archive().UseSettingsFile(settings_folder.filePath(QStringLiteral("vorsta.ini")));
     window.Archive().SetKeepInArchive(false);
     window.InitChannelCatalogue();

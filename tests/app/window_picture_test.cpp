@@ -1,0 +1,92 @@
+// vorsta --screenshot as scripts/screenshot runs it, on the offscreen platform's own small screen: the
+// picture is the whole window at its designed size, and a load that fails is an error (exit status 1,
+// a message naming the file, no picture). The program runs with a home of its own: it keeps nothing.
+#include <QDir>
+#include <QImage>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include "ui/main_window.h"
+
+namespace vorsta {
+
+class WindowPictureTest : public QObject {
+  Q_OBJECT
+
+ private:
+  QTemporaryDir home_;
+
+  // Runs vorsta with the arguments; its exit status, standard error in `error`.
+  int RunVorsta(const QStringList& arguments, QString& error) {
+    QProcess vorsta;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    // The offscreen platform with its default screen, 800x600: smaller than the window.
+    environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    environment.insert(QStringLiteral("HOME"), home_.path());
+    environment.insert(QStringLiteral("XDG_CONFIG_HOME"), home_.filePath(QStringLiteral("config")));
+    environment.insert(QStringLiteral("XDG_DATA_HOME"), home_.filePath(QStringLiteral("data")));
+    vorsta.setProcessEnvironment(environment);
+    vorsta.start(QStringLiteral(VORSTA_EXE), arguments);
+    if (!vorsta.waitForFinished(60000)) {
+      vorsta.kill();
+      vorsta.waitForFinished();
+      return -1;
+    }
+    error = QString::fromLocal8Bit(vorsta.readAllStandardError());
+    return vorsta.exitStatus() == QProcess::NormalExit ? vorsta.exitCode() : -1;
+  }
+
+ private slots:
+  void initTestCase() { QVERIFY(home_.isValid()); }
+
+  void ThePictureIsTheWholeWindowAtItsDesignedSize() {
+    const QString picture = home_.filePath(QStringLiteral("window.png"));
+    QString error;
+    QCOMPARE(
+        RunVorsta({QStringLiteral("--screenshot"), picture, QStringLiteral(VORSTA_SAMPLES_DIR "/pass.kss")},
+                  error),
+        0);
+    const QImage saved(picture);
+    QVERIFY(!saved.isNull());
+    const QSize designed = MainWindow::DesignedClientSize();
+    QCOMPARE(saved.width(), designed.width());
+    QVERIFY2(saved.height() > designed.height() && saved.height() < designed.height() + 40,
+             qPrintable(QString::number(saved.height())));
+    QVERIFY(!QDir(home_.filePath(QStringLiteral("data"))).exists(QStringLiteral("vorsta/archive.sqlite")));
+  }
+
+  void ALoadThatFailsIsAnError() {
+    const QString picture = home_.filePath(QStringLiteral("none.png"));
+    QString error;
+    QCOMPARE(
+        RunVorsta({QStringLiteral("--screenshot"), picture, home_.filePath(QStringLiteral("nothere.kss"))},
+                  error),
+        1);
+    QVERIFY2(error.contains(QStringLiteral("nothere.kss")), qPrintable(error));
+    QVERIFY(!QFile::exists(picture));
+  }
+
+  void TheTabNamedIsThePictures_data() {
+    QTest::addColumn<QString>("tab");
+    QTest::addColumn<int>("status");
+    QTest::newRow("known, case ignored") << QStringLiteral("trend") << 0;
+    QTest::newRow("unknown") << QStringLiteral("Weather") << 1;
+  }
+  void TheTabNamedIsThePictures() {
+    QFETCH(QString, tab);
+    QFETCH(int, status);
+    const QString picture = home_.filePath(QStringLiteral("tab.png"));
+    QFile::remove(picture);
+    QString error;
+    QCOMPARE(RunVorsta({QStringLiteral("--screenshot"), picture, QStringLiteral("--tab"), tab}, error),
+             status);
+    QCOMPARE(QFile::exists(picture), status == 0);
+    if (status != 0) QVERIFY2(error.contains(tab), qPrintable(error));
+  }
+};
+
+}  // namespace vorsta
+
+QTEST_MAIN(vorsta::WindowPictureTest)
+#include "window_picture_test.moc"
