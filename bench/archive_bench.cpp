@@ -181,14 +181,24 @@ void RunDashboards(const std::string& location, int64_t count) {
   PQclear(PQexec(conn, "ANALYZE"));
   const int64_t middle = BeaconTime(count / 2);
   const auto at = [](int64_t t) { return "to_timestamp(" + std::to_string(t) + ")"; };
+  const auto series = [&](int64_t days) {
+    return "vorsta.channel_series('Battery Volt', " + at(middle) + ", " + at(middle + days * 86400) + ")";
+  };
   const struct {
     const char* name;
     std::string sql;
   } queries[] = {
       {"a week of one channel with pass and stations",
+       "SELECT s.utc, s.value, b.pass, b.stations FROM " + series(7) +
+           " s JOIN vorsta.beacons b ON b.beacon = s.beacon ORDER BY s.utc"},
+      {"a month of one channel averaged per hour",
+       "SELECT date_trunc('hour', utc) AS hour, avg(value) FROM " + series(30) + " GROUP BY 1 ORDER BY 1"},
+      {"a week of one channel (the dashboard's chart)",
+       "SELECT utc AS \"time\", value AS \"Battery Volt\" FROM " + series(7) + " ORDER BY utc"},
+      {"the view: a week of one channel with pass and stations",
        "SELECT utc, \"Battery Volt\", pass, stations FROM vorsta.beacons WHERE utc >= " + at(middle) +
            " AND utc < " + at(middle + 7 * 86400) + " ORDER BY utc"},
-      {"a month of one channel averaged per hour",
+      {"the view: a month of one channel averaged per hour",
        "SELECT date_trunc('hour', utc) AS hour, avg(\"Battery Volt\") FROM vorsta.beacons WHERE utc >= " +
            at(middle) + " AND utc < " + at(middle + 30 * 86400) + " GROUP BY 1 ORDER BY 1"},
       {"a week of beacons counted per day (no channel)",

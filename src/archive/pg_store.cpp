@@ -15,6 +15,7 @@
 
 #include "archive/pass_keeping.h"
 #include "archive/period_columns.h"
+#include "archive/pg_dashboard_sql.h"
 #include "archive/utc_time.h"
 
 namespace vorsta {
@@ -139,49 +140,8 @@ CREATE TEMP TABLE IF NOT EXISTS keep_batch(
 CREATE TEMP TABLE IF NOT EXISTS keep_place(beacon bigint, piece bigint, slot integer) ON COMMIT DELETE ROWS;
 )sql";
 
-std::string QuotedIdentifier(std::string_view name) {
-  std::string quoted = "\"";
-  for (const char c : name) {
-    if (c == '"') quoted += '"';
-    quoted += c;
-  }
-  return quoted + '"';
-}
-
-// The dashboard's view: one row a beacon, its channels under their catalogue names. A channel's row
-// of values is joined only when a query names the channel (each join is to a unique row, which the
-// server leaves out when unused), and the beacon's place in it comes from beacon_place.
-std::string ViewSql() {
-  std::string sql =
-      "CREATE OR REPLACE VIEW vorsta.beacons AS\n"
-      "SELECT b.id AS beacon,\n"
-      "  to_timestamp(b.time) AS utc,\n"
-      "  CASE b.time_source WHEN 0 THEN 'reception' WHEN 1 THEN 'satellite clock' ELSE 'none' END"
-      " AS time_from,\n"
-      "  (SELECT to_timestamp(p.start) FROM (SELECT start, \"end\" FROM vorsta.pass WHERE start <= b.time"
-      " ORDER BY start DESC LIMIT 1) p WHERE p.\"end\" >= b.time AND b.time_source <> 2) AS pass,\n"
-      "  (SELECT string_agg(DISTINCT st.name, ',' ORDER BY st.name) FROM vorsta.reception r"
-      " JOIN vorsta.station st ON st.id = r.station WHERE r.beacon = b.id AND st.name <> '') AS stations";
-  std::string joins;
-  for (int c = 0; c < kChannelCount; ++c) {
-    const std::string alias = "c" + std::to_string(c);
-    sql += ",\n  " + alias + ".value[place.slot] AS " +
-           QuotedIdentifier(kChannelCatalogue[static_cast<size_t>(c)].name);
-    joins += "LEFT JOIN vorsta.piece_values " + alias + " ON " + alias + ".piece = place.piece AND " + alias +
-             ".channel = " + std::to_string(c) + "\n";
-  }
-  sql +=
-      // The place looked up beacon by beacon: a join would read the places of the whole archive for a
-      // week of it. As an aggregate, the lookup is one row whatever it finds, so that the server leaves
-      // it out of a query that names no channel (beacons per day, stations, passes).
-      "\nFROM vorsta.beacon b\nLEFT JOIN LATERAL (SELECT min(p.piece) AS piece, min(p.slot) AS slot"
-      " FROM vorsta.beacon_place p WHERE p.beacon = b.id) place ON true\n" +
-      joins + ";\n";
-  sql +=
-      "COMMENT ON VIEW vorsta.beacons IS 'VORSTA beacons: one row a beacon, UTC time, pass, stations and "
-      "the 125 channels by name';\n";
-  return sql;
-}
+// The view and the series function, created or made anew together.
+std::string DashboardSql() { return BeaconsViewSql() + ChannelSeriesSql(); }
 
 // ---- libpq plumbing -------------------------------------------------------------------------------
 
@@ -770,6 +730,11 @@ class PostgresStore final : public ArchiveStore, private PieceStore, private Pas
   // station "unknown", the passes are derived, and the view is made anew. An upgrade that is stopped leaves
   // version 1.
   std::string Upgrade();
+
+  // An archive of this version made before the series function gains it, and its view is made anew
+  // (the same columns, its grants kept), when a program that may change the schema opens it to write;
+  // a station's role that may only write beacons leaves it as it is.
+  std::string AddChannelSeries();
 
   const std::string& Location() const override { return shown_; }
   ShareQueue& Shares() override { return shares_; }
@@ -1946,8 +1911,9 @@ std::string PostgresStore::Upgrade() {
     if (!version.Ok() || version.Rows() != 1) return version.Error(conn_.get());
     if (version.Text(0, 0) == std::to_string(kArchiveVersion)) return {};  // upgraded meanwhile
     if (version.Text(0, 0) == "3") {
-      const std::string step = std::string(kVersion4Tables) + ViewSql() + "UPDATE vorsta.meta SET value = '" +
-                               std::to_string(kArchiveVersion) + "' WHERE key = 'version';";
+      const std::string step = std::string(kVersion4Tables) + DashboardSql() +
+                               "UPDATE vorsta.meta SET value = '" + std::to_string(kArchiveVersion) +
+                               "' WHERE key = 'version';";
       if (Result done(PQexec(conn_.get(), step.c_str())); !done.Ok()) return done.Error(conn_.get());
       if (Result committed = transaction.Commit(); !committed.Ok()) return committed.Error(conn_.get());
       return {};
@@ -1984,10 +1950,26 @@ std::string PostgresStore::Upgrade() {
       "DELETE FROM vorsta.station WHERE name = '';"
       "DROP VIEW vorsta.beacons;"
       "DROP TABLE vorsta.hour_beacons, vorsta.hour_values;" +
-      ViewSql() + "UPDATE vorsta.meta SET value = '" + std::to_string(kArchiveVersion) +
+      DashboardSql() + "UPDATE vorsta.meta SET value = '" + std::to_string(kArchiveVersion) +
       "' WHERE key = 'version';";
   if (Result done(PQexec(conn_.get(), steps.c_str())); !done.Ok()) return done.Error(conn_.get());
   if (std::string error = RebuildPasses(); !error.empty()) return error;
+  if (Result committed = transaction.Commit(); !committed.Ok()) return committed.Error(conn_.get());
+  return {};
+}
+
+std::string PostgresStore::AddChannelSeries() {
+  Transaction transaction(*this);
+  if (StepError error; !transaction.Begin(error)) return error.text;
+  const std::string lock = "SELECT pg_advisory_xact_lock(" + std::to_string(kOtherLocks) + ", " +
+                           std::to_string(kSchemaLock) + "), " + kHasChannelSeries;
+  const Result locked = Exec(lock.c_str());
+  if (!locked.Ok() || locked.Rows() != 1) return locked.Error(conn_.get());
+  if (locked.Bytes(0, 1).size() == 1 && locked.Bytes(0, 1)[0] != 0) return {};  // added meanwhile
+  const Result done(PQexec(conn_.get(), DashboardSql().c_str()));
+  // 42501, insufficient_privilege: not the owner of the schema.
+  if (done.SqlState() == "42501") return {};
+  if (!done.Ok()) return done.Error(conn_.get());
   if (Result committed = transaction.Commit(); !committed.Ok()) return committed.Error(conn_.get());
   return {};
 }
@@ -2000,6 +1982,7 @@ std::string NewerVersion(const std::string& shown, const std::string& version) {
 struct SchemaFound {
   std::string error;
   int version = 0;
+  bool has_series = true;  // an archive of this version made before the series function has none
 };
 
 // Refuses what is not ours; creates the archive in a database of no tables. One opener at a time, so
@@ -2049,7 +2032,9 @@ SchemaFound SetUpSchema(PGconn* conn, const std::string& shown, bool may_create)
         number == 2)
       return {Quoted(shown) + " is not a complete VORSTA archive"};
     if (number > kArchiveVersion) return {NewerVersion(shown, version)};
-    return {{}, number};
+    const Result series = exec((std::string("SELECT ") + kHasChannelSeries).c_str());
+    if (!series.Ok() || series.Rows() != 1) return {Quoted(shown) + ": " + series.Error(conn)};
+    return {{}, number, PQgetvalue(series.Raw(), 0, 0)[0] == 't'};
   }
   if (!may_create) return refused("there is no archive in " + Quoted(shown));
   if (tables != "0")
@@ -2058,7 +2043,7 @@ SchemaFound SetUpSchema(PGconn* conn, const std::string& shown, bool may_create)
   if (Result created = exec(kSharedTables); !created.Ok()) return error(created);
   if (Result created = exec(kVersion3Tables); !created.Ok()) return error(created);
   if (Result created = exec(kVersion4Tables); !created.Ok()) return error(created);
-  if (Result view = exec(ViewSql().c_str()); !view.Ok()) return error(view);
+  if (Result view = exec(DashboardSql().c_str()); !view.Ok()) return error(view);
   // Compiling a query of the view's 125 columns just in time takes seconds, longer than the query:
   // the archive's own database does without (when its owner creates it; others keep the default).
   if (Result jit = exec("DO $$ BEGIN EXECUTE format('ALTER DATABASE %I SET jit = off', current_database()); "
@@ -2185,6 +2170,12 @@ PostgresOpenResult OpenPostgresArchive(const std::string& location, const Archiv
   if (std::string error = store->Prepare(); !error.empty()) {
     result.error = Quoted(shown) + ": " + error;
     return result;
+  }
+  if (found.version == kArchiveVersion && !found.has_series && options.access != ArchiveAccess::kRead) {
+    if (std::string error = store->AddChannelSeries(); !error.empty()) {
+      result.error = Quoted(shown) + ": " + error;
+      return result;
+    }
   }
   if (found.version < kArchiveVersion) {
     if (std::string error = store->Upgrade(); !error.empty()) {

@@ -42,6 +42,8 @@ std::string ExpandTimeMacros(std::string sql) {
     const std::string column = sql.substr(open, close - open);
     sql.replace(at, close + 1 - at, column + " BETWEEN '" + kWeekFrom + "' AND '" + kWeekTo + "'");
   }
+  replace_all("$__timeFrom()", std::string("'") + kWeekFrom + "'");
+  replace_all("$__timeTo()", std::string("'") + kWeekTo + "'");
   replace_all("$__unixEpochFrom()", kWeekFromEpoch);
   replace_all("$__unixEpochTo()", kWeekToEpoch);
   return sql;
@@ -164,6 +166,8 @@ TEST_F(GrafanaDashboardOnArchive, EveryQueryRunsAsAReaderAndGivesRows) {
       "DO $$ BEGIN CREATE ROLE vorsta_dashboard; EXCEPTION WHEN duplicate_object THEN NULL; END $$");
   session_->Rows("GRANT USAGE ON SCHEMA vorsta TO vorsta_dashboard");
   session_->Rows("GRANT SELECT ON vorsta.beacons, vorsta.pass TO vorsta_dashboard");
+  session_->Rows(
+      "GRANT EXECUTE ON FUNCTION vorsta.channel_series(text, timestamptz, timestamptz) TO vorsta_dashboard");
 
   const auto variables = session_->Rows(
       "SELECT v->>'name', v->>'query' FROM jsonb_array_elements($1::jsonb->'templating'->'list') AS v",
@@ -188,17 +192,26 @@ TEST_F(GrafanaDashboardOnArchive, EveryQueryRunsAsAReaderAndGivesRows) {
       "jsonb_array_elements(p->'fieldConfig'->'overrides') AS o",
       {dashboard_});
   EXPECT_FALSE(named.empty());
-  const std::string channel_variable = "${channel:raw}";
+  // The channel variable as Grafana writes it: raw (inside the panel's quotes), or as an SQL string.
+  const auto with_channel = [](std::string sql, const std::string& channel) {
+    std::string literal = "'";
+    for (const char c : channel) literal += c == '\'' ? std::string("''") : std::string(1, c);
+    literal += "'";
+    for (const auto& [variable, value] : {std::pair<std::string, std::string>{"${channel:raw}", channel},
+                                          {"${channel:sqlstring}", literal}}) {
+      for (size_t at = 0; (at = sql.find(variable, at)) != std::string::npos; at += value.size())
+        sql.replace(at, variable.size(), value);
+    }
+    return sql;
+  };
   for (const auto& panel : panels) {
     const std::string sql = ExpandTimeMacros(panel[1]);
     EXPECT_EQ(sql.find("$__"), std::string::npos) << panel[0] << ": a macro the test does not know\n" << sql;
-    const size_t variable = sql.find(channel_variable);
     std::vector<std::string> runs;
-    if (variable == std::string::npos) {
+    if (sql.find("${channel") == std::string::npos) {
       runs.push_back(sql);
     } else {
-      for (const auto& channel : named)
-        runs.push_back(std::string(sql).replace(variable, channel_variable.size(), channel[0]));
+      for (const auto& channel : named) runs.push_back(with_channel(sql, channel[0]));
     }
     for (const std::string& run : runs) {
       EXPECT_FALSE(session_->Rows(run).empty()) << panel[0] << ": no rows\n" << run;

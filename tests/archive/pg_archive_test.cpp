@@ -374,6 +374,49 @@ TEST(PostgresArchive, Version3IsUpgradedInPlaceAndTheViewKeepsItsGrants) {
                        &rows),
             "");
   EXPECT_EQ(rows, (std::vector<std::vector<std::string>>{{"60", "QZ4LMN,QZ9XQ"}}));
+  rows.clear();
+  ASSERT_EQ(
+      server.Run(location,
+                 "SET ROLE vorsta_dashboard; SELECT count(*) FROM vorsta.channel_series('Battery Volt', "
+                 "'2015-02-25', '2015-02-26')",
+                 &rows),
+      "")
+      << "the view's readers may read a channel's series";
+  EXPECT_EQ(rows, (std::vector<std::vector<std::string>>{{"60"}}));
+  EXPECT_EQ(Checked(folder, location), "60 beacons, 120 receptions, consistent\n");
+}
+
+// An archive of this version made before the series function gains it when a command that writes
+// opens it, and the view's readers may call it; a reader changes nothing.
+TEST(PostgresArchive, AnArchiveWithoutTheSeriesFunctionGainsItWhenWrittenTo) {
+  VORSTA_NEED_POSTGRES();
+  LocalPostgres& server = *TestPostgres();
+  TempFolder folder;
+  const std::string location = server.NewDatabase();
+  ASSERT_EQ(OnArchive(folder, location, {"import", "--station", "QZ9XQ", Sample("pass.kss")}).exit_status, 0);
+  ASSERT_EQ(server.Run(location,
+                       "DROP FUNCTION vorsta.channel_series(text, timestamptz, timestamptz); "
+                       "DO $$ BEGIN CREATE ROLE vorsta_dashboard; EXCEPTION WHEN duplicate_object THEN NULL; "
+                       "END $$; GRANT USAGE ON SCHEMA vorsta TO vorsta_dashboard; "
+                       "GRANT SELECT ON vorsta.beacons TO vorsta_dashboard"),
+            "");
+  const std::string has_series =
+      "SELECT to_regprocedure('vorsta.channel_series(text, timestamptz, timestamptz)') IS NOT NULL";
+  std::vector<std::vector<std::string>> rows;
+  ASSERT_EQ(OnArchive(folder, location, {"passes"}).exit_status, 0);
+  ASSERT_EQ(server.Run(location, has_series, &rows), "");
+  EXPECT_EQ(rows, (std::vector<std::vector<std::string>>{{"f"}}));
+
+  ASSERT_EQ(
+      OnArchive(folder, location, {"import", "--station", "QZ4LMN", Sample("pass_71146.log")}).exit_status,
+      0);
+  rows.clear();
+  ASSERT_EQ(server.Run(location,
+                       "SET ROLE vorsta_dashboard; SELECT count(*), min(value) > 0 FROM "
+                       "vorsta.channel_series('Battery Volt', '2015-02-25', '2015-02-26')",
+                       &rows),
+            "");
+  EXPECT_EQ(rows, (std::vector<std::vector<std::string>>{{"60", "t"}}));
   EXPECT_EQ(Checked(folder, location), "60 beacons, 120 receptions, consistent\n");
 }
 
@@ -455,6 +498,53 @@ TEST(PostgresArchive, TheDashboardViewGivesTheNumbersOfTheExport) {
     AppendAllChannelsCsvRow(line, record, '.');
     EXPECT_EQ(line, expected[i + 1] + "\r\n") << i;
   }
+}
+
+// The series of each channel are the view's beacons and values of the range, its ends included, in
+// time order; a name that is no channel is an error.
+TEST(PostgresArchive, TheChannelSeriesGivesTheViewsValues) {
+  VORSTA_NEED_POSTGRES();
+  TempFolder folder;
+  const std::string location = TestPostgres()->NewDatabase();
+  ASSERT_EQ(OnArchive(folder, location, {"import", "--station", "QZ9XQ", Sample("pass.kss")}).exit_status, 0);
+  // The pass's first and last beacons are the ends: 13:20:05 and 13:29:55.
+  const std::string from = "'2015-02-25 13:20:05Z'";
+  const std::string to = "'2015-02-25 13:29:55Z'";
+  std::string differing;
+  for (const ChannelInfo& channel : kChannelCatalogue) {
+    std::string name = "'";
+    for (const char c : std::string_view(channel.name))
+      name += c == '\'' ? std::string("''") : std::string(1, c);
+    name += "'";
+    if (!differing.empty()) differing += " UNION ALL ";
+    differing += "SELECT " + name +
+                 " FROM (SELECT beacon, utc, value, row_number() OVER () AS n FROM "
+                 "vorsta.channel_series(" +
+                 name + ", " + from + ", " + to +
+                 ")) s FULL JOIN (SELECT beacon, "
+                 "utc, \"" +
+                 std::string(channel.name) +
+                 "\" AS value, row_number() OVER (ORDER BY utc, beacon) "
+                 "AS n FROM vorsta.beacons WHERE utc BETWEEN " +
+                 from + " AND " + to +
+                 ") b ON b.n = s.n "
+                 "WHERE s.beacon IS DISTINCT FROM b.beacon OR s.utc IS DISTINCT FROM b.utc OR "
+                 "s.value IS DISTINCT FROM b.value";
+  }
+  std::vector<std::vector<std::string>> rows;
+  ASSERT_EQ(TestPostgres()->Run(location, differing, &rows), "");
+  EXPECT_TRUE(rows.empty()) << rows.size() << " differences, the first in " << rows.front().front();
+  ASSERT_EQ(
+      TestPostgres()->Run(
+          location, "SELECT count(*) FROM vorsta.channel_series('Battery Volt', " + from + ", " + to + ")",
+          &rows),
+      "");
+  EXPECT_EQ(rows, (std::vector<std::vector<std::string>>{{"60"}}));
+  EXPECT_NE(
+      TestPostgres()
+          ->Run(location, "SELECT * FROM vorsta.channel_series('Battery Volts', " + from + ", " + to + ")")
+          .find("no channel named Battery Volts"),
+      std::string::npos);
 }
 
 }  // namespace
