@@ -843,40 +843,97 @@ class PostgresStore final : public ArchiveStore, private PieceStore, private Pas
       const std::function<void(std::span<const int64_t>, std::span<const double>)>& block) override {
     if (!IsChannel(channel)) return {false, "no channel " + std::to_string(channel)};
     if (range.to <= range.from) return {};
-    const Result rows = Exec(
-        "SELECT p.id, p.beacon_times, p.beacon_time_sources, v.value FROM vorsta.piece p "
-        "LEFT JOIN vorsta.piece_values v ON v.piece = p.id AND v.channel = $1 "
-        "WHERE p.period BETWEEN $2 AND $3 AND p.last_time >= $4 AND p.first_time < $5 ORDER BY p.period, "
-        "p.id",
-        Params()
-            .Int(channel)
-            .Int(PeriodOf(range.from))
-            .Int(PeriodOf(range.to - 1))
-            .Int(range.from)
-            .Int(range.to));
-    if (!rows.Ok()) return Failed(rows);
-    std::vector<int64_t> times;
-    std::vector<int16_t> sources;
+    const Params piece_range =
+        Params().Int(PeriodOf(range.from)).Int(PeriodOf(range.to - 1)).Int(range.from).Int(range.to);
+    // The pieces' time lists come from the server only for pieces not read before: a piece never
+    // changes (a changed day is written as new pieces under new ids), and its ends and size tell a
+    // piece of another archive made anew under the same id.
+    if (piece_times_beacons_ > kMaxCachedPieceBeacons) {
+      piece_times_.clear();
+      piece_times_beacons_ = 0;
+    }
+    ReadTransaction read(*this);
+    if (!read.Ok()) return Failed(read.Begun());
+    std::vector<int64_t> unknown;
+    {
+      const Result pieces = Exec(
+          "SELECT id, first_time, last_time, cardinality(beacon_ids) FROM vorsta.piece WHERE period BETWEEN "
+          "$1 "
+          "AND $2 AND last_time >= $3 AND first_time < $4",
+          piece_range);
+      if (!pieces.Ok()) return Failed(pieces);
+      for (int row = 0; row < pieces.Rows(); ++row) {
+        const auto it = piece_times_.find(pieces.Int(row, 0));
+        if (it == piece_times_.end() || it->second.times.empty() ||
+            it->second.times.front() != pieces.Int(row, 1) || it->second.times.back() != pieces.Int(row, 2) ||
+            static_cast<int64_t>(it->second.times.size()) != pieces.Int(row, 3)) {
+          unknown.push_back(pieces.Int(row, 0));
+        }
+      }
+    }
+    PieceTimes fetched;
     std::vector<double> values;
     std::vector<int64_t> selected_times;
     std::vector<double> selected_values;
-    for (int row = 0; row < rows.Rows(); ++row) {
-      if (rows.IsNull(row, 3) || !ReadArray(rows.Bytes(row, 1), times) ||
-          !ReadArray(rows.Bytes(row, 2), sources) || !ReadArray(rows.Bytes(row, 3), values) ||
-          values.size() != times.size() || sources.size() != times.size()) {
-        return Damaged(rows.Int(row, 0));
-      }
-      for (size_t i = 0; i < times.size(); ++i) {
-        // A beacon without time belongs to no trend.
-        if (times[i] < range.from || times[i] >= range.to ||
-            sources[i] == static_cast<int16_t>(TimeSource::kNone))
-          continue;
-        selected_times.push_back(times[i]);
-        selected_values.push_back(values[i]);
-      }
+    int64_t damaged = -1;
+    // Row by row as the server sends them: a block a piece, and no copy of the whole result in memory.
+    const StoreStatus status = ForEachRow(
+        "SELECT p.id, CASE WHEN p.id = ANY($6::bigint[]) THEN p.beacon_times END, CASE WHEN p.id = "
+        "ANY($6::bigint[]) THEN p.beacon_time_sources END, v.value FROM vorsta.piece p LEFT JOIN "
+        "vorsta.piece_values v ON v.piece = p.id AND v.channel = $5 WHERE p.period BETWEEN $1 AND $2 AND "
+        "p.last_time >= $3 AND p.first_time < $4 ORDER BY p.period, p.id",
+        Params(piece_range).Int(channel).Ints(unknown), [&](const Result& row) {
+          const int64_t id = row.Int(0, 0);
+          const PieceTimes* piece = nullptr;
+          if (!row.IsNull(0, 1)) {
+            std::vector<int16_t> sources;
+            if (row.IsNull(0, 2) || !ReadArray(row.Bytes(0, 1), fetched.times) ||
+                !ReadArray(row.Bytes(0, 2), sources) || sources.size() != fetched.times.size() ||
+                fetched.times.empty()) {
+              damaged = id;
+              return false;
+            }
+            fetched.untimed.clear();
+            for (size_t i = 0; i < sources.size(); ++i) {
+              if (sources[i] == static_cast<int16_t>(TimeSource::kNone)) fetched.untimed.push_back(i);
+            }
+            piece_times_beacons_ += static_cast<int64_t>(fetched.times.size());
+            piece = &(piece_times_[id] = fetched);
+          } else if (const auto it = piece_times_.find(id); it != piece_times_.end()) {
+            piece = &it->second;
+          }
+          if (piece == nullptr || row.IsNull(0, 3) || !ReadArray(row.Bytes(0, 3), values) ||
+              values.size() != piece->times.size()) {
+            damaged = id;
+            return false;
+          }
+          const std::vector<int64_t>& times = piece->times;
+          // The piece whole when it lies in the range and holds no beacon without time (which belongs
+          // to no trend); otherwise the beacons that do.
+          if (times.front() >= range.from && times.back() < range.to && piece->untimed.empty()) {
+            block(times, values);
+            return true;
+          }
+          selected_times.clear();
+          selected_values.clear();
+          auto untimed = piece->untimed.begin();
+          for (size_t i = 0; i < times.size(); ++i) {
+            if (untimed != piece->untimed.end() && *untimed == i) {
+              ++untimed;
+              continue;
+            }
+            if (times[i] < range.from || times[i] >= range.to) continue;
+            selected_times.push_back(times[i]);
+            selected_values.push_back(values[i]);
+          }
+          if (!selected_times.empty()) block(selected_times, selected_values);
+          return true;
+        });
+    if (damaged >= 0) {
+      piece_times_.erase(damaged);
+      return Damaged(damaged);
     }
-    if (!selected_times.empty()) block(selected_times, selected_values);
-    return {};
+    return status;
   }
 
   StoreStatus Receptions(int64_t beacon_id, std::vector<Reception>& receptions) override {
@@ -1044,6 +1101,31 @@ class PostgresStore final : public ArchiveStore, private PieceStore, private Pas
     params.Arrays(values, lengths);
     return Result(PQexecParams(conn_.get(), sql, params.Count(), nullptr, values.data(), lengths.data(),
                                params.Formats(), 1));
+  }
+
+  // Runs a query and hands its rows one at a time, each as a result of one row, until row says stop;
+  // the rest of the result is read and dropped.
+  StoreStatus ForEachRow(const char* sql, const Params& params,
+                         const std::function<bool(const Result&)>& row) {
+    std::vector<const char*> values;
+    std::vector<int> lengths;
+    params.Arrays(values, lengths);
+    if (PQsendQueryParams(conn_.get(), sql, params.Count(), nullptr, values.data(), lengths.data(),
+                          params.Formats(), 1) != 1) {
+      return Failed(Result());
+    }
+    PQsetSingleRowMode(conn_.get());
+    StoreStatus status;
+    bool wanted = true;
+    while (PGresult* raw = PQgetResult(conn_.get())) {
+      const Result result(raw);
+      if (result.Status() == PGRES_SINGLE_TUPLE) {
+        if (wanted) wanted = row(result);
+      } else if (!result.Ok() && status.ok) {
+        status = Failed(result);
+      }
+    }
+    return status;
   }
 
   StoreStatus Failed(const Result& result) const {
@@ -1297,6 +1379,14 @@ class PostgresStore final : public ArchiveStore, private PieceStore, private Pas
   NameIds pending_stations_, pending_sources_;
   std::vector<int64_t> deleted_pieces_;
   std::vector<WrittenPiece> written_;
+  // The time lists of pieces read for channel values, by piece id (see ForEachChannelValue).
+  struct PieceTimes {
+    std::vector<int64_t> times;
+    std::vector<size_t> untimed;  // the places of beacons without time
+  };
+  static constexpr int64_t kMaxCachedPieceBeacons = 4000000;  // some 32 MB
+  std::unordered_map<int64_t, PieceTimes> piece_times_;
+  int64_t piece_times_beacons_ = 0;
 };
 
 bool PostgresStore::PutCopy(const char* sql, const std::string& rows, StepError& error) {

@@ -519,5 +519,29 @@ TEST_F(ArchiveQueryTest, TrendGivesMinMaxMeanPerBucketAndMarksEmptyOnes) {
   EXPECT_FALSE(Trend(*store_, 26, {kPassStart, kPassStart + 30}, 31).ok);
 }
 
+// A trend read again on the same store sees the beacons kept since, between and after those it read.
+TEST_F(ArchiveQueryTest, ATrendReadAgainSeesWhatWasKeptSince) {
+  const auto beacon = [](int n, int64_t offset, double value) {
+    BeaconToKeep kept = TestBeacon(n, kPassStart + offset);
+    kept.value[26] = value;
+    return kept;
+  };
+  const TimeRange range{kPassStart, kPassStart + 100};
+  Keep({beacon(0, 0, 1.0), beacon(1, 10, 2.0), beacon(2, 20, 3.0)});
+  TrendResult trend = Trend(*store_, 26, range, 1);
+  ASSERT_TRUE(trend.ok) << trend.error;
+  EXPECT_EQ(trend.buckets[0].count, 3);
+
+  Keep({beacon(3, 5, 10.0)});
+  Keep({beacon(4, 30, -1.0)});
+  trend = Trend(*store_, 26, range, 1);
+  ASSERT_TRUE(trend.ok) << trend.error;
+  EXPECT_EQ(trend.buckets[0].count, 5);
+  EXPECT_EQ(trend.buckets[0].max, 10.0);
+  EXPECT_EQ(trend.buckets[0].min, -1.0);
+  EXPECT_EQ(trend.buckets[0].last, kPassStart + 30);
+  EXPECT_DOUBLE_EQ(trend.buckets[0].mean, 3.0);
+}
+
 }  // namespace
 }  // namespace vorsta
