@@ -348,6 +348,11 @@ TEST(PostgresArchive, AServerStoppedDuringAnImportIsReportedAndNothingUnreported
       << checked << stopped.err;
 }
 
+// A dashboard's role that may read the view (and no table), as the README has it.
+constexpr const char* kViewReader =
+    "DO $$ BEGIN CREATE ROLE vorsta_dashboard; EXCEPTION WHEN duplicate_object THEN NULL; END $$; "
+    "GRANT USAGE ON SCHEMA vorsta TO vorsta_dashboard; GRANT SELECT ON vorsta.beacons TO vorsta_dashboard";
+
 // An archive of version 3 gains the share queue from its first writer, and its dashboard view is made
 // anew in place: what was granted on it stays, so that a dashboard reads on.
 TEST(PostgresArchive, Version3IsUpgradedInPlaceAndTheViewKeepsItsGrants) {
@@ -356,12 +361,12 @@ TEST(PostgresArchive, Version3IsUpgradedInPlaceAndTheViewKeepsItsGrants) {
   TempFolder folder;
   const std::string location = server.NewDatabase();
   ASSERT_EQ(OnArchive(folder, location, {"import", "--station", "QZ9XQ", Sample("pass.kss")}).exit_status, 0);
-  ASSERT_EQ(server.Run(location,
-                       "DROP TABLE vorsta.share; UPDATE vorsta.meta SET value = '3' WHERE key = 'version'; "
-                       "DO $$ BEGIN CREATE ROLE vorsta_dashboard; EXCEPTION WHEN duplicate_object THEN NULL; "
-                       "END $$; GRANT USAGE ON SCHEMA vorsta TO vorsta_dashboard; "
-                       "GRANT SELECT ON vorsta.beacons TO vorsta_dashboard"),
-            "");
+  ASSERT_EQ(
+      server.Run(
+          location,
+          std::string("DROP TABLE vorsta.share; UPDATE vorsta.meta SET value = '3' WHERE key = 'version'; ") +
+              kViewReader),
+      "");
   EXPECT_EQ(OnArchive(folder, location, {"passes"}).exit_status, 1) << "a reader does not upgrade";
 
   const RunResult upgraded =
@@ -395,10 +400,8 @@ TEST(PostgresArchive, AnArchiveWithoutTheSeriesFunctionGainsItWhenWrittenTo) {
   const std::string location = server.NewDatabase();
   ASSERT_EQ(OnArchive(folder, location, {"import", "--station", "QZ9XQ", Sample("pass.kss")}).exit_status, 0);
   ASSERT_EQ(server.Run(location,
-                       "DROP FUNCTION vorsta.channel_series(text, timestamptz, timestamptz); "
-                       "DO $$ BEGIN CREATE ROLE vorsta_dashboard; EXCEPTION WHEN duplicate_object THEN NULL; "
-                       "END $$; GRANT USAGE ON SCHEMA vorsta TO vorsta_dashboard; "
-                       "GRANT SELECT ON vorsta.beacons TO vorsta_dashboard"),
+                       std::string("DROP FUNCTION vorsta.channel_series(text, timestamptz, timestamptz); ") +
+                           kViewReader),
             "");
   const std::string has_series =
       "SELECT to_regprocedure('vorsta.channel_series(text, timestamptz, timestamptz)') IS NOT NULL";
