@@ -14,9 +14,11 @@
 //     passes 9.6 s, month of one channel 274 ms (100,000 beacons: values 1,308 bytes a beacon)
 //   PostgreSQL, a day a row of float8[] a channel (lz4 by TOAST): values 567 bytes a beacon, one
 //     channel of everything read by the server in 10 ms (100,000 beacons); as chosen below, at
-//     1,000,000: 1,426 bytes a beacon, trend 596 ms, passes 24 ms, a pass opened in 16 ms at most,
-//     a month of one channel through the view 360 ms (each beacon's place in its piece kept for the
-//     view; searched for in the piece's list instead: 520 ms at 100,000 beacons)
+//     1,000,000: 1,426 bytes a beacon, trend 142 ms (596 ms with the whole result buffered by libpq
+//     and every piece's time list sent each time), passes 35 ms, a pass opened in 17 ms at most, a
+//     month of one channel averaged per hour 38 ms through vorsta.channel_series and 188 ms through
+//     the view (each beacon's place in its piece kept for the view; searched for in the piece's list
+//     instead: 520 ms at 100,000 beacons)
 // Chosen: days in pieces for both; columns packed in SQLite (it compresses nothing), float8[] arrays
 // in PostgreSQL (compressed by the server and read by dashboards in plain SQL).
 #pragma once
