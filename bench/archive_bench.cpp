@@ -5,8 +5,9 @@
 // of one channel over everything in 2000 buckets (warm cache), opening a pass, and listing passes.
 // `--layouts` also measures the layouts not chosen: a row of 125 numbers, and one packed row a beacon.
 // `--postgres` measures the same on a PostgreSQL server the benchmark starts on this machine (or the
-// database LOCATION names), and the dashboard's queries through vorsta.channel_series and the view. `--memory MB` measures the peak memory of `vorsta-archive import` of a KISS
-// log and a server log of MB megabytes each (`--memory-decode MB`: of `vorsta-decode --archive`).
+// database LOCATION names), and the dashboard's queries through vorsta.channel_series and the view.
+// `--memory MB` measures the peak memory of `vorsta-archive import` of a KISS log and a server log of
+// MB megabytes each (`--memory-decode MB`: of `vorsta-decode --archive`).
 //
 //   vorsta_bench_archive [--beacons N] [--folder DIR] [--layouts] [--postgres [LOCATION]]
 //   vorsta_bench_archive --memory MB | --memory-decode MB [--folder DIR] [--postgres [LOCATION]]
