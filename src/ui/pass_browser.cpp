@@ -168,7 +168,10 @@ PassBrowser::PassBrowser(ArchiveController& archive, QWidget* parent)
   layout->addLayout(filters);
   layout->addWidget(table_, 1);
   layout->addLayout(buttons);
-  resize(fontMetrics().horizontalAdvance(QLatin1Char('M')) * 64, fontMetrics().height() * 30);
+  // Room for every column, three stations and the scroll bar; Enter goes to the table from the start.
+  const int stations_width = fontMetrics().horizontalAdvance(QStringLiteral("DK3WN, OH7SV, QZ9XQ")) + 24;
+  resize(2 * time_width + 3 * number_width + stations_width + 64, fontMetrics().height() * 30);
+  table_->setFocus();
 
   // Beacons kept, receptions forgotten, another location: the list is read again.
   connect(&archive_, &ArchiveController::ArchiveChanged, this, [this] {
