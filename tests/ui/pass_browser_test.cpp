@@ -182,7 +182,7 @@ class PassBrowserTest : public QObject {
     QVERIFY(QTest::qWaitForWindowExposed(browser));
     QCOMPARE(browser->Shown().rowCount(), 2);
     QCOMPARE(browser->Shown().PassAt(0).beacons, int64_t{4});  // newest first
-    QCOMPARE(browser->focusWidget(), browser->Table());  // Enter opens at once
+    QCOMPARE(browser->focusWidget(), browser->Table());        // Enter opens at once
 
     QTableView* table = browser->Table();
     const QRect older = table->visualRect(browser->Shown().index(1, PassTableModel::kBeacons));
