@@ -46,6 +46,15 @@ QString Located(const QString& shown, const std::string& error) {
   return text.contains(shown) ? text : shown + QStringLiteral(": ") + text;
 }
 
+// The store to read, else null with the error naming the location ("no archive" when none is made yet).
+ArchiveStore* StoreToRead(ArchiveWorker& worker, const QString& shown, QString& error) {
+  std::string why;
+  ArchiveStore* store = worker.ToRead(why);
+  if (store == nullptr)
+    error = why.empty() ? shown + ArchiveController::tr(": no archive") : Located(shown, why);
+  return store;
+}
+
 }  // namespace
 
 // How the archive's thread reaches the controller: only while it lives, and never while it is being
@@ -314,12 +323,8 @@ void ArchiveController::ReadPassSources(const Pass& pass, QObject* context,
       context,
       [shown, pass](ArchiveWorker& worker) {
         PassSources answer;
-        std::string error;
-        ArchiveStore* store = worker.ToRead(error);
-        if (store == nullptr) {
-          answer.error = error.empty() ? shown + tr(": no archive") : Located(shown, error);
-          return answer;
-        }
+        ArchiveStore* store = StoreToRead(worker, shown, answer.error);
+        if (store == nullptr) return answer;
         std::vector<int64_t> beacons;
         StoreStatus read =
             store->ForEachBeacon({pass.start, pass.end + 1}, [&beacons](const ArchivedBeacon& beacon) {
@@ -369,12 +374,8 @@ void ArchiveController::ReadPass(const Pass& pass, QObject* context, std::functi
       context,
       [shown, pass](ArchiveWorker& worker) {
         PassRecords answer;
-        std::string error;
-        ArchiveStore* store = worker.ToRead(error);
-        if (store == nullptr) {
-          answer.error = error.empty() ? shown + tr(": no archive") : Located(shown, error);
-          return answer;
-        }
+        ArchiveStore* store = StoreToRead(worker, shown, answer.error);
+        if (store == nullptr) return answer;
         const StoreStatus read = LoadPass(*store, pass, answer.records);
         if (!read.ok) answer.error = Located(shown, read.error);
         return answer;
