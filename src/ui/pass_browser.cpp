@@ -108,7 +108,9 @@ PassBrowser::PassBrowser(ArchiveController& archive, QWidget* parent)
   filters->addWidget(from_);
   filters->addWidget(new QLabel(tr("to"), this));
   filters->addWidget(to_);
-  filters->addWidget(new QLabel(tr("(UTC)  Station"), this));
+  filters->addWidget(new QLabel(tr("(UTC)"), this));
+  filters->addSpacing(fontMetrics().horizontalAdvance(QLatin1Char('M')));
+  filters->addWidget(new QLabel(tr("Station"), this));
   filters->addWidget(station_);
   filters->addWidget(new QLabel(tr("Find"), this));
   filters->addWidget(text_, 1);
@@ -189,13 +191,14 @@ void PassBrowser::Refresh() {
   ++reading_;
   archive_.ReadAllPasses(this, [this](ArchiveController::PassList listed) {
     --reading_;
-    error_ = listed.error;
-    if (error_.isEmpty()) {
+    // What the last list said (an error, no pass) goes once a list is shown; what a forget said stays.
+    if (!list_said_.isEmpty() && said_->text() == list_said_) said_->clear();
+    list_said_ = listed.error;
+    if (listed.error.isEmpty()) {
       ShowPasses(std::move(listed.passes));
-      if (passes_->rowCount() == 0) said_->setText(archive_.LocationText() + tr(": no pass in the archive"));
-    } else {
-      said_->setText(error_);
+      if (passes_->rowCount() == 0) list_said_ = archive_.LocationText() + tr(": no pass in the archive");
     }
+    if (!list_said_.isEmpty()) said_->setText(list_said_);
     if (read_again_) {
       read_again_ = false;
       Refresh();

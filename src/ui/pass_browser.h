@@ -96,7 +96,7 @@ class PassBrowser : public QDialog {
   bool read_again_ = false;  // the archive changed while a list was being read
   bool forgetting_ = false;
   bool listed_ = false;  // a list came from the archive: the date limits follow its first and last pass
-  QString error_;
+  QString list_said_;    // what the last list read said: why it failed, or that there is no pass
 };
 
 }  // namespace vorsta

@@ -204,6 +204,37 @@ class PassBrowserTest : public QObject {
     QCOMPARE(ui->ValueText(1), QStringLiteral("20"));
   }
 
+  // No archive yet, or a file that is none of ours: the browser says so, naming the location.
+  void SaysWhyNoPassIsListed_data() {
+    QTest::addColumn<QByteArray>("content");  // empty: no file
+    QTest::addColumn<QString>("said");
+    QTest::newRow("no archive yet") << QByteArray() << QStringLiteral(": no pass in the archive");
+    QTest::newRow("not an archive") << QByteArray("a text file, not an archive\n") << QString();
+  }
+
+  void SaysWhyNoPassIsListed() {
+    QFETCH(QByteArray, content);
+    QFETCH(QString, said);
+    const QString location = PathIn("archive.sqlite");
+    if (!content.isEmpty()) {
+      QFile file(location);
+      QVERIFY(file.open(QIODevice::WriteOnly));
+      file.write(content);
+    }
+    test::WindowUnderTest ui;
+    ui.window.Archive().SetLocationChooser(
+        [location](const QString&) { return std::optional<QString>(location); });
+    ui.window.Archive().ChooseLocation();
+    QVERIFY(ui.WaitIdle());
+    if (content.isEmpty()) QVERIFY(QFile::remove(location));  // choosing made an empty archive
+    PassBrowser* browser = ui.ShowPasses();
+    QVERIFY(browser != nullptr);
+    QCOMPARE(browser->Shown().rowCount(), 0);
+    QVERIFY2(browser->StateText().contains(location), qPrintable(browser->StateText()));
+    if (!said.isEmpty()) QCOMPARE(browser->StateText(), location + said);
+    QVERIFY(!browser->ForgetButton()->isEnabled());
+  }
+
   // Declined, nothing goes; a source's receptions go and the pass stays with the other source's; then
   // the pass goes. Each question gives the count of a dry run, and the list is read again after.
   void ForgetAsksWithTheCountAndForgets() {
