@@ -102,7 +102,7 @@ class LoadController::ThreadSide : public ReadObserver {
     since_progress_.start();
   }
 
-  void Run(Request request, const ContinuumStore& continuum, const OutputFolders& folders);
+  void Run(Request request, const ContinuumStore& continuum, const QString& output_folder);
 
   void OnFileStarted(const LogFile& file) override {
     Post([file](LoadController& c) { c.OnFileStarted(file); });
@@ -139,7 +139,7 @@ class LoadController::ThreadSide : public ReadObserver {
 };
 
 void LoadController::ThreadSide::Run(Request request, const ContinuumStore& continuum,
-                                     const OutputFolders& folders) {
+                                     const QString& output_folder) {
   ThreadEnd end;
   if (!request.to_recognise.isEmpty()) {
     InputFiles inputs = SortInputFiles(request.to_recognise);
@@ -179,10 +179,10 @@ void LoadController::ThreadSide::Run(Request request, const ContinuumStore& cont
       status = FromLocal(summary.error);
     } else {
       merged = true;
-      const QString folder = WritableOutputFolder(folders);
+      const QString folder = OutputFolderForWriting(output_folder);
       const WriteResult written = WriteContinuumCsv(
           *end.continuum, LocalPath(QDir(folder).filePath(QString::fromLatin1(kContinuumCsvName))));
-      status = FromLocal(WriteStatusText(written));
+      status = FromLocal(WrittenFilesText({written}));
       if (written.ok) status += SkippedLinesText(summary);
     }
     Post([status](LoadController& c) { emit c.Status(status); });
@@ -292,8 +292,8 @@ void LoadController::StartThread(Request request) {
   auto side = std::make_shared<ThreadSide>(this, stop_, keeping_);
   const ContinuumStore* continuum = &session_.continuum;
   thread_ =
-      QThread::create([side, continuum, folders = output_folders_, request = std::move(request)]() mutable {
-        side->Run(std::move(request), *continuum, folders);
+      QThread::create([side, continuum, folder = output_folder_, request = std::move(request)]() mutable {
+        side->Run(std::move(request), *continuum, folder);
       });
   thread_->setObjectName(QStringLiteral("load"));
   thread_->start();
