@@ -2,7 +2,6 @@
 
 #include <QDir>
 #include <QElapsedTimer>
-#include <QStandardPaths>
 #include <QThread>
 #include <QWidget>
 #include <utility>
@@ -60,17 +59,15 @@ QString SkippedLinesText(const ContinuumMergeSummary& summary) {
            QString::fromStdString(FormatWhole(static_cast<double>(summary.first_skipped_line))));
 }
 
-// "pass_YYYYMMDD_hhmm" of the pass's UTC start, in the documents folder (else the current folder):
-// the exports of an opened pass are named after it.
-std::string PassLogPath(const Pass& pass) {
+// "pass_YYYYMMDD_hhmm" of the pass's UTC start, in the output folder: the exports of an opened pass are
+// named after it.
+std::string PassLogPath(const Pass& pass, const QString& output_folder) {
   const std::string iso = IsoUtcText(pass.start);  // YYYY-MM-DDThh:mm:ssZ
   const std::string name = iso.size() >= 16
                                ? "pass_" + iso.substr(0, 4) + iso.substr(5, 2) + iso.substr(8, 2) + "_" +
                                      iso.substr(11, 2) + iso.substr(14, 2)
                                : std::string("pass");
-  QString folder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
-  if (folder.isEmpty() || !QDir(folder).exists()) folder = QDir::currentPath();
-  return LocalPath(QDir(folder).filePath(QString::fromStdString(name)));
+  return LocalPath(QDir(output_folder).filePath(QString::fromStdString(name)));
 }
 
 }  // namespace
@@ -380,7 +377,7 @@ void LoadController::OpenPass(const Pass& pass) {
       if (slot == nullptr) break;
       *slot = record;
     }
-    current_log_path_ = PassLogPath(pass);
+    current_log_path_ = PassLogPath(pass, output_folder_);
     kiss_log_paths_.clear();
     server_log_paths_.clear();
     emit CurrentLogChanged();
