@@ -11,6 +11,7 @@
 #include "archive/pg_store.h"
 #include "archive/utc_time.h"
 #include "cli/alarms_command.h"
+#include "cli/argument_cursor.h"
 #include "cli/locale_decimal.h"
 #include "cli/share_command.h"
 #include "decode/channel_catalogue.h"
@@ -137,22 +138,10 @@ std::optional<int> ParseCount(const std::string& text) {
 CommandLine Parse(const std::vector<std::string>& args, const ArchiveRunSettings& settings) {
   CommandLine line;
   line.archive = settings.default_location;
-  for (size_t i = 0; i < args.size() && line.error.empty(); ++i) {
-    const std::string& arg = args[i];
-    const auto value = [&]() -> std::optional<std::string> {
-      if (i + 1 >= args.size()) {
-        line.error = arg + " needs a value";
-        return std::nullopt;
-      }
-      return args[++i];
-    };
-    const auto time = [&]() -> std::optional<int64_t> {
-      const auto text = value();
-      if (!text) return std::nullopt;
-      const auto parsed = ParseUtcTime(*text);
-      if (!parsed) line.error = "'" + *text + "' is no UTC time (2015-02-25T13:20:05Z)";
-      return parsed;
-    };
+  for (ArgumentCursor cursor(args, line.error); !cursor.AtEnd(); cursor.Next()) {
+    const std::string& arg = cursor.Current();
+    const auto value = [&] { return cursor.Value(); };
+    const auto time = [&] { return cursor.Time(); };
     if (arg == "--help" || arg == "-h") {
       line.help = true;
     } else if (arg == "--version") {

@@ -7,6 +7,7 @@
 #include "archive/archive.h"
 #include "archive/pg_store.h"
 #include "archive/utc_time.h"
+#include "cli/argument_cursor.h"
 #include "ingest/settings_file.h"
 #include "ingest/station_setting.h"
 #include "share/share_sender.h"
@@ -38,22 +39,10 @@ ShareLine Parse(const std::vector<std::string>& args, const std::string& default
   ShareLine line;
   line.archive = default_location;
   bool command_seen = false;
-  for (size_t i = 0; i < args.size() && line.error.empty(); ++i) {
-    const std::string& arg = args[i];
-    const auto value = [&]() -> std::optional<std::string> {
-      if (i + 1 >= args.size()) {
-        line.error = arg + " needs a value";
-        return std::nullopt;
-      }
-      return args[++i];
-    };
-    const auto time = [&]() -> std::optional<int64_t> {
-      const auto text = value();
-      if (!text) return std::nullopt;
-      const auto parsed = ParseUtcTime(*text);
-      if (!parsed) line.error = "'" + *text + "' is no UTC time (2015-02-25T13:20:05Z)";
-      return parsed;
-    };
+  for (ArgumentCursor cursor(args, line.error); !cursor.AtEnd(); cursor.Next()) {
+    const std::string& arg = cursor.Current();
+    const auto value = [&] { return cursor.Value(); };
+    const auto time = [&] { return cursor.Time(); };
     const auto keep = [&](const char* key, const std::optional<std::string>& text,
                           const std::string& problem) {
       if (!text) return;
