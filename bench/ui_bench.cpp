@@ -1,13 +1,17 @@
 // Figures of the window with a full record store (10000 beacons): the load of a KISS log until the
 // window is refreshed, and the longest the window's event loop waited meanwhile (a timer ticking every
 // millisecond records the longest gap between its ticks), without and with keeping the load in an
-// archive file; then a channel selection (history and group chart redrawn) and one navigator step.
-// Runs on the offscreen platform unless another is chosen; settings and archive in a temporary folder.
+// archive file; then a channel selection (history and group chart redrawn) and one navigator step; then
+// the pass browser on 2,000 and 20,000 passes: built and shown, ordered by duration, filtered by text.
+// "--passes" measures the pass browser only. Runs on the offscreen platform unless another is chosen;
+// settings and archive in a temporary folder.
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QLineEdit>
 #include <QRadioButton>
 #include <QScrollBar>
 #include <QTabWidget>
+#include <QTableView>
 #include <QTemporaryDir>
 #include <algorithm>
 #include <cstdio>
@@ -15,6 +19,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <string_view>
 #include <vector>
 
 #include "stall_probe.h"
@@ -23,6 +28,7 @@
 #include "ui/channel_panel.h"
 #include "ui/load_controller.h"
 #include "ui/main_window.h"
+#include "ui/pass_browser.h"
 #include "ui/record_navigator.h"
 
 namespace {
@@ -86,6 +92,58 @@ void MeasureLoads(vorsta::MainWindow& window, const QString& log, const char* wh
               "  longest event-loop stall of each load", stalls[stalls.size() / 2], stalls.back());
 }
 
+// Passes as a long mission gives them: four a day, a few minutes each, from a handful of stations.
+std::vector<vorsta::Pass> MissionPasses(int count) {
+  static const char* const kStations[] = {"DK3WN", "OH7SV", "QZ9XQ", "VK5HI", "W1AW"};
+  std::vector<vorsta::Pass> passes;
+  for (int i = 0; i < count; ++i) {
+    vorsta::Pass pass;
+    pass.start = kFirstBeaconMs / 1000 + int64_t{i} * 21600 + (i * 7919) % 3600;
+    pass.end = pass.start + 120 + (i * 104729) % 600;
+    pass.beacons = (pass.end - pass.start) / 5 + 1;
+    pass.stations = {kStations[i % 5]};
+    if (i % 3 == 0) pass.stations.insert(pass.stations.begin(), "AB1CD");
+    pass.sources = 1 + i % 3;
+    passes.push_back(std::move(pass));
+  }
+  return passes;
+}
+
+void MeasurePassBrowser(vorsta::MainWindow& window, int count) {
+  const std::vector<vorsta::Pass> passes = MissionPasses(count);
+  char what[96];
+  std::snprintf(what, sizeof what, "pass browser on %d passes: built and shown", count);
+  std::unique_ptr<vorsta::PassBrowser> browser;
+  const Figures shown = Measure(5, [&](int) {
+    browser = std::make_unique<vorsta::PassBrowser>(window.Archive(), &window);
+    browser->ShowPasses(passes);
+    browser->show();
+    browser->Table()->viewport()->repaint();
+    QApplication::processEvents();
+  });
+  Print(what, shown, 100);
+  const Figures sorted = Measure(6, [&](int i) {
+    browser->Table()->sortByColumn(vorsta::PassTableModel::kDuration,
+                                   i % 2 ? Qt::AscendingOrder : Qt::DescendingOrder);
+    browser->Table()->viewport()->repaint();
+    QApplication::processEvents();
+  });
+  Print("  ordered by duration", sorted, 100);
+  // The first text filter makes the text of every row; later ones only search it.
+  const Figures first = Measure(1, [&](int) {
+    browser->TextFilter()->setText(QStringLiteral("w1aw"));
+    browser->Table()->viewport()->repaint();
+    QApplication::processEvents();
+  });
+  Print("  first text filter (the rows' text made)", first, 200);
+  const Figures filtered = Measure(6, [&](int i) {
+    browser->TextFilter()->setText(i % 2 ? QString() : QStringLiteral("oh7sv"));
+    browser->Table()->viewport()->repaint();
+    QApplication::processEvents();
+  });
+  Print("  text filter set or cleared", filtered, 100);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -102,6 +160,12 @@ int main(int argc, char** argv) {
   window.InitChannelCatalogue();
   window.show();
   QApplication::processEvents();
+
+  const bool passes_only = argc > 1 && std::string_view(argv[1]) == "--passes";
+  if (passes_only) {
+    for (const int count : {2000, 20000}) MeasurePassBrowser(window, count);
+    return 0;
+  }
 
   MeasureLoads(window, log, "load of a 10000-beacon KISS log until refreshed");
   std::printf("records loaded: %d\n", session->store.RecordCount());
@@ -126,6 +190,7 @@ int main(int argc, char** argv) {
     QApplication::processEvents();
   });
   Print("channel selection (history and group chart drawn)", selection, 20);
+  for (const int count : {2000, 20000}) MeasurePassBrowser(window, count);
 
   return 0;
 }

@@ -4,6 +4,7 @@
 #include <QInputDialog>
 #include <QLineEdit>
 #include <QStringList>
+#include <cstdint>
 
 #include "archive/utc_time.h"
 #include "ui/archive_location_dialog.h"
@@ -16,15 +17,14 @@ struct Texts {
   Q_DECLARE_TR_FUNCTIONS(vorsta::ArchiveChoosers)
 };
 
-// "YYYY-MM-DD hh:mm:ss" of an ISO UTC time.
+}  // namespace
+
 QString UtcDateTimeText(int64_t unix_seconds) {
   QString text = QString::fromStdString(IsoUtcText(unix_seconds));
   text.replace(QLatin1Char('T'), QLatin1Char(' '));
   if (text.endsWith(QLatin1Char('Z'))) text.chop(1);
   return text;
 }
-
-}  // namespace
 
 QString PassText(const Pass& pass) {
   const QString start = UtcDateTimeText(pass.start);
@@ -60,20 +60,6 @@ StationChooser StationDialogChooser(QWidget* parent) {
         QLineEdit::Normal, {}, &ok);
     if (!ok || name.trimmed().isEmpty()) return std::nullopt;
     return name.trimmed();
-  };
-}
-
-PassChooser PassDialogChooser(QWidget* parent) {
-  return [parent](const std::vector<Pass>& passes) -> std::optional<size_t> {
-    QStringList items;
-    for (const Pass& pass : passes) items.append(PassText(pass));
-    bool ok = false;
-    const QString chosen = QInputDialog::getItem(
-        parent, Texts::tr("Passes"), Texts::tr("Pass to open (newest first):"), items, 0, false, &ok);
-    if (!ok) return std::nullopt;
-    const qsizetype index = items.indexOf(chosen);
-    if (index < 0) return std::nullopt;
-    return static_cast<size_t>(index);
   };
 }
 

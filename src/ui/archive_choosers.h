@@ -1,9 +1,9 @@
-// How the Archive menu asks the user: where the archive is ("Archive location...") and which pass to
-// open ("Passes..."); the window's own dialogs, or a test's stand-in. None: the user cancelled.
+// How the Archive menu asks the user where the archive is ("Archive location...") and the call sign of
+// the station; the window's own dialogs, or a test's stand-in. None: the user cancelled.
 #pragma once
 
 #include <QString>
-#include <cstddef>
+#include <cstdint>
 #include <functional>
 #include <optional>
 #include <vector>
@@ -18,9 +18,8 @@ namespace vorsta {
 using ArchiveLocationChooser = std::function<std::optional<QString>(const QString& current)>;
 // The call sign of the user's station, asked once before the window first keeps a beacon.
 using StationChooser = std::function<std::optional<QString>()>;
-// passes newest first; the index of the one to open.
-using PassChooser = std::function<std::optional<size_t>(const std::vector<Pass>& passes)>;
-
+// "YYYY-MM-DD hh:mm:ss" of a UTC time.
+QString UtcDateTimeText(int64_t unix_seconds);
 // One line of the pass list: "2015-02-25 13:25:10 to 13:26:09 UTC, 60 beacons, stations A, B".
 QString PassText(const Pass& pass);
 
@@ -29,7 +28,5 @@ QString PassText(const Pass& pass);
 ArchiveLocationChooser ArchiveLocationDialogChooser(QWidget* parent, int connect_timeout_seconds);
 // A question for the call sign, saying where the receptions will carry it.
 StationChooser StationDialogChooser(QWidget* parent);
-// A list of the passes to pick one from.
-PassChooser PassDialogChooser(QWidget* parent);
 
 }  // namespace vorsta

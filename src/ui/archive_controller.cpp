@@ -10,6 +10,7 @@
 #include <cstdlib>
 #include <limits>
 #include <mutex>
+#include <set>
 #include <utility>
 
 #include "archive/archive_keeper.h"
@@ -18,6 +19,7 @@
 #include "ingest/user_station.h"
 #include "live/retry_delay.h"
 #include "ui/local_path.h"
+#include "ui/pass_browser.h"
 
 namespace vorsta {
 
@@ -44,6 +46,15 @@ QString Located(const QString& shown, const std::string& error) {
   return text.contains(shown) ? text : shown + QStringLiteral(": ") + text;
 }
 
+// The store to read, else null with the error naming the location ("no archive" when none is made yet).
+ArchiveStore* StoreToRead(ArchiveWorker& worker, const QString& shown, QString& error) {
+  std::string why;
+  ArchiveStore* store = worker.ToRead(why);
+  if (store == nullptr)
+    error = why.empty() ? shown + ArchiveController::tr(": no archive") : Located(shown, why);
+  return store;
+}
+
 }  // namespace
 
 // How the archive's thread reaches the controller: only while it lives, and never while it is being
@@ -64,8 +75,8 @@ struct ArchiveController::Link {
 ArchiveController::ArchiveController(QWidget* dialog_parent)
     : QObject(dialog_parent),
       location_chooser_(ArchiveLocationDialogChooser(dialog_parent, kConnectTimeoutSeconds)),
-      pass_chooser_(PassDialogChooser(dialog_parent)),
       station_chooser_(StationDialogChooser(dialog_parent)),
+      dialog_parent_(dialog_parent),
       link_(std::make_shared<Link>()) {
   link_->owner = this;
   passes_action_ = new QAction(tr("&Passes..."), this);
@@ -101,6 +112,7 @@ ArchiveController::ArchiveController(QWidget* dialog_parent)
 }
 
 ArchiveController::~ArchiveController() {
+  delete browser_;
   live_timer_.stop();
   for (auto& [id, job] : jobs_) job.queue->Close();
   // What waits is kept once more; then the thread ends.
@@ -269,16 +281,27 @@ void ArchiveController::OnBusy(bool busy) {
 // ---- Passes ----
 
 void ArchiveController::ChoosePass() {
-  if (refuse_ && refuse_()) return;
+  if (Refuses()) return;
+  if (browser_ == nullptr) browser_ = new PassBrowser(*this, dialog_parent_);
+  browser_->show();
+  browser_->raise();
+  browser_->activateWindow();
+  browser_->Refresh();
+}
+
+PassBrowser* ArchiveController::Browser() const { return browser_.data(); }
+
+void ArchiveController::OpenPass(const Pass& pass) {
+  if (Refuses()) return;
+  emit PassChosen(pass);
+}
+
+void ArchiveController::ReadAllPasses(QObject* context, std::function<void(PassList)> done) {
   const QString shown = LocationText();
-  struct Listed {
-    QString error;
-    std::vector<Pass> passes;
-  };
-  Ask<Listed>(
-      this,
+  Ask<PassList>(
+      context,
       [shown](ArchiveWorker& worker) {
-        Listed listed;
+        PassList listed;
         std::string error;
         ArchiveStore* store = worker.ToRead(error);
         if (store == nullptr) {
@@ -290,19 +313,58 @@ void ArchiveController::ChoosePass() {
         listed.passes = std::move(result.passes);
         return listed;
       },
-      [this, shown](Listed listed) {
-        if (!listed.error.isEmpty()) {
-          emit Message(listed.error);
-          return;
+      std::move(done));
+}
+
+void ArchiveController::ReadPassSources(const Pass& pass, QObject* context,
+                                        std::function<void(PassSources)> done) {
+  const QString shown = LocationText();
+  Ask<PassSources>(
+      context,
+      [shown, pass](ArchiveWorker& worker) {
+        PassSources answer;
+        ArchiveStore* store = StoreToRead(worker, shown, answer.error);
+        if (store == nullptr) return answer;
+        std::vector<int64_t> beacons;
+        StoreStatus read =
+            store->ForEachBeacon({pass.start, pass.end + 1}, [&beacons](const ArchivedBeacon& beacon) {
+              beacons.push_back(beacon.id);
+              return true;
+            });
+        std::set<std::string> sources;
+        std::vector<Reception> receptions;
+        for (size_t i = 0; read.ok && i < beacons.size(); ++i) {
+          read = store->Receptions(beacons[i], receptions);
+          for (const Reception& reception : receptions) sources.insert(reception.source);
         }
-        if (listed.passes.empty()) {
-          emit Message(shown + tr(": no pass in the archive"));
-          return;
+        if (!read.ok) answer.error = Located(shown, read.error);
+        answer.sources.assign(sources.begin(), sources.end());
+        return answer;
+      },
+      std::move(done));
+}
+
+void ArchiveController::Forget(const ForgetWhat& what, bool dry_run, QObject* context,
+                               std::function<void(Forgetting)> done) {
+  const QString shown = LocationText();
+  Ask<Forgetting>(
+      context,
+      [shown, what, dry_run](ArchiveWorker& worker) {
+        Forgetting answer;
+        std::string error;
+        ArchiveStore* store = worker.ToChange(error);
+        if (store == nullptr) {
+          answer.error = Located(shown, error);
+          return answer;
         }
-        std::reverse(listed.passes.begin(), listed.passes.end());
-        const std::optional<size_t> chosen = pass_chooser_(listed.passes);
-        if (!chosen || *chosen >= listed.passes.size()) return;
-        emit PassChosen(listed.passes[*chosen]);
+        answer.counts = store->Forget(what, dry_run);
+        if (!answer.counts.ok) answer.error = Located(shown, answer.counts.error);
+        return answer;
+      },
+      [this, dry_run, done = std::move(done)](Forgetting answer) {
+        const bool forgot = !dry_run && answer.error.isEmpty() && answer.counts.receptions > 0;
+        done(std::move(answer));
+        if (forgot) emit ArchiveChanged();
       });
 }
 
@@ -312,12 +374,8 @@ void ArchiveController::ReadPass(const Pass& pass, QObject* context, std::functi
       context,
       [shown, pass](ArchiveWorker& worker) {
         PassRecords answer;
-        std::string error;
-        ArchiveStore* store = worker.ToRead(error);
-        if (store == nullptr) {
-          answer.error = error.empty() ? shown + tr(": no archive") : Located(shown, error);
-          return answer;
-        }
+        ArchiveStore* store = StoreToRead(worker, shown, answer.error);
+        if (store == nullptr) return answer;
         const StoreStatus read = LoadPass(*store, pass, answer.records);
         if (!read.ok) answer.error = Located(shown, read.error);
         return answer;

@@ -8,6 +8,7 @@
 
 #include <QAction>
 #include <QObject>
+#include <QPointer>
 #include <QString>
 #include <QTimer>
 #include <chrono>
@@ -31,6 +32,8 @@ class QWidget;
 
 namespace vorsta {
 
+class PassBrowser;
+
 class ArchiveController : public QObject {
   Q_OBJECT
 
@@ -52,7 +55,6 @@ class ArchiveController : public QObject {
   // user's settings; read at once.
   void UseSettingsFile(const QString& path);
   void SetLocationChooser(ArchiveLocationChooser chooser) { location_chooser_ = std::move(chooser); }
-  void SetPassChooser(PassChooser chooser) { pass_chooser_ = std::move(chooser); }
   void SetStationChooser(StationChooser chooser) { station_chooser_ = std::move(chooser); }
   // Asked before a command that must not run beside a load: true when it must not, having said why.
   void SetRefusal(std::function<bool()> refuse) { refuse_ = std::move(refuse); }
@@ -73,8 +75,14 @@ class ArchiveController : public QObject {
   // "Archive location...": the location chosen is opened at once, so that one that is no archive of ours
   // is told at once.
   void ChooseLocation();
-  // "Passes...": the passes listed, newest first; the one the user picks comes as PassChosen.
+  // "Passes...": the pass browser, its list read again; the pass the user opens comes as PassChosen.
   void ChoosePass();
+  // The pass browser; null until "Passes..." first showed it.
+  PassBrowser* Browser() const;
+  // Opens the pass (PassChosen), unless a command must not run now.
+  void OpenPass(const Pass& pass);
+  // Whether a command that changes the display or the archive must not run now, having said why.
+  bool Refuses() const { return refuse_ && refuse_(); }
 
   enum class Keeping { kLoad, kLiveSession };
   // A queue for the beacons of a load (EndTransaction after each log) or a live session (a transaction
@@ -117,6 +125,26 @@ class ArchiveController : public QObject {
                      std::function<void(BeaconsAt)> done);
   // The passes with a beacon in the range; none when the archive cannot say.
   void ReadPasses(const TimeRange& range, QObject* context, std::function<void(std::vector<Pass>)> done);
+  // Every pass, in time order, or why the archive cannot say; none and no error when there is no
+  // archive at the location yet.
+  struct PassList {
+    QString error;
+    std::vector<Pass> passes;
+  };
+  void ReadAllPasses(QObject* context, std::function<void(PassList)> done);
+  // The sources (as kept) that gave beacons of the pass, sorted.
+  struct PassSources {
+    QString error;
+    std::vector<std::string> sources;
+  };
+  void ReadPassSources(const Pass& pass, QObject* context, std::function<void(PassSources)> done);
+  // Forgets receptions (dry_run: only counts them) in one transaction on the archive's thread; the error
+  // names the location. Views of the archive are told when something was forgotten.
+  struct Forgetting {
+    QString error;
+    ForgetResult counts;
+  };
+  void Forget(const ForgetWhat& what, bool dry_run, QObject* context, std::function<void(Forgetting)> done);
 
   // Nothing is asked of the archive or waits for it.
   bool IsIdle() const { return queries_ == 0 && jobs_.empty() && !worker_busy_; }
@@ -171,8 +199,9 @@ class ArchiveController : public QObject {
   QAction* keep_action_ = nullptr;
   QAction* location_action_ = nullptr;
   ArchiveLocationChooser location_chooser_;
-  PassChooser pass_chooser_;
   StationChooser station_chooser_;
+  QWidget* dialog_parent_ = nullptr;
+  QPointer<PassBrowser> browser_;
   std::function<bool()> refuse_;
   QString settings_file_;  // empty: the user's settings
   bool keep_ = true;

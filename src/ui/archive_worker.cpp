@@ -40,12 +40,16 @@ ArchiveStore* ArchiveWorker::ToRead(std::string& error) {
   return store_.get();
 }
 
-ArchiveStore* ArchiveWorker::ToKeep(std::string& error) {
+ArchiveStore* ArchiveWorker::ToKeep(std::string& error) { return ToWrite(ArchiveAccess::kCreate, error); }
+
+ArchiveStore* ArchiveWorker::ToChange(std::string& error) { return ToWrite(ArchiveAccess::kWrite, error); }
+
+ArchiveStore* ArchiveWorker::ToWrite(ArchiveAccess access, std::string& error) {
   error.clear();
   if (store_ != nullptr && writable_) return store_.get();
   Close();
   ArchiveOpenOptions options = options_;
-  options.access = ArchiveAccess::kCreate;
+  options.access = access;
   ArchiveOpenResult opened = OpenArchive(location_, options);
   if (opened.store == nullptr) {
     error = std::move(opened.error);

@@ -31,6 +31,8 @@ class ArchiveWorker {
   ArchiveStore* ToRead(std::string& error);
   // The store to keep beacons in, created when missing; null with the reason.
   ArchiveStore* ToKeep(std::string& error);
+  // The store to change, never created; null with the reason.
+  ArchiveStore* ToChange(std::string& error);
 
   struct JobReport {
     int id = 0;
@@ -60,6 +62,7 @@ class ArchiveWorker {
     JobReport report;
   };
 
+  ArchiveStore* ToWrite(ArchiveAccess access, std::string& error);
   // Ends the job: what waits is given up and said.
   void FailJob(Job& job, std::string error);
 

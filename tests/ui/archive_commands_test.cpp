@@ -95,16 +95,13 @@ class ArchiveCommandsTest : public QObject {
 
     auto second = Window();
     QCOMPARE(second->window.Archive().Location(), archive);
-    std::vector<Pass> offered;
-    second->window.Archive().SetPassChooser([&offered](const std::vector<Pass>& passes) {
-      offered = passes;
-      return std::optional<size_t>(0);
-    });
-    second->Menus().archive_passes->trigger();
+    PassBrowser* browser = second->ShowPasses();
+    QVERIFY(browser != nullptr);
+    QCOMPARE(browser->Shown().rowCount(), 1);
+    QCOMPARE(browser->Shown().PassAt(0).beacons, int64_t{5});
+    QCOMPARE(browser->Shown().PassAt(0).start, test::kFirstBeaconMs / 1000);
+    test::WindowUnderTest::OpenRow(*browser, 0);
     QVERIFY(second->WaitIdle());
-    QCOMPARE(offered.size(), size_t{1});
-    QCOMPARE(offered[0].beacons, int64_t{5});
-    QCOMPARE(offered[0].start, test::kFirstBeaconMs / 1000);
     const std::vector<ChannelValues> reopened = RecordValues(second->session);
     QCOMPARE(reopened.size(), loaded.size());
     for (size_t i = 0; i < loaded.size(); ++i)
@@ -220,13 +217,10 @@ class ArchiveCommandsTest : public QObject {
     const QCPRange view = trend.Chart()->xAxis->range();
     QVERIFY(!trend.MarkedPass().has_value());
 
-    ui->window.Archive().SetPassChooser([](const std::vector<Pass>& passes) {
-      for (size_t i = 0; i < passes.size(); ++i) {
-        if (passes[i].beacons == 6) return std::optional<size_t>(i);
-      }
-      return std::optional<size_t>();
-    });
-    ui->Menus().archive_passes->trigger();
+    PassBrowser* browser = ui->ShowPasses();
+    QVERIFY(browser != nullptr);
+    QCOMPARE(browser->Shown().rowCount(), 2);
+    test::WindowUnderTest::OpenRow(*browser, browser->Shown().PassAt(0).beacons == 6 ? 0 : 1);
     QVERIFY(ui->WaitIdle());
     QCOMPARE(ui->session.store.RecordCount(), 6);
     QCOMPARE(ui->window.History().Chart()->Series()[0].name, QStringLiteral("Y- internal Temp"));

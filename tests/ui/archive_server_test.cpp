@@ -162,14 +162,15 @@ class ArchiveServerTest : public QObject {
     QVERIFY(ui->window.Bottom().ArchiveState()->isHidden());
 
     states.clear();
-    ui->window.Archive().SetPassChooser([](const std::vector<Pass>&) { return std::optional<size_t>(0); });
     {
       test::StallProbe probe(kTickMs);
       probe.Start();
       const std::vector<pid_t> processes = ServerProcesses(*server_, url);
       QVERIFY(processes.size() > 1);  // the postmaster and the processes it started
       const ServerPause pause(processes);
-      ui->Menus().archive_passes->trigger();
+      PassBrowser* browser = ui->ShowPasses(60000);
+      QVERIFY(browser != nullptr);
+      test::WindowUnderTest::OpenRow(*browser, 0);
       QVERIFY(ui->WaitIdle(60000));
       const double stall = probe.LongestMs();
       std::printf("longest event-loop stall, pass opening, server stopped 5 s: %.0f ms\n", stall);

@@ -6,6 +6,7 @@
 #include <QLineEdit>
 #include <QRadioButton>
 #include <QScrollBar>
+#include <QTableView>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -18,6 +19,7 @@
 #include "ui/history_panel.h"
 #include "ui/load_controller.h"
 #include "ui/main_window.h"
+#include "ui/pass_browser.h"
 #include "ui/record_navigator.h"
 #include "ui/rf_tab.h"
 #include "ui/row_chart.h"
@@ -58,6 +60,19 @@ struct WindowUnderTest {
   GroupChart* Group() const { return &window.Group(); }
   RowChart* RfChart() const { return window.Rf().Chart(); }
   QString TncState() const { return window.Bottom().LiveState()->text(); }
+
+  // "Passes...": the pass browser once it has read the archive's passes; null when the archive did not
+  // answer in time.
+  PassBrowser* ShowPasses(int timeout_ms = 30000) const {
+    Menus().archive_passes->trigger();
+    if (!WaitIdle(timeout_ms)) return nullptr;
+    return window.Archive().Browser();
+  }
+  // Opens the pass of a row of the browser with Enter, as the user does.
+  static void OpenRow(PassBrowser& browser, int row) {
+    browser.Table()->setCurrentIndex(browser.Shown().index(row, 0));
+    QTest::keyClick(browser.Table(), Qt::Key_Return);
+  }
 
   // No load runs and the archive has answered what it was asked, its beacons kept.
   [[nodiscard]] bool WaitIdle(int timeout_ms = 30000) const {
