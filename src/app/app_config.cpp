@@ -37,6 +37,11 @@ void ApplyLine(std::string_view line, AppConfig& config) {
   } else if (key == "IMAGE_PATH") {
     // An empty value names no folder; the screenshots stay where they were going.
     if (!value.empty()) config.image_path = WithFinalSeparator(std::string(value));
+  } else if (key == "IMAGE_FORMAT") {
+    // Another value names no format the program writes; the pictures stay as they were going.
+    const std::string format = UpperCase(value);
+    if (format == "BMP") config.screenshot_format = ScreenshotFormat::kBmpForConverter;
+    if (format == "PNG") config.screenshot_format = ScreenshotFormat::kPng;
   }
   // HEXFILE is read by older versions of the program and changes nothing here.
 }
@@ -72,7 +77,7 @@ std::optional<std::string> FindConfigFile(const std::vector<std::string>& folder
 AppConfig LoadAppConfig(const std::string& default_image_folder,
                         const std::vector<std::string>& search_folders) {
   AppConfig config;
-  config.image_path = WithFinalSeparator(default_image_folder);
+  if (!default_image_folder.empty()) config.image_path = WithFinalSeparator(default_image_folder);
   const auto path = FindConfigFile(search_folders);
   if (!path) return config;
   std::ifstream file(*path, std::ios::binary);

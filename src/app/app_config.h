@@ -1,6 +1,8 @@
 // conf.ini: "KEY=VALUE" lines, "#" in the first column starts a comment, keys case-insensitive, the
 // last occurrence of a key wins, unknown keys and lines without "=" are ignored. SCREENSHOT=yes
-// (any case) shows the screenshot button; IMAGE_PATH names the screenshot folder, its case kept.
+// (any case) shows the screenshot button; IMAGE_PATH names the screenshot folder, its case kept;
+// IMAGE_FORMAT=BMP (any case) saves pictures as BMP files for the image converter, PNG the program's
+// own PNG files (the default).
 #pragma once
 
 #include <optional>
@@ -8,13 +10,16 @@
 #include <string_view>
 #include <vector>
 
+#include "export/screenshot_name.h"
+
 namespace vorsta {
 
 inline constexpr const char* kConfigFileName = "conf.ini";
 
 struct AppConfig {
-  std::string image_path;  // folder prefix of screenshots, always ending in a folder separator
+  std::string image_path;  // folder prefix of screenshots ending in a folder separator; empty: none set
   bool screenshot_button_visible = true;
+  ScreenshotFormat screenshot_format = ScreenshotFormat::kPng;
 };
 
 // The folder with the platform's separator at its end (added when missing).
@@ -26,8 +31,8 @@ void ApplyConfigText(std::string_view text, AppConfig& config);
 // conf.ini in the first of the folders that holds one; none when no folder does.
 std::optional<std::string> FindConfigFile(const std::vector<std::string>& folders);
 
-// The defaults (screenshots in the given folder, button shown), then the first conf.ini found in
-// the folders. A missing or unreadable file leaves the defaults.
+// The defaults (screenshots in the given folder, none when it is empty; button shown; PNG), then the
+// first conf.ini found in the folders. A missing or unreadable file leaves the defaults.
 AppConfig LoadAppConfig(const std::string& default_image_folder,
                         const std::vector<std::string>& search_folders);
 

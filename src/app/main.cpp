@@ -108,11 +108,17 @@ int main(int argc, char** argv) try {
 
   const QStringList logs = parser.positionalArguments();
   int exit_code = 0;
-  // The picture is taken once the logs are read and the archive has answered what it was asked.
+  // The picture is taken once the logs are read and the archive has answered what it was asked, and
+  // the window has stayed so for a few ticks: the charts replot on a later turn of the event loop.
   QTimer settled;
   settled.setInterval(50);
+  int quiet_ticks = 0;
   QObject::connect(&settled, &QTimer::timeout, &window, [&] {
-    if (window.Loads().IsRunning() || !window.Archive().IsIdle()) return;
+    if (window.Loads().IsRunning() || !window.Archive().IsIdle()) {
+      quiet_ticks = 0;
+      return;
+    }
+    if (++quiet_ticks < 3) return;
     settled.stop();
     if (const QString& problem = window.Loads().LastProblem(); !problem.isEmpty()) {
       std::fprintf(stderr, "vorsta: %s\n", qPrintable(problem));

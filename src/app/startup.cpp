@@ -1,5 +1,6 @@
 #include "app/startup.h"
 
+#include <QCoreApplication>
 #include <QStandardPaths>
 
 #include "app/app_config.h"
@@ -14,19 +15,20 @@
 namespace vorsta {
 
 StartupFolders DefaultStartupFolders() {
-  const OutputFolders output = DefaultOutputFolders();
-  return {output.program_folder, QStandardPaths::writableLocation(QStandardPaths::AppConfigLocation),
-          output.app_data_folder};
+  return {QCoreApplication::applicationDirPath(),
+          QStandardPaths::writableLocation(QStandardPaths::AppConfigLocation), DefaultOutputFolder()};
 }
 
 void RunStartup(MainWindow& window, const StartupFolders& folders) {
   window.InitChannelCatalogue();
-  const OutputFolders output{folders.program_folder, folders.app_data_folder};
-  window.Loads().SetOutputFolders(output);
-  const std::string program_folder = LocalPath(folders.program_folder);
-  const AppConfig config = LoadAppConfig(LocalPath(WritableOutputFolder(output)),
-                                         {program_folder, LocalPath(folders.user_config_folder)});
+  const QString output_folder =
+      folders.output_folder.isEmpty() ? DefaultOutputFolder() : folders.output_folder;
+  window.SetOutputFolder(output_folder);
+  // Pictures follow the output folder unless conf.ini names a folder for them.
+  const AppConfig config =
+      LoadAppConfig({}, {LocalPath(folders.program_folder), LocalPath(folders.user_config_folder)});
   window.Exports().SetImagePath(FromLocal(config.image_path));
+  window.Exports().SetScreenshotFormat(config.screenshot_format);
   window.Bottom().SetScreenshotButtonVisible(config.screenshot_button_visible);
   window.UseLimits(ReadWindowLimits());
 }

@@ -43,7 +43,8 @@ WriteResult WriteAllChannels(const RecordStore& records, const ExportRequest& re
 }
 
 WriteResult WriteTlm(const RecordStore& records, const ExportRequest& request, int n) {
-  const std::string path = TlmReportPath(request.log_path);
+  const std::string path =
+      OutputBaseName(request.log_path, request.output_folder) + std::string(kTlmReportExtension);
   if (n < 1 || n > records.RecordCount()) {
     return {false, path,
             "no TLM report: record " + std::to_string(n) + " does not exist, the " + request.records_owner +
@@ -55,7 +56,7 @@ WriteResult WriteTlm(const RecordStore& records, const ExportRequest& request, i
 
 void WriteMagnetometer(const RecordStore& records, const ExportRequest& request,
                        std::vector<WriteResult>& results) {
-  const std::string base = LogBaseName(request.log_path);
+  const std::string base = OutputBaseName(request.log_path, request.output_folder);
   const std::vector<MagnetometerFile> files =
       BuildMagnetometerFiles(records, base, request.style.decimal_separator);
   // The files are a set: one that would overwrite an input stops all five.

@@ -18,10 +18,12 @@ namespace vorsta {
 struct ExportRequest {
   bool all_channels_csv = false;
   std::string all_channels_csv_path = "all_vorsta.csv";
-  std::optional<int> tlm_record;  // the report of this record (1-based), beside the log
+  std::optional<int> tlm_record;  // the report of this record (1-based), named after the log
   bool magnetometer_files = false;
-  // The log the report and the magnetometer files are named after, and land beside.
+  // The log the report and the magnetometer files are named after, and land beside unless
+  // output_folder names the folder for them.
   std::string log_path;
+  std::string output_folder;  // empty: beside the log
   ValueTextStyle style;
   // "the load holds" or "the session holds": what a missing report record is measured against.
   std::string records_owner = "load";

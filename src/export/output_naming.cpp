@@ -30,6 +30,16 @@ std::string_view LogFileStem(std::string_view log_path) {
   return base.substr(FileNameStart(base));
 }
 
-std::string TlmReportPath(std::string_view log_path) { return LogBaseName(log_path) + ".tlm"; }
+std::string OutputBaseName(std::string_view log_path, std::string_view output_folder) {
+  if (output_folder.empty()) return LogBaseName(log_path);
+  std::string base(output_folder);
+  if (kFolderSeparators.find(base.back()) == std::string_view::npos) base += kFolderSeparators.back();
+  base += LogFileStem(log_path);
+  return base;
+}
+
+std::string TlmReportPath(std::string_view log_path) {
+  return LogBaseName(log_path) + std::string(kTlmReportExtension);
+}
 
 }  // namespace vorsta

@@ -1,5 +1,6 @@
 // The name of a window picture: the screenshot folder prefix (used unchanged, no separator added),
-// "vorsta_", the log's file name without its extension, and ".bmp"; "vorsta.bmp" before any log.
+// "vorsta_", the log's file name without its extension, and ".png" (or ".bmp" where the picture is
+// a bitmap for the image converter); "vorsta.png" before any log.
 #pragma once
 
 #include <string>
@@ -7,13 +8,18 @@
 
 namespace vorsta {
 
+// How a picture is saved: a PNG written by the program itself, or a BMP that the external image
+// converter then turns into a PNG of its own (chosen in conf.ini).
+enum class ScreenshotFormat { kPng, kBmpForConverter };
+
 inline constexpr std::string_view kScreenshotPrefix = "vorsta";
-inline constexpr std::string_view kScreenshotExtension = ".bmp";
 
-// The picture's file name for the log last opened ("/logs/pass.kss" gives "vorsta_pass.bmp").
-std::string ScreenshotFileName(std::string_view log_path);
+std::string_view ScreenshotExtension(ScreenshotFormat format);
 
-// image_path followed directly by ScreenshotFileName(log_path).
-std::string ScreenshotPath(std::string_view image_path, std::string_view log_path);
+// The picture's file name for the log last opened ("/logs/pass.kss" gives "vorsta_pass.png").
+std::string ScreenshotFileName(std::string_view log_path, ScreenshotFormat format);
+
+// image_path followed directly by ScreenshotFileName(log_path, format).
+std::string ScreenshotPath(std::string_view image_path, std::string_view log_path, ScreenshotFormat format);
 
 }  // namespace vorsta

@@ -1,9 +1,11 @@
 #include "ui/export_commands.h"
 
+#include <QDir>
 #include <utility>
 
 #include "export/export_status.h"
 #include "ui/local_path.h"
+#include "ui/output_folder.h"
 #include "ui/window_screenshot.h"
 
 namespace vorsta {
@@ -20,7 +22,11 @@ QAction* Action(QObject* owner, const char* name, const QString& caption) {
 
 ExportCommands::ExportCommands(const RecordStore& store, const ValueTextStyle& style, Sources sources,
                                QObject* parent)
-    : QObject(parent), store_(store), style_(style), sources_(std::move(sources)) {
+    : QObject(parent),
+      store_(store),
+      style_(style),
+      sources_(std::move(sources)),
+      output_folder_(DefaultOutputFolder()) {
   write_csv_ = Action(this, "WriteCSVFile", tr("Write &CSV File"));
   write_tlm_ = Action(this, "WriteTLMFile", tr("Write &TLM File"));
   write_mag_ = Action(this, "MnuWriteMagFile", tr("Write &Mag File"));
@@ -30,10 +36,15 @@ ExportCommands::ExportCommands(const RecordStore& store, const ValueTextStyle& s
 }
 
 void ExportCommands::Write(ExportRequest request) {
+  const QString folder = OutputFolderForWriting(output_folder_);
+  request.output_folder = LocalPath(folder);
+  request.all_channels_csv_path =
+      LocalPath(QDir(folder).filePath(QString::fromStdString(request.all_channels_csv_path)));
   request.log_path = sources_.log_path();
+  // The log on display is never overwritten by a file written from it.
+  if (!request.log_path.empty()) request.inputs.push_back(request.log_path);
   request.style = style_;
-  for (const WriteResult& result : WriteExports(store_, request))
-    emit Status(FromLocal(WriteStatusText(result)));
+  emit Status(FromLocal(WrittenFilesText(WriteExports(store_, request))));
 }
 
 bool ExportCommands::RefuseWithoutInputFile() {
@@ -65,8 +76,10 @@ void ExportCommands::WriteMagFile() {
 
 void ExportCommands::SaveWindowScreenshot() {
   if (sources_.picture_area == nullptr) return;
-  emit Status(
-      SaveWindowPicture(*sources_.picture_area, image_path_, sources_.log_path(), converter_program_));
+  const QString folder =
+      image_path_.isEmpty() ? OutputFolderForWriting(output_folder_) + QLatin1Char('/') : image_path_;
+  emit Status(SaveWindowPicture(*sources_.picture_area, folder, sources_.log_path(), screenshot_format_,
+                                converter_program_));
 }
 
 }  // namespace vorsta

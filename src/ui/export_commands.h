@@ -1,7 +1,8 @@
 // The files the window writes from what it shows: "Write CSV File" (all_vorsta.csv), "Write TLM File" (the
 // report of the record on display) and "Write Mag File" (the magnetometer files), named after the current
-// log, and the picture of the window ("S", vorsta_NAME.bmp in the screenshot folder, then the image
-// converter started on it). The status line says what was written, or why not.
+// log, all in the output folder, and the picture of the window ("S", vorsta_NAME.png in the screenshot
+// folder; or a BMP with the image converter started on it). The status line names the folder and every
+// file written, or the file that was not written and why.
 #pragma once
 
 #include <QAction>
@@ -12,6 +13,7 @@
 
 #include "decode/record_store.h"
 #include "export/exports.h"
+#include "export/screenshot_name.h"
 #include "export/value_text.h"
 
 class QWidget;
@@ -38,10 +40,17 @@ class ExportCommands : public QObject {
   QAction* WriteTlmAction() const { return write_tlm_; }  // WriteTLMFile
   QAction* WriteMagAction() const { return write_mag_; }  // MnuWriteMagFile
 
-  // Where pictures go (a folder prefix: ends with the separator); the image converter started on each
-  // picture ("nconvert" found on the search path by default).
+  // Where the exports go, and the pictures unless a screenshot folder is set: the documents folder by
+  // default, created when missing.
+  void SetOutputFolder(const QString& folder) { output_folder_ = folder; }
+  const QString& OutputFolder() const { return output_folder_; }
+  // Where pictures go (a folder prefix: ends with the separator); empty: the output folder.
   void SetImagePath(const QString& image_path) { image_path_ = image_path; }
   const QString& ImagePath() const { return image_path_; }
+  // PNG by default; a BMP has the image converter started on it ("nconvert" found on the search path
+  // by default).
+  void SetScreenshotFormat(ScreenshotFormat format) { screenshot_format_ = format; }
+  ScreenshotFormat PictureFormat() const { return screenshot_format_; }
   void SetConverterProgram(const QString& program) { converter_program_ = program; }
 
   void WriteCsvFile();
@@ -64,7 +73,9 @@ class ExportCommands : public QObject {
   QAction* write_csv_ = nullptr;
   QAction* write_tlm_ = nullptr;
   QAction* write_mag_ = nullptr;
+  QString output_folder_;
   QString image_path_;
+  ScreenshotFormat screenshot_format_ = ScreenshotFormat::kPng;
   QString converter_program_ = QStringLiteral("nconvert");
 };
 

@@ -2,7 +2,6 @@
 
 #include <QDir>
 #include <QElapsedTimer>
-#include <QStandardPaths>
 #include <QThread>
 #include <QWidget>
 #include <utility>
@@ -60,17 +59,15 @@ QString SkippedLinesText(const ContinuumMergeSummary& summary) {
            QString::fromStdString(FormatWhole(static_cast<double>(summary.first_skipped_line))));
 }
 
-// "pass_YYYYMMDD_hhmm" of the pass's UTC start, in the documents folder (else the current folder):
-// the exports of an opened pass are named after it.
-std::string PassLogPath(const Pass& pass) {
+// "pass_YYYYMMDD_hhmm" of the pass's UTC start, in the output folder: the exports of an opened pass are
+// named after it.
+std::string PassLogPath(const Pass& pass, const QString& output_folder) {
   const std::string iso = IsoUtcText(pass.start);  // YYYY-MM-DDThh:mm:ssZ
   const std::string name = iso.size() >= 16
                                ? "pass_" + iso.substr(0, 4) + iso.substr(5, 2) + iso.substr(8, 2) + "_" +
                                      iso.substr(11, 2) + iso.substr(14, 2)
                                : std::string("pass");
-  QString folder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
-  if (folder.isEmpty() || !QDir(folder).exists()) folder = QDir::currentPath();
-  return LocalPath(QDir(folder).filePath(QString::fromStdString(name)));
+  return LocalPath(QDir(output_folder).filePath(QString::fromStdString(name)));
 }
 
 }  // namespace
@@ -102,7 +99,7 @@ class LoadController::ThreadSide : public ReadObserver {
     since_progress_.start();
   }
 
-  void Run(Request request, const ContinuumStore& continuum, const OutputFolders& folders);
+  void Run(Request request, const ContinuumStore& continuum, const QString& output_folder);
 
   void OnFileStarted(const LogFile& file) override {
     Post([file](LoadController& c) { c.OnFileStarted(file); });
@@ -139,7 +136,7 @@ class LoadController::ThreadSide : public ReadObserver {
 };
 
 void LoadController::ThreadSide::Run(Request request, const ContinuumStore& continuum,
-                                     const OutputFolders& folders) {
+                                     const QString& output_folder) {
   ThreadEnd end;
   if (!request.to_recognise.isEmpty()) {
     InputFiles inputs = SortInputFiles(request.to_recognise);
@@ -179,10 +176,10 @@ void LoadController::ThreadSide::Run(Request request, const ContinuumStore& cont
       status = FromLocal(summary.error);
     } else {
       merged = true;
-      const QString folder = WritableOutputFolder(folders);
+      const QString folder = OutputFolderForWriting(output_folder);
       const WriteResult written = WriteContinuumCsv(
           *end.continuum, LocalPath(QDir(folder).filePath(QString::fromLatin1(kContinuumCsvName))));
-      status = FromLocal(WriteStatusText(written));
+      status = FromLocal(WrittenFilesText({written}));
       if (written.ok) status += SkippedLinesText(summary);
     }
     Post([status](LoadController& c) { emit c.Status(status); });
@@ -292,8 +289,8 @@ void LoadController::StartThread(Request request) {
   auto side = std::make_shared<ThreadSide>(this, stop_, keeping_);
   const ContinuumStore* continuum = &session_.continuum;
   thread_ =
-      QThread::create([side, continuum, folders = output_folders_, request = std::move(request)]() mutable {
-        side->Run(std::move(request), *continuum, folders);
+      QThread::create([side, continuum, folder = output_folder_, request = std::move(request)]() mutable {
+        side->Run(std::move(request), *continuum, folder);
       });
   thread_->setObjectName(QStringLiteral("load"));
   thread_->start();
@@ -380,7 +377,7 @@ void LoadController::OpenPass(const Pass& pass) {
       if (slot == nullptr) break;
       *slot = record;
     }
-    current_log_path_ = PassLogPath(pass);
+    current_log_path_ = PassLogPath(pass, output_folder_);
     kiss_log_paths_.clear();
     server_log_paths_.clear();
     emit CurrentLogChanged();

@@ -52,8 +52,8 @@ class LoadController : public QObject {
   QAction* CancelAction() const { return cancel_; }                          // Escape, while a load runs
 
   void SetFileChooser(FileChooser chooser) { file_chooser_ = std::move(chooser); }
-  // Where cont.csv goes; the program's folder and the application data folder by default.
-  void SetOutputFolders(OutputFolders folders) { output_folders_ = std::move(folders); }
+  // Where cont.csv goes; the documents folder by default.
+  void SetOutputFolder(QString folder) { output_folder_ = std::move(folder); }
   // Whether a live session holds the records (no load may start then).
   void SetLiveSessionCheck(std::function<bool()> running) { live_running_ = std::move(running); }
 
@@ -127,7 +127,7 @@ class LoadController : public QObject {
   Session& session_;
   ArchiveController* archive_;
   FileChooser file_chooser_;
-  OutputFolders output_folders_ = DefaultOutputFolders();
+  QString output_folder_ = DefaultOutputFolder();
   std::function<bool()> live_running_;
   QAction* open_kiss_file_ = nullptr;
   QAction* open_server_log_ = nullptr;

@@ -276,6 +276,12 @@ void MainWindow::RefreshAfterLoad() {
   if (rf_->ShowsBeaconTimes()) rf_->Plot();
 }
 
+void MainWindow::SetOutputFolder(const QString& folder) {
+  loads_->SetOutputFolder(folder);
+  exports_->SetOutputFolder(folder);
+  tnc_->SetOutputFolder(folder);
+}
+
 void MainWindow::OpenLogs(const QStringList& paths) { loads_->OpenLogs(paths); }
 
 bool MainWindow::IsLoading() const { return loads_->IsRunning() || tnc_->IsRunning(); }

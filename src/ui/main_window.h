@@ -61,6 +61,8 @@ class MainWindow : public QMainWindow {
   // The channel limits of the window from now on: value boxes, alarm list and history bands; a file
   // that could not be used is said in the status line.
   void UseLimits(const WindowLimits& limits);
+  // The folder of the window's exports, cont.csv, pictures and live logs (the documents folder by default).
+  void SetOutputFolder(const QString& folder);
   // Files named on the command line or dropped onto the window (see LoadController::OpenLogs).
   void OpenLogs(const QStringList& paths);
   // Logs are being read, or a TNC session runs (it is a load until Disconnect).

@@ -1,22 +1,18 @@
-// Where the window writes cont.csv and, unless conf.ini names a folder, its pictures: the program's
-// folder when a file can be created there, else the user's application data folder of this program,
-// created when missing. An installed program's folder is usually not writable.
+// Where the window writes what it makes: exports, cont.csv, pictures and the KISS logs of live
+// sessions all go to one folder the user knows, the documents folder, unless conf.ini names a folder
+// for pictures. Never the program's folder: an installed program's folder is not the user's, and it
+// is usually not writable.
 #pragma once
 
 #include <QString>
 
 namespace vorsta {
 
-struct OutputFolders {
-  QString program_folder;
-  QString app_data_folder;  // empty: no fallback
-};
+// QStandardPaths::DocumentsLocation; the home folder where the system names none.
+QString DefaultOutputFolder();
 
-// The program's folder and QStandardPaths::AppDataLocation.
-OutputFolders DefaultOutputFolders();
-
-// The folder to write to, without a final separator. The application data folder is returned
-// even when it cannot be created: the write that follows then reports the failure.
-QString WritableOutputFolder(const OutputFolders& folders);
+// The folder to write to, created when missing, without a final separator. It is returned even when
+// it cannot be created: the write that follows then reports the failure, naming the file.
+QString OutputFolderForWriting(const QString& folder);
 
 }  // namespace vorsta

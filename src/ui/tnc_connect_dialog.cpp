@@ -1,6 +1,5 @@
 #include "ui/tnc_connect_dialog.h"
 
-#include <QCoreApplication>
 #include <QDialogButtonBox>
 #include <QDir>
 #include <QFileDialog>
@@ -12,8 +11,10 @@
 #include <QPushButton>
 #include <QSettings>
 #include <QSpinBox>
-#include <QStandardPaths>
 #include <QVBoxLayout>
+#include <utility>
+
+#include "ui/output_folder.h"
 
 namespace vorsta {
 
@@ -27,12 +28,6 @@ const char kHostKey[] = "tnc/host";
 const char kPortKey[] = "tnc/port";
 const char kFolderKey[] = "tnc/log_folder";
 
-QString DefaultLogFolder() {
-  const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
-  if (!documents.isEmpty() && QFileInfo(documents).isDir()) return documents;
-  return QCoreApplication::applicationDirPath();
-}
-
 QString HostWithoutBrackets(QString host) {
   host = host.trimmed();
   if (host.size() >= 2 && host.startsWith(QLatin1Char('[')) && host.endsWith(QLatin1Char(']')))
@@ -42,7 +37,7 @@ QString HostWithoutBrackets(QString host) {
 
 }  // namespace
 
-TncConnectSettings LoadTncConnectSettings(const QSettings& settings) {
+TncConnectSettings LoadTncConnectSettings(const QSettings& settings, const QString& default_log_folder) {
   TncConnectSettings loaded;
   loaded.endpoint.host = settings.value(QString::fromLatin1(kHostKey), QString::fromLatin1(kDefaultHost))
                              .toString()
@@ -51,7 +46,7 @@ TncConnectSettings LoadTncConnectSettings(const QSettings& settings) {
   const int port = settings.value(QString::fromLatin1(kPortKey), kDefaultPort).toInt(&port_ok);
   loaded.endpoint.port = static_cast<uint16_t>(port_ok && port >= 1 && port <= 65535 ? port : kDefaultPort);
   loaded.log_folder = settings.value(QString::fromLatin1(kFolderKey)).toString();
-  if (loaded.log_folder.isEmpty()) loaded.log_folder = DefaultLogFolder();
+  if (loaded.log_folder.isEmpty()) loaded.log_folder = default_log_folder;
   return loaded;
 }
 
@@ -138,10 +133,11 @@ void TncConnectDialog::BrowseForFolder() {
   if (!folder.isEmpty()) folder_->setText(QDir::toNativeSeparators(folder));
 }
 
-TncConnectChooser TncConnectDialogChooser(QWidget* parent) {
-  return [parent]() -> std::optional<TncConnectSettings> {
+TncConnectChooser TncConnectDialogChooser(QWidget* parent, std::function<QString()> output_folder) {
+  return [parent, output_folder = std::move(output_folder)]() -> std::optional<TncConnectSettings> {
     QSettings settings(QStringLiteral("vorsta"), QStringLiteral("vorsta"));
-    TncConnectDialog dialog(LoadTncConnectSettings(settings), parent);
+    TncConnectDialog dialog(LoadTncConnectSettings(settings, OutputFolderForWriting(output_folder())),
+                            parent);
     if (dialog.exec() != QDialog::Accepted) return std::nullopt;
     const TncConnectSettings chosen = dialog.Chosen();
     SaveTncConnectSettings(settings, chosen);

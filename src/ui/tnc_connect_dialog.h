@@ -1,6 +1,6 @@
 // What "Connect to TNC..." asks: the KISS TCP server of the TNC or soundmodem (127.0.0.1:8001, where
-// direwolf listens, at first) and the folder for the session's KISS log (the documents folder, or
-// the program's folder, at first). Both are remembered between runs (QSettings "vorsta"/"vorsta").
+// direwolf listens, at first) and the folder for the session's KISS log (the window's output folder,
+// the documents folder, at first). Both are remembered between runs (QSettings "vorsta"/"vorsta").
 // An empty host or a folder that does not exist keeps the dialog open with a message.
 #pragma once
 
@@ -27,7 +27,7 @@ struct TncConnectSettings {
 using TncConnectChooser = std::function<std::optional<TncConnectSettings>()>;
 
 // The remembered settings, or the first-run defaults for what was never remembered.
-TncConnectSettings LoadTncConnectSettings(const QSettings& settings);
+TncConnectSettings LoadTncConnectSettings(const QSettings& settings, const QString& default_log_folder);
 void SaveTncConnectSettings(QSettings& settings, const TncConnectSettings& chosen);
 
 class TncConnectDialog : public QDialog {
@@ -50,6 +50,7 @@ class TncConnectDialog : public QDialog {
 };
 
 // Shows the dialog with the remembered settings and remembers what the user confirms.
-TncConnectChooser TncConnectDialogChooser(QWidget* parent);
+// The log folder is the output folder, created when missing, until the user chooses another.
+TncConnectChooser TncConnectDialogChooser(QWidget* parent, std::function<QString()> output_folder);
 
 }  // namespace vorsta

@@ -5,6 +5,7 @@
 
 #include "live/live_decoder.h"
 #include "ui/local_path.h"
+#include "ui/output_folder.h"
 #include "ui/tnc_connection.h"
 #include "ui/tnc_log_file.h"
 
@@ -19,7 +20,10 @@ constexpr int kRedrawIntervalMs = 300;
 }  // namespace
 
 TncSession::TncSession(Session& session, QWidget* dialog_parent)
-    : QObject(dialog_parent), session_(session), connect_chooser_(TncConnectDialogChooser(dialog_parent)) {
+    : QObject(dialog_parent),
+      session_(session),
+      output_folder_(DefaultOutputFolder()),
+      connect_chooser_(TncConnectDialogChooser(dialog_parent, [this] { return output_folder_; })) {
   connect_ = new QAction(tr("Connect to &TNC..."), this);
   connect_->setObjectName(QStringLiteral("MnuConnectTnc"));
   disconnect_ = new QAction(tr("&Disconnect"), this);

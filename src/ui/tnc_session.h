@@ -32,6 +32,8 @@ class TncSession : public QObject {
   QAction* DisconnectAction() const { return disconnect_; }  // MnuDisconnectTnc
 
   void SetConnectChooser(TncConnectChooser chooser) { connect_chooser_ = std::move(chooser); }
+  // The log folder offered until the user chooses one: the documents folder by default.
+  void SetOutputFolder(const QString& folder) { output_folder_ = folder; }
   // The waits before a lost TNC is tried again, for the sessions started from now on.
   void SetRetryDelays(const RetryDelays& delays) { retry_delays_ = delays; }
   // Asked before connecting: true when no session may start now, having said why.
@@ -71,6 +73,7 @@ class TncSession : public QObject {
   void RemoveUnusedLog();
 
   Session& session_;
+  QString output_folder_;
   TncConnectChooser connect_chooser_;
   RetryDelays retry_delays_;
   std::function<bool()> refuse_;

@@ -18,12 +18,12 @@ struct Texts {
   Q_DECLARE_TR_FUNCTIONS(vorsta::WindowScreenshot)
 };
 
-// Saves the picture under a temporary name first, so a failed write leaves no broken BMP behind.
+// Saves the picture under a temporary name first, so a failed write leaves no broken picture behind.
 // Empty when saved, else why not.
-QString SaveBitmap(const QPixmap& picture, const QString& path) {
+QString SavePicture(const QPixmap& picture, const QString& path, ScreenshotFormat format) {
   QSaveFile file(path);
   if (!file.open(QIODevice::WriteOnly)) return file.errorString();
-  if (!picture.save(&file, "BMP")) {
+  if (!picture.save(&file, format == ScreenshotFormat::kBmpForConverter ? "BMP" : "PNG")) {
     file.cancelWriting();
     return file.errorString().isEmpty() ? Texts::tr("the picture could not be written") : file.errorString();
   }
@@ -47,14 +47,15 @@ QStringList ConverterArguments(const QString& picture_path) {
 }
 
 QString SaveWindowPicture(QWidget& client_area, const QString& image_path, const std::string& log_path,
-                          const QString& converter_program) {
+                          ScreenshotFormat format, const QString& converter_program) {
   const QPixmap picture = client_area.grab();
-  const QString path = FromLocal(ScreenshotPath(LocalPath(image_path), log_path));
+  const QString path = FromLocal(ScreenshotPath(LocalPath(image_path), log_path, format));
   const QString shown = QDir::toNativeSeparators(path);
-  const QString error = SaveBitmap(picture, path);
+  const QString error = SavePicture(picture, path, format);
   if (!error.isEmpty()) return Texts::tr("cannot write %1: %2").arg(shown, error);
   // The converter is optional: when it cannot be started the BMP is the picture.
-  QProcess::startDetached(converter_program, ConverterArguments(path));
+  if (format == ScreenshotFormat::kBmpForConverter)
+    QProcess::startDetached(converter_program, ConverterArguments(path));
   return Texts::tr("%1 saved").arg(shown);
 }
 

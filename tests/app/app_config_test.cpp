@@ -46,6 +46,25 @@ class AppConfigTest : public QObject {
     QCOMPARE(QString::fromStdString(config.image_path), image_path);
   }
 
+  // PNG unless BMP (for the image converter) is asked for; a format the program does not write
+  // changes nothing.
+  void ReadsTheScreenshotFormat_data() {
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<bool>("bmp");
+    QTest::newRow("none") << "" << false;
+    QTest::newRow("bmp, any case, blanks") << "image_format = Bmp\r\n" << true;
+    QTest::newRow("png") << "IMAGE_FORMAT=PNG\r\n" << false;
+    QTest::newRow("last one wins") << "IMAGE_FORMAT=BMP\r\nIMAGE_FORMAT=png\r\n" << false;
+    QTest::newRow("unknown kept") << "IMAGE_FORMAT=BMP\r\nIMAGE_FORMAT=gif\r\n" << true;
+  }
+  void ReadsTheScreenshotFormat() {
+    QFETCH(QString, text);
+    QFETCH(bool, bmp);
+    AppConfig config;
+    ApplyConfigText(text.toStdString(), config);
+    QCOMPARE(config.screenshot_format == ScreenshotFormat::kBmpForConverter, bmp);
+  }
+
   // The program's folder first, then the user's configuration folder; the first file found wins.
   void FindsTheFirstConfFile() {
     QTemporaryDir program;
@@ -78,6 +97,8 @@ class AppConfigTest : public QObject {
     const AppConfig config = LoadAppConfig(program.path().toStdString(), {program.path().toStdString()});
     QVERIFY(config.screenshot_button_visible);
     QCOMPARE(QString::fromStdString(config.image_path), program.path() + QStringLiteral("/"));
+    // Without a default folder none is set: pictures then follow the window's output folder.
+    QVERIFY(LoadAppConfig({}, {program.path().toStdString()}).image_path.empty());
   }
 };
 

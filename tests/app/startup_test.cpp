@@ -1,4 +1,5 @@
 // The start-up sequence on a window and the about box "Info".
+#include <QDir>
 #include <QFile>
 #include <QGroupBox>
 #include <QLabel>
@@ -23,6 +24,7 @@ class StartupTest : public QObject {
  private:
   std::unique_ptr<Session> session_;
   std::unique_ptr<MainWindow> window_;
+  QTemporaryDir output_;
 
  private slots:
   void init() {
@@ -36,32 +38,32 @@ class StartupTest : public QObject {
     QTemporaryDir user;
     QFile file(user.filePath(QStringLiteral("conf.ini")));
     QVERIFY(file.open(QIODevice::WriteOnly));
-    file.write("# screenshots beside the logs\r\nScreenshot = no\r\nIMAGE_PATH=/data/Shots\r\n");
+    file.write(
+        "# screenshots beside the logs\r\nScreenshot = no\r\nIMAGE_PATH=/data/Shots\r\nimage_format=bmp\r\n");
     file.close();
-    RunStartup(*window_, {program.path(), user.path()});
+    RunStartup(*window_, {program.path(), user.path(), output_.path()});
     window_->show();
     QVERIFY(QTest::qWaitForWindowExposed(window_.get()));
     QCOMPARE(window_->Channels().Selector(89)->text(), QStringLiteral("Y- internal Temp"));
     QCOMPARE(window_->Channels().UnitLabel(28)->text(), QStringLiteral("degC"));
     QVERIFY(!window_->Bottom().ScreenshotButton()->isVisible());
     QCOMPARE(window_->Exports().ImagePath(), QStringLiteral("/data/Shots/"));
+    QCOMPARE(window_->Exports().PictureFormat(), ScreenshotFormat::kBmpForConverter);
   }
 
-  void WithoutConfIniTheButtonShowsAndShotsGoBesideTheProgram() {
+  // Without conf.ini pictures are PNG files in the output folder, made when missing; nothing goes to
+  // the program's folder.
+  void WithoutConfIniTheButtonShowsAndShotsGoToTheOutputFolder() {
     QTemporaryDir program;
-    RunStartup(*window_, {program.path(), QString()});
+    const QString output = output_.filePath(QStringLiteral("Documents"));
+    RunStartup(*window_, {program.path(), QString(), output});
     window_->show();
     QVERIFY(QTest::qWaitForWindowExposed(window_.get()));
     QVERIFY(window_->Bottom().ScreenshotButton()->isVisible());
-    QCOMPARE(window_->Exports().ImagePath(), program.path() + QStringLiteral("/"));
-  }
-
-  void UnwritableProgramFolderSendsShotsToTheDataFolder() {
-    QTemporaryDir data;
-    const QString data_folder = data.filePath(QStringLiteral("vorsta"));
-    RunStartup(*window_, {data.filePath(QStringLiteral("installed/bin")), QString(), data_folder});
-    QCOMPARE(window_->Exports().ImagePath(), data_folder + QStringLiteral("/"));
-    QVERIFY(QFileInfo(data_folder).isDir());
+    QCOMPARE(window_->Exports().PictureFormat(), ScreenshotFormat::kPng);
+    window_->Exports().SaveWindowScreenshot();
+    QVERIFY(QFile::exists(output + QStringLiteral("/vorsta.png")));
+    QCOMPARE(QDir(program.path()).entryList(QDir::NoDotAndDotDot | QDir::AllEntries), QStringList());
   }
 
   void InfoMenuShowsOneModelessAboutBox() {

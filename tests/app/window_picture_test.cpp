@@ -1,6 +1,7 @@
 // vorsta --screenshot as scripts/screenshot runs it, on the offscreen platform's own small screen: the
-// picture is the whole window at its designed size, and a load that fails is an error (exit status 1,
-// a message naming the file, no picture). The program runs with a home of its own: it keeps nothing.
+// picture is the whole window at its designed size with the charts drawn, and a load that fails is an error
+// (exit status 1, a message naming the file, no picture). The program runs with a home of its own: it keeps
+// nothing.
 #include <QDir>
 #include <QImage>
 #include <QProcess>
@@ -54,6 +55,16 @@ class WindowPictureTest : public QObject {
     QVERIFY2(saved.height() > designed.height() && saved.height() < designed.height() + 40,
              qPrintable(QString::number(saved.height())));
     QVERIFY(!QDir(home_.filePath(QStringLiteral("data"))).exists(QStringLiteral("vorsta/archive.sqlite")));
+    // The history chart is drawn, not its empty frame: the bars of the pass, strongly blue, fill a good part
+    // of the lower half.
+    int blue = 0;
+    for (int y = saved.height() / 2; y < saved.height(); ++y) {
+      for (int x = 0; x < saved.width(); ++x) {
+        const QColor colour = saved.pixelColor(x, y);
+        if (colour.blue() - colour.red() > 80) ++blue;
+      }
+    }
+    QVERIFY2(blue > 10000, qPrintable(QString::number(blue)));
   }
 
   void ALoadThatFailsIsAnError() {

@@ -41,5 +41,12 @@ TEST(OutputNaming, ReportIsNamedAfterTheLog) {
   EXPECT_EQ(TlmReportPath("/data.old/pass"), "/data.old/pass.tlm");
 }
 
+// In an output folder the files keep the log's name, never its folder; without one they stay beside it.
+TEST(OutputNaming, OutputFolderTakesTheLogsNameOnly) {
+  EXPECT_EQ(OutputBaseName("/logs.old/pass.2015.kss", "/home/op/Documents"), "/home/op/Documents/pass.2015");
+  EXPECT_EQ(OutputBaseName("/logs/pass.kss", "/home/op/Documents/"), "/home/op/Documents/pass");
+  EXPECT_EQ(OutputBaseName("/logs/pass.kss", ""), "/logs/pass");
+}
+
 }  // namespace
 }  // namespace vorsta

@@ -33,16 +33,25 @@ TEST(ScreenshotName, PictureIsNamedAfterTheLogsFileName) {
       {"", "/logs/pass.kss", "vorsta_pass.bmp"},
   };
   for (const Case& c : cases) {
-    EXPECT_EQ(ScreenshotPath(c.image_path, c.log_path), c.picture_path) << c.image_path << " " << c.log_path;
+    EXPECT_EQ(ScreenshotPath(c.image_path, c.log_path, ScreenshotFormat::kBmpForConverter), c.picture_path)
+        << c.image_path << " " << c.log_path;
   }
+}
+
+// The program's own pictures are PNG files of the same name.
+TEST(ScreenshotName, PngPictureHasTheSameNameEndingInPng) {
+  EXPECT_EQ(ScreenshotPath("/shots/", "/logs/pass.2015.kss", ScreenshotFormat::kPng),
+            "/shots/vorsta_pass.2015.png");
+  EXPECT_EQ(ScreenshotFileName("", ScreenshotFormat::kPng), "vorsta.png");
 }
 
 TEST(ScreenshotName, BackslashSeparatesFoldersOnWindowsOnly) {
 #ifdef _WIN32
-  EXPECT_EQ(ScreenshotFileName("C:\\logs\\pass.kss"), "vorsta_pass.bmp");
-  EXPECT_EQ(ScreenshotFileName("C:\\logs.old\\sat"), "vorsta_sat.bmp");
+  EXPECT_EQ(ScreenshotFileName("C:\\logs\\pass.kss", ScreenshotFormat::kBmpForConverter), "vorsta_pass.bmp");
+  EXPECT_EQ(ScreenshotFileName("C:\\logs.old\\sat", ScreenshotFormat::kBmpForConverter), "vorsta_sat.bmp");
 #else
-  EXPECT_EQ(ScreenshotFileName("C:\\logs\\pass.kss"), "vorsta_C:\\logs\\pass.bmp");
+  EXPECT_EQ(ScreenshotFileName("C:\\logs\\pass.kss", ScreenshotFormat::kBmpForConverter),
+            "vorsta_C:\\logs\\pass.bmp");
 #endif
 }
 

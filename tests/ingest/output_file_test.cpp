@@ -265,5 +265,30 @@ TEST(ExportStatus, TextsAreTheProgramsWords) {
   EXPECT_EQ(WrittenText("all_vorsta.csv"), "all_vorsta.csv has been written");
 }
 
+// The files of one command in one line: the folder and every file, or the file that failed first of
+// itself (not one left alone because of it) and what became of the others.
+TEST(ExportStatus, OneLineNamesTheFolderAndEveryFileOrTheOneThatFailed) {
+  EXPECT_EQ(WrittenFilesText({{true, "/d/a.csv", ""}}), "/d/a.csv has been written");
+  EXPECT_EQ(WrittenFilesText({{true, "/d/a.csv", ""}, {true, "/d/b.csv", ""}}),
+            "/d: a.csv, b.csv have been written");
+  EXPECT_EQ(WrittenFilesText({{true, "/d/a.csv", ""}, {true, "/e/b.csv", ""}}),
+            "/d/a.csv, /e/b.csv have been written");
+  EXPECT_EQ(WrittenFilesText({{false, "/d/a.csv", "cannot write /d/a.csv: No space left on device"}}),
+            "cannot write /d/a.csv: No space left on device; nothing was written");
+  // A rename that failed after others succeeded.
+  EXPECT_EQ(WrittenFilesText({{true, "/d/a.csv", ""}, {false, "/d/b.csv", "cannot write /d/b.csv: gone"}}),
+            "cannot write /d/b.csv: gone; /d/a.csv has been written");
+
+  TempFolder folder;
+  const std::vector<std::string> paths = {folder.File("pass_mag.csv"), folder.File("pass_mag_xm.csv"),
+                                          folder.File("pass_mag_xp.csv")};
+  std::filesystem::create_directory(paths[1]);
+  OutputFileSet set;
+  for (const std::string& path : paths) set.Add(path).Write("new");
+  const std::string text = WrittenFilesText(set.Commit());
+  EXPECT_EQ(text.rfind("cannot write " + paths[1] + ": ", 0), 0u) << text;
+  EXPECT_TRUE(text.ends_with("; nothing was written")) << text;
+}
+
 }  // namespace
 }  // namespace vorsta

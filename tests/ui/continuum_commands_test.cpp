@@ -37,7 +37,6 @@ class ContinuumCommandsTest : public QObject {
 
  private:
   QTemporaryDir dir_;
-  QTemporaryDir program_folder_;
   std::unique_ptr<test::WindowUnderTest> ui_;
   QStringList next_choice_;
   QStringList filters_seen_;
@@ -46,7 +45,7 @@ class ContinuumCommandsTest : public QObject {
   QString Status() const { return ui_->Status(); }
   RfTab& Rf() const { return ui_->window.Rf(); }
   QString PathIn(const char* name) const { return dir_.filePath(QString::fromLatin1(name)); }
-  QString ContCsv() const { return program_folder_.filePath(QStringLiteral("cont.csv")); }
+  QString ContCsv() const { return ui_->OutputPath(QStringLiteral("cont.csv")); }
 
   void OpenContinuum(const QStringList& chosen) {
     next_choice_ = chosen;
@@ -59,7 +58,6 @@ class ContinuumCommandsTest : public QObject {
   void init() {
     QVERIFY(dir_.isValid());
     ui_ = std::make_unique<test::WindowUnderTest>();
-    ui_->window.Loads().SetOutputFolders({program_folder_.path(), QString()});
     filters_seen_.clear();
     ui_->window.Loads().SetFileChooser([this](const QString&, const QString& filter) {
       filters_seen_.append(filter);
@@ -164,7 +162,7 @@ class ContinuumCommandsTest : public QObject {
     OpenContinuum({QString::fromLatin1(kSampleContinuum)});
     QCOMPARE(QString::fromStdString(ui_->window.Loads().CurrentLogPath()), log);
     ui_->Menus().write_tlm_file->trigger();
-    QCOMPARE(Status(), PathIn("pass.tlm") + QStringLiteral(" has been written"));
+    QCOMPARE(Status(), ui_->OutputPath(QStringLiteral("pass.tlm")) + QStringLiteral(" has been written"));
     QVERIFY(!QFile::exists(QStringLiteral(VORSTA_SAMPLES_DIR "/pass_continuum.tlm")));
 
     OpenContinuum({});
@@ -174,7 +172,7 @@ class ContinuumCommandsTest : public QObject {
     QVERIFY(!ui_->window.Bottom().Progress()->isVisible());
     QFile::remove(PathIn("pass.tlm"));
     ui_->Menus().write_tlm_file->trigger();
-    QCOMPARE(Status(), PathIn("pass.tlm") + QStringLiteral(" has been written"));
+    QCOMPARE(Status(), ui_->OutputPath(QStringLiteral("pass.tlm")) + QStringLiteral(" has been written"));
   }
 
   // In the beacon-times mode the RF chart follows each new load.
@@ -212,18 +210,20 @@ class ContinuumCommandsTest : public QObject {
     QVERIFY(!QFile::exists(ContCsv()));
   }
 
-  void UnwritableProgramFolderSendsContCsvToTheDataFolder() {
-    QTemporaryDir data;
-    const QString data_folder = data.filePath(QStringLiteral("vorsta"));
-    ui_->window.Loads().SetOutputFolders({dir_.filePath(QStringLiteral("no such folder")), data_folder});
+  // A documents folder that does not exist yet is made for cont.csv.
+  void MissingOutputFolderIsCreated() {
+    const QString folder = dir_.filePath(QStringLiteral("Documents/new"));
+    ui_->window.SetOutputFolder(folder);
     OpenContinuum({QString::fromLatin1(kSampleContinuum)});
-    const QString written = data_folder + QStringLiteral("/cont.csv");
+    const QString written = folder + QStringLiteral("/cont.csv");
     QVERIFY(QFile::exists(written));
     QCOMPARE(Status(), QDir::toNativeSeparators(written) + QStringLiteral(" has been written"));
   }
 
   void ContCsvThatCannotBeWrittenIsReported() {
-    ui_->window.Loads().SetOutputFolders({dir_.filePath(QStringLiteral("no such folder")), QString()});
+    // No folder can be made below a file.
+    WriteText(PathIn("a file"), "x");
+    ui_->window.SetOutputFolder(PathIn("a file/folder"));
     OpenContinuum({QString::fromLatin1(kSampleContinuum)});
     QVERIFY2(!Status().contains(QStringLiteral("has been written")), qPrintable(Status()));
     QVERIFY2(Status().contains(QStringLiteral("cont.csv")), qPrintable(Status()));

@@ -1,6 +1,8 @@
-// The "TLM File" menu on the window: each export writes its file and names it in the status line,
-// "no input file" before any log is open, and a file that cannot be written is reported as such; the
-// window and vorsta-decode write the same files from the same records.
+// The "TLM File" menu on the window: each export writes its files to the output folder (the documents
+// folder), never to the current or the program's folder, and names the folder and every file in the
+// status line; "no input file" before any log is open, and a file that cannot be written is reported as
+// such, nothing announced as written; the window and vorsta-decode write the same files from the same
+// records.
 #include <QDir>
 #include <QFile>
 #include <QLineEdit>
@@ -43,15 +45,18 @@ class ExportCommandsTest : public QObject {
   void init() { ui_ = std::make_unique<test::WindowUnderTest>(); }
   void cleanup() { ui_.reset(); }
 
-  void CsvIsWrittenInTheCurrentFolder() {
+  void CsvIsWrittenInTheOutputFolder() {
+    const QString csv = ui_->OutputPath(QStringLiteral("all_vorsta.csv"));
     ui_->Menus().write_csv_file->trigger();
-    QCOMPARE(Status(), QStringLiteral("all_vorsta.csv has been written"));
-    QCOMPARE(Lines(PathIn(QStringLiteral("all_vorsta.csv"))).size(), 1);
+    QCOMPARE(Status(), csv + QStringLiteral(" has been written"));
+    QCOMPARE(Lines(csv).size(), 1);
     test::WriteKissLog(PathIn(QStringLiteral("pass.kss")), 6);
     ui_->window.OpenLogs({PathIn(QStringLiteral("pass.kss"))});
     QVERIFY(ui_->WaitIdle());
     ui_->Menus().write_csv_file->trigger();
-    QCOMPARE(Lines(PathIn(QStringLiteral("all_vorsta.csv"))).size(), 7);
+    QCOMPARE(Lines(csv).size(), 7);
+    // Neither the current folder nor the log's.
+    QVERIFY(!QFile::exists(PathIn(QStringLiteral("all_vorsta.csv"))));
   }
 
   void ReportAndMagnetometerFilesNeedALog() {
@@ -70,8 +75,9 @@ class ExportCommandsTest : public QObject {
     QVERIFY(ui_->WaitIdle());
     ui_->Navigator()->setValue(3);
     ui_->Menus().write_tlm_file->trigger();
-    const QString report = PathIn(QStringLiteral("pass.2015.tlm"));
+    const QString report = ui_->OutputPath(QStringLiteral("pass.2015.tlm"));
     QCOMPARE(Status(), report + QStringLiteral(" has been written"));
+    QVERIFY(!QFile::exists(PathIn(QStringLiteral("pass.2015.tlm"))));
     const QStringList lines = Lines(report);
     QCOMPARE(lines.size(), 65);  // line 4 is empty
     QVERIFY(lines[3].startsWith(QStringLiteral("RTC Unix Time")));
@@ -79,25 +85,39 @@ class ExportCommandsTest : public QObject {
              qPrintable(lines[3]));
     QVERIFY(lines[3].contains(QStringLiteral("NumResets                       3 ")));
 
+    // All five files in one line, after their folder.
     ui_->Menus().write_mag_file->trigger();
-    const QString last = PathIn(QStringLiteral("pass.2015_mag_yp.csv"));
-    QCOMPARE(Status(), last + QStringLiteral(" has been written"));
-    QCOMPARE(Lines(last).size(), 4);
-    QVERIFY(QFile::exists(PathIn(QStringLiteral("pass.2015_mag.csv"))));
+    QCOMPARE(Status(), ui_->output_folder.path() +
+                           QStringLiteral(": pass.2015_mag.csv, pass.2015_mag_xm.csv, pass.2015_mag_xp.csv, "
+                                          "pass.2015_mag_ym.csv, pass.2015_mag_yp.csv have been written"));
+    QCOMPARE(Lines(ui_->OutputPath(QStringLiteral("pass.2015_mag_yp.csv"))).size(), 4);
+    QVERIFY(QFile::exists(ui_->OutputPath(QStringLiteral("pass.2015_mag.csv"))));
   }
 
+  // An output folder that cannot be made (below a file): each command names the file that failed and
+  // says that nothing was written.
   void FailedWriteIsReportedNotAnnounced() {
-    QDir(dir_.path()).mkdir(QStringLiteral("gone"));
-    const QString log = PathIn(QStringLiteral("gone/pass.kss"));
-    test::WriteKissLog(log, 2);
-    ui_->window.OpenLogs({log});
+    test::WriteKissLog(PathIn(QStringLiteral("pass.kss")), 2);
+    ui_->window.OpenLogs({PathIn(QStringLiteral("pass.kss"))});
     QVERIFY(ui_->WaitIdle());
-    QVERIFY(QDir(PathIn(QStringLiteral("gone"))).removeRecursively());
-    ui_->Menus().write_tlm_file->trigger();
-    QVERIFY2(!Status().contains(QStringLiteral("has been written")), qPrintable(Status()));
-    QVERIFY2(Status().contains(PathIn(QStringLiteral("gone/pass.tlm"))), qPrintable(Status()));
-    ui_->Menus().write_mag_file->trigger();
-    QVERIFY2(!Status().contains(QStringLiteral("has been written")), qPrintable(Status()));
+    QFile blocker(PathIn(QStringLiteral("blocker")));
+    QVERIFY(blocker.open(QIODevice::WriteOnly));
+    blocker.close();
+    const QString folder = PathIn(QStringLiteral("blocker/Documents"));
+    ui_->window.SetOutputFolder(folder);
+    struct Case {
+      QAction* command;
+      QString failed;
+    };
+    const Case cases[] = {{ui_->Menus().write_csv_file, folder + QStringLiteral("/all_vorsta.csv")},
+                          {ui_->Menus().write_tlm_file, folder + QStringLiteral("/pass.tlm")},
+                          {ui_->Menus().write_mag_file, folder + QStringLiteral("/pass_mag.csv")}};
+    for (const Case& c : cases) {
+      c.command->trigger();
+      QVERIFY2(Status().startsWith(QStringLiteral("cannot write ") + c.failed + QStringLiteral(": ")),
+               qPrintable(Status()));
+      QVERIFY2(Status().endsWith(QStringLiteral("; nothing was written")), qPrintable(Status()));
+    }
   }
 
   // The sample pass through the window and through vorsta-decode: every export file the same, byte
@@ -112,7 +132,7 @@ class ExportCommandsTest : public QObject {
           QFile::copy(QStringLiteral(VORSTA_SAMPLES_DIR "/pass.kss"), folder + QStringLiteral("/pass.kss")));
     }
 
-    QDir::setCurrent(window_folder);
+    ui_->window.SetOutputFolder(window_folder);
     ui_->window.OpenLogs({window_folder + QStringLiteral("/pass.kss")});
     QVERIFY(ui_->WaitIdle());
     ui_->Navigator()->setValue(7);

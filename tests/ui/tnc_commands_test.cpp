@@ -5,6 +5,7 @@
 // changes nothing and leaves no log.
 #include <QLineEdit>
 #include <QScrollBar>
+#include <QSettings>
 #include <QTemporaryDir>
 #include <QtTest>
 #include <cmath>
@@ -161,6 +162,17 @@ class TncCommandsTest : public QObject {
     QVERIFY(!ui_->window.Tnc().IsRunning());
     QVERIFY2(ui_->Status().endsWith(QStringLiteral(" - not connected")), qPrintable(ui_->Status()));
     QCOMPARE(ui_->session.store.RecordCount(), 3);
+  }
+
+  // The KISS log goes to the window's output folder (the documents folder) until the user chooses another.
+  void LiveLogFolderIsTheOutputFolderUntilOneIsChosen() {
+    QSettings settings(dir_.filePath(QStringLiteral("tnc.ini")), QSettings::IniFormat);
+    const QString output = dir_.filePath(QStringLiteral("Documents"));
+    QCOMPARE(LoadTncConnectSettings(settings, output).log_folder, output);
+    TncConnectSettings chosen = LoadTncConnectSettings(settings, output);
+    chosen.log_folder = dir_.filePath(QStringLiteral("logs"));
+    SaveTncConnectSettings(settings, chosen);
+    QCOMPARE(LoadTncConnectSettings(settings, output).log_folder, chosen.log_folder);
   }
 
   void LiveLogNamesNeverContinueAnotherSession() {

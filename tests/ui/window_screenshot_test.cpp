@@ -1,6 +1,7 @@
-// The window picture: the BMP holds the window's pixels and is named after the log; the image
-// converter gets the picture path as one argument, whatever it holds; a missing converter is
-// ignored and a picture that cannot be written is reported, never announced as saved.
+// The window picture: a PNG of the window's pixels in the output folder, named after the log; as a BMP
+// when so configured, the image converter then getting the picture path as one argument, whatever it
+// holds; a missing converter is ignored and a picture that cannot be written is reported, never
+// announced as saved.
 #include <QDir>
 #include <QFile>
 #include <QImage>
@@ -44,29 +45,41 @@ class WindowScreenshotTest : public QObject {
     return script;
   }
 
+  // A stand-in converter that leaves "<its last argument>.converted" behind.
+  QString MarkingConverter() {
+    const QString script = PathIn(QStringLiteral("marking-nconvert"));
+    QFile file(script);
+    if (!file.open(QIODevice::WriteOnly)) return {};
+    file.write("#!/bin/sh\nfor a in \"$@\"; do last=\"$a\"; done\n: > \"$last.converted\"\n");
+    file.close();
+    file.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    return script;
+  }
+
  private slots:
   void init() {
     QVERIFY(dir_.isValid());
     ui_ = std::make_unique<test::WindowUnderTest>();
     ui_->window.Exports().SetConverterProgram(PathIn(QStringLiteral("no such converter")));
-    ui_->window.show();
+    // At its designed size, which the small offscreen screen would otherwise cut to fit.
+    ui_->window.ShowAtDesignedSize();
     QVERIFY(QTest::qWaitForWindowExposed(&ui_->window));
   }
   void cleanup() { ui_.reset(); }
 
+  // By default a PNG in the output folder (the documents folder), written by the program itself.
   void PictureHoldsTheWindowAndIsNamedAfterTheLog() {
     LoadLog(PathIn(QStringLiteral("pass.kss")));
-    ui_->window.Exports().SetImagePath(dir_.path() + QStringLiteral("/"));
     // Twice, so that the status line in the picture already says what it says afterwards.
     QPushButton* button = ui_->window.Bottom().ScreenshotButton();
     QTest::mouseClick(button, Qt::LeftButton);
     QTest::mouseClick(button, Qt::LeftButton);
 
-    const QString picture = PathIn(QStringLiteral("vorsta_pass.bmp"));
+    const QString picture = ui_->OutputPath(QStringLiteral("vorsta_pass.png"));
     QCOMPARE(Status(), QDir::toNativeSeparators(picture) + QStringLiteral(" saved"));
     QFile file(picture);
     QVERIFY(file.open(QIODevice::ReadOnly));
-    QCOMPARE(file.read(2), QByteArray("BM"));
+    QCOMPARE(file.read(4), QByteArray("\x89PNG"));
     file.close();
     const QImage saved(picture);
     const QImage shown = ui_->window.centralWidget()->grab().toImage();
@@ -75,7 +88,27 @@ class WindowScreenshotTest : public QObject {
     QCOMPARE(saved.pixelColor(2, 2), QColor(240, 240, 240));
   }
 
+  // The converter is started on BMP pictures only, and only when they are configured.
+  void BmpAndConverterWhenConfigured() {
+    LoadLog(PathIn(QStringLiteral("pass.kss")));
+    ui_->window.Exports().SetConverterProgram(MarkingConverter());
+    ui_->window.Exports().SaveWindowScreenshot();
+    ui_->window.Exports().SetScreenshotFormat(ScreenshotFormat::kBmpForConverter);
+    ui_->window.Exports().SaveWindowScreenshot();
+
+    const QString bitmap = ui_->OutputPath(QStringLiteral("vorsta_pass.bmp"));
+    QCOMPARE(Status(), QDir::toNativeSeparators(bitmap) + QStringLiteral(" saved"));
+    QFile file(bitmap);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QCOMPARE(file.read(2), QByteArray("BM"));
+    QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(bitmap + QStringLiteral(".converted")), 10000);
+    // Started in this order, the converter of the PNG would have run by now.
+    QVERIFY(QFile::exists(ui_->OutputPath(QStringLiteral("vorsta_pass.png"))));
+    QVERIFY(!QFile::exists(ui_->OutputPath(QStringLiteral("vorsta_pass.png.converted"))));
+  }
+
   void ConverterGetsThePathAsOneArgument() {
+    ui_->window.Exports().SetScreenshotFormat(ScreenshotFormat::kBmpForConverter);
     const QString folder = PathIn(QStringLiteral("shots with blanks; touch pwned $(touch pwned2)"));
     QVERIFY(QDir().mkpath(folder));
     LoadLog(PathIn(QStringLiteral("sat pass.kss")));
@@ -98,10 +131,12 @@ class WindowScreenshotTest : public QObject {
     QVERIFY(!QFile::exists(PathIn(QStringLiteral("pwned2"))));
   }
 
-  void BeforeAnyLogThePictureIsVorstaBmp() {
+  // A folder set for pictures (conf.ini) wins over the output folder.
+  void BeforeAnyLogThePictureIsVorstaPng() {
     ui_->window.Exports().SetImagePath(dir_.path() + QStringLiteral("/"));
     ui_->window.Exports().SaveWindowScreenshot();
-    QVERIFY(QFile::exists(PathIn(QStringLiteral("vorsta.bmp"))));
+    QVERIFY(QFile::exists(PathIn(QStringLiteral("vorsta.png"))));
+    QVERIFY(!QFile::exists(ui_->OutputPath(QStringLiteral("vorsta.png"))));
   }
 
   void PictureThatCannotBeWrittenIsReported() {

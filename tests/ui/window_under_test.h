@@ -27,15 +27,17 @@
 
 namespace vorsta::test {
 
-// The window's settings live in a folder of the test's own, "Keep in archive" off unless a test turns
-// it on, so that no test writes to the user's settings or archive. Loads and the archive answer on
-// threads of their own: a test waits for them with WaitIdle().
+// The window's settings and what it writes live in folders of the test's own, "Keep in archive" off
+// unless a test turns it on, so that no test writes to the user's settings, documents or archive. Loads and
+// the archive answer on threads of their own: a test waits for them with WaitIdle().
 struct WindowUnderTest {
   QTemporaryDir settings_folder;
+  QTemporaryDir output_folder;
   Session session;
   MainWindow window{session};
 
   WindowUnderTest() {
+    window.SetOutputFolder(output_folder.path());
     // No test is asked for the station unless it says so: none is set, receptions keep "unknown".
     window.Archive().SetStationChooser([] { return std::optional<QString>(); });
     window.Archive().UseSettingsFile(settings_folder.filePath(QStringLiteral("vorsta.ini")));
@@ -47,6 +49,7 @@ struct WindowUnderTest {
   const WindowMenus& Menus() const { return window.Menus(); }
   QLineEdit* StatusLine() const { return window.Bottom().StatusLine(); }
   QString Status() const { return StatusLine()->text(); }
+  QString OutputPath(const QString& name) const { return output_folder.filePath(name); }
   QScrollBar* Navigator() const { return window.Navigator().ScrollBar(); }
   QString PositionText() const { return window.Navigator().PositionText()->text(); }
   QRadioButton* Selector(int channel) const { return Channels().Selector(channel); }
