@@ -1,5 +1,6 @@
 #include "export/value_text.h"
 
+#include <algorithm>
 #include <array>
 #include <charconv>
 #include <cmath>
@@ -62,9 +63,11 @@ void AppendTwoDecimals(std::string& out, double value, char decimal_separator) {
     AppendHundredths(out, (thousandths + 5) / 10, decimal_separator);
     return;
   }
+  // Up to 309 digits near the largest double: the separator goes in before one append of them all.
   char buffer[kFixedTextSize];
   const auto result = std::to_chars(buffer, buffer + sizeof buffer, magnitude, std::chars_format::fixed, 2);
-  for (char* p = buffer; p != result.ptr; ++p) out.push_back(*p == '.' ? decimal_separator : *p);
+  std::replace(buffer, result.ptr, '.', decimal_separator);
+  out.append(buffer, result.ptr);
 }
 
 std::string FormatTwoDecimals(double value, char decimal_separator) {

@@ -37,6 +37,11 @@ TEST(ValueText, TwoDecimalsRoundsHalfAwayFromZeroOnTheExactBinaryValue) {
   };
   for (const Case& c : cases) EXPECT_EQ(FormatTwoDecimals(c.value, '.'), c.text) << c.value;
   EXPECT_EQ(FormatTwoDecimals(1234.5, ','), "1234,50");
+  // Beyond the exact hundredths: the full digits, the separator asked for, and infinities by name.
+  EXPECT_EQ(FormatTwoDecimals(-12345678901234.57, ','), "-12345678901234,57");
+  EXPECT_EQ(FormatTwoDecimals(1e22, ','), "10000000000000000000000,00");
+  EXPECT_EQ(FormatTwoDecimals(std::numeric_limits<double>::max(), '.').size(), 309u + 3u);
+  EXPECT_EQ(FormatTwoDecimals(-std::numeric_limits<double>::infinity(), ','), "-inf");
   EXPECT_EQ(FormatTwoDecimals(kNaN, '.'), "");
 }
 
