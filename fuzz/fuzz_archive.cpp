@@ -93,7 +93,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   Check(sink.Flush(store).ok);
 
   // They come back bit for bit (but the satellite position, which receptions may give).
-  std::string csv;
+  // One text for every input: a row of values near the largest double runs to some 40 kB.
+  static std::string csv;
+  csv.clear();
   vorsta::AppendAllChannelsCsvHeader(csv);
   int64_t records = 0;
   std::vector<uint8_t> bytes;
