@@ -1174,10 +1174,13 @@ class SqliteStore final : public ArchiveStore, private PieceStore, private PassS
               "AND b.time_source <> 2 JOIN reception r ON r.beacon = b.id WHERE p.start = ?2";
           break;
       }
-      Statement query(db_.get(), sql);
+      Statement& query = Cached(sql);
       if (!query.Prepared()) return Failed();
+      Use reset_query(query);
       if (what.kind == ForgetWhat::Kind::kPass) {
-        Statement pass(db_.get(), "SELECT 1 FROM pass WHERE start = ?1");
+        Statement& pass = Cached("SELECT 1 FROM pass WHERE start = ?1");
+        if (!pass.Prepared()) return Failed();
+        Use reset_pass(pass);
         pass.Bind(1, what.pass_start);
         const int rc = pass.Step();
         if (rc == SQLITE_DONE) return "no pass begins at " + IsoUtcText(what.pass_start);
@@ -1190,11 +1193,11 @@ class SqliteStore final : public ArchiveStore, private PieceStore, private PassS
       while ((rc = query.Step()) == SQLITE_ROW) forgotten[query.Int(0)].push_back(query.Int(1));
       if (rc != SQLITE_DONE) return Failed();
     }
-    Statement beacon_row(db_.get(), "SELECT time, time_source FROM beacon WHERE id = ?1");
-    Statement receptions(db_.get(),
-                         "SELECT id, time, az, el, illum FROM reception WHERE beacon = ?1 ORDER BY id");
-    Statement remove_reception(db_.get(), "DELETE FROM reception WHERE id = ?1");
-    Statement remove_beacon(db_.get(), "DELETE FROM beacon WHERE id = ?1");
+    Statement& beacon_row = Cached("SELECT time, time_source FROM beacon WHERE id = ?1");
+    Statement& receptions =
+        Cached("SELECT id, time, az, el, illum FROM reception WHERE beacon = ?1 ORDER BY id");
+    Statement& remove_reception = Cached("DELETE FROM reception WHERE id = ?1");
+    Statement& remove_beacon = Cached("DELETE FROM beacon WHERE id = ?1");
     if (!beacon_row.Prepared() || !receptions.Prepared() || !remove_reception.Prepared() ||
         !remove_beacon.Prepared()) {
       return Failed();
@@ -1547,10 +1550,20 @@ class SqliteStore final : public ArchiveStore, private PieceStore, private PassS
     return ReplacePasses({}, builder.Finish());
   }
 
+  // The statements of forgetting and of the check, prepared on first use and kept by their text: an
+  // archive only read never needs them, and a store kept open forgets and checks again without
+  // parsing them anew. Only texts of static storage are kept, so their views stay valid.
+  Statement& Cached(const char* sql) {
+    Statement& statement = cached_[std::string_view(sql)];
+    if (!statement.Prepared()) statement = Statement(db_.get(), sql);
+    return statement;
+  }
+
   std::string path_;
   Db db_;
   LockWait wait_;
   SqliteShareQueue shares_;
+  std::unordered_map<std::string_view, Statement> cached_;
   Statement find_frame_, insert_beacon_, update_beacon_time_;
   Statement find_station_, insert_station_, find_source_, insert_source_, insert_reception_;
   Statement period_pieces_, piece_beacons_, piece_chunks_, insert_piece_, insert_chunk_, delete_piece_,
@@ -1583,8 +1596,9 @@ CheckReport SqliteStore::Check() {
   }
 
   {
-    Statement integrity(db_.get(), "PRAGMA integrity_check");
+    Statement& integrity = Cached("PRAGMA integrity_check");
     if (!integrity.Prepared()) return fail("integrity check");
+    Use reset(integrity);
     int rc = 0;
     while ((rc = integrity.Step()) == SQLITE_ROW) {
       if (integrity.Text(0) != "ok") problem("SQLite: " + integrity.Text(0));
@@ -1596,11 +1610,12 @@ CheckReport SqliteStore::Check() {
   // time rule, and its place in its day's piece.
   std::unordered_map<int64_t, PeriodBeacon> beacons;
   {
-    Statement all(db_.get(),
-                  "SELECT b.id, b.time, b.time_source, b.hash, b.frame, "
-                  "(SELECT count(*) FROM reception r WHERE r.beacon = b.id), "
-                  "(SELECT min(r.time) FROM reception r WHERE r.beacon = b.id) FROM beacon b");
+    Statement& all = Cached(
+        "SELECT b.id, b.time, b.time_source, b.hash, b.frame, "
+        "(SELECT count(*) FROM reception r WHERE r.beacon = b.id), "
+        "(SELECT min(r.time) FROM reception r WHERE r.beacon = b.id) FROM beacon b");
     if (!all.Prepared()) return fail("beacons");
+    Use reset(all);
     int rc = 0;
     while ((rc = all.Step()) == SQLITE_ROW) {
       const int64_t id = all.Int(0);
@@ -1624,10 +1639,11 @@ CheckReport SqliteStore::Check() {
     report.beacons = static_cast<int64_t>(beacons.size());
   }
   {
-    Statement same(db_.get(),
-                   "SELECT a.id, b.id FROM beacon a JOIN beacon b ON b.hash = a.hash AND b.id > a.id "
-                   "AND b.frame = a.frame");
+    Statement& same = Cached(
+        "SELECT a.id, b.id FROM beacon a JOIN beacon b ON b.hash = a.hash AND b.id > a.id "
+        "AND b.frame = a.frame");
     if (!same.Prepared()) return fail("duplicate frames");
+    Use reset(same);
     int rc = 0;
     while ((rc = same.Step()) == SQLITE_ROW) {
       problem("beacons " + std::to_string(same.Int(0)) + " and " + std::to_string(same.Int(1)) +
@@ -1636,12 +1652,14 @@ CheckReport SqliteStore::Check() {
     if (rc != SQLITE_DONE) return fail("duplicate frames");
   }
   {
-    Statement receptions(db_.get(),
-                         "SELECT count(*), "
-                         "count(*) FILTER (WHERE beacon NOT IN (SELECT id FROM beacon)), "
-                         "count(*) FILTER (WHERE station NOT IN (SELECT id FROM station)), "
-                         "count(*) FILTER (WHERE source NOT IN (SELECT id FROM source)) FROM reception");
-    if (!receptions.Prepared() || receptions.Step() != SQLITE_ROW) return fail("receptions");
+    Statement& receptions = Cached(
+        "SELECT count(*), "
+        "count(*) FILTER (WHERE beacon NOT IN (SELECT id FROM beacon)), "
+        "count(*) FILTER (WHERE station NOT IN (SELECT id FROM station)), "
+        "count(*) FILTER (WHERE source NOT IN (SELECT id FROM source)) FROM reception");
+    if (!receptions.Prepared()) return fail("receptions");
+    Use reset(receptions);
+    if (receptions.Step() != SQLITE_ROW) return fail("receptions");
     report.receptions = receptions.Int(0);
     if (receptions.Int(1) > 0) problem(std::to_string(receptions.Int(1)) + " receptions of no beacon");
     if (receptions.Int(2) + receptions.Int(3) > 0) problem("receptions of an unknown station or source");
@@ -1649,13 +1667,14 @@ CheckReport SqliteStore::Check() {
   {
     // Piece by piece: the beacon list must match the beacon table, lie in the piece's period and time
     // range and follow the piece before in time, and each channel hold as many values.
-    Statement pieces(db_.get(),
-                     "SELECT id, period, first_time, last_time, beacons FROM piece ORDER BY period, id");
-    Statement strays(
-        db_.get(),
+    Statement& pieces =
+        Cached("SELECT id, period, first_time, last_time, beacons FROM piece ORDER BY period, id");
+    Statement& strays = Cached(
         "SELECT count(*) FROM channel_chunk c WHERE c.channel < 0 OR c.channel >= ?1 OR "
         "c.id <> c.piece * ?2 + c.channel OR NOT EXISTS (SELECT 1 FROM piece p WHERE p.id = c.piece)");
     if (!pieces.Prepared() || !strays.Prepared()) return fail("channels");
+    Use reset_pieces(pieces);
+    Use reset_strays(strays);
     int64_t in_columns = 0;
     std::optional<int64_t> previous_period;
     bool after_previous = false;  // whether the period has a beacon before this one
