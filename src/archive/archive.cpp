@@ -12,10 +12,10 @@ namespace vorsta {
 ArchiveOpenResult OpenArchive(const std::string& location, const ArchiveOpenOptions& options) {
   if (IsPostgresLocation(location)) {
     PostgresOpenResult opened = OpenPostgresArchive(location, options);
-    return {std::move(opened.store), std::move(opened.error)};
+    return {std::move(opened.store), std::move(opened.error), opened.refusal};
   }
   SqliteOpenResult opened = OpenSqliteArchive(location, options);
-  return {std::move(opened.store), std::move(opened.error)};
+  return {std::move(opened.store), std::move(opened.error), opened.refusal};
 }
 
 std::string DefaultArchiveLocation(const char* xdg_data_home, const char* home) {

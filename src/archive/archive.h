@@ -16,7 +16,8 @@ namespace vorsta {
 
 struct ArchiveOpenResult {
   std::unique_ptr<ArchiveStore> store;
-  std::string error;  // names the location; empty when store is set
+  std::string error;                          // names the location; empty when store is set
+  OpenRefusal refusal = OpenRefusal::kOther;  // when store is null
 };
 
 // An archive file's path, or a PostgreSQL connection string (postgresql://user@host/db,

@@ -143,6 +143,13 @@ enum class ArchiveAccess {
   kRead,    // only reads; a missing archive is an error, never created
 };
 
+// Why an archive did not open, where whoever chose the location may still go on with it.
+enum class OpenRefusal {
+  kOther,
+  kNoArchiveYet,    // nothing there yet: the first keeping makes the archive
+  kNeedsUpgrading,  // an archive of an earlier version: the first command that writes upgrades it
+};
+
 struct ArchiveOpenOptions {
   ArchiveAccess access = ArchiveAccess::kCreate;
   // A server location only: give up connecting after this many seconds (0: libpq's own rule), and

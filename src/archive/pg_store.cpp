@@ -2073,6 +2073,7 @@ struct SchemaFound {
   std::string error;
   int version = 0;
   bool has_series = true;  // an archive of this version made before the series function has none
+  bool none_yet = false;   // the database holds no archive, and none may be made now
 };
 
 // Refuses what is not ours; creates the archive in a database of no tables. One opener at a time, so
@@ -2126,7 +2127,11 @@ SchemaFound SetUpSchema(PGconn* conn, const std::string& shown, bool may_create)
     if (!series.Ok() || series.Rows() != 1) return {Quoted(shown) + ": " + series.Error(conn)};
     return {{}, number, PQgetvalue(series.Raw(), 0, 0)[0] == 't'};
   }
-  if (!may_create) return refused("there is no archive in " + Quoted(shown));
+  if (!may_create) {
+    SchemaFound none = refused("there is no archive in " + Quoted(shown));
+    none.none_yet = true;
+    return none;
+  }
   if (tables != "0")
     return refused(Quoted(shown) +
                    " holds other tables but no VORSTA archive; name a database of its own for it");
@@ -2247,6 +2252,7 @@ PostgresOpenResult OpenPostgresArchive(const std::string& location, const Archiv
   const SchemaFound found = SetUpSchema(conn.get(), shown, options.access == ArchiveAccess::kCreate);
   if (!found.error.empty()) {
     result.error = found.error;
+    if (found.none_yet) result.refusal = OpenRefusal::kNoArchiveYet;
     return result;
   }
   if (found.version < kArchiveVersion && options.access == ArchiveAccess::kRead) {
@@ -2254,6 +2260,7 @@ PostgresOpenResult OpenPostgresArchive(const std::string& location, const Archiv
                    std::to_string(found.version) + ") and needs upgrading to version " +
                    std::to_string(kArchiveVersion) +
                    ": a command that writes to it (import, forget, or copy into it) upgrades it";
+    result.refusal = OpenRefusal::kNeedsUpgrading;
     return result;
   }
   auto store = std::make_unique<PostgresStore>(shown, std::move(conn), options);

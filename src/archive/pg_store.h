@@ -25,6 +25,7 @@ std::string PostgresLocationText(const std::string& location);
 struct PostgresOpenResult {
   std::unique_ptr<ArchiveStore> store;
   std::string error;
+  OpenRefusal refusal = OpenRefusal::kOther;  // when store is null
 };
 
 // Connects, and creates the archive's schema when the database has none and the access allows it.

@@ -1777,6 +1777,7 @@ SqliteOpenResult OpenSqliteArchive(const std::string& path, const ArchiveOpenOpt
     }
     if (options.access != ArchiveAccess::kCreate) {
       result.error = "there is no archive " + Quoted(path);
+      result.refusal = OpenRefusal::kNoArchiveYet;
       return result;
     }
     result.error = CreateArchiveFile(path);
@@ -1791,6 +1792,7 @@ SqliteOpenResult OpenSqliteArchive(const std::string& path, const ArchiveOpenOpt
   if (!read_only) RemoveStaleTemporaries(path);
   if (existing.version < kArchiveVersion && read_only) {
     result.error = OlderVersion(path, existing.version);
+    result.refusal = OpenRefusal::kNeedsUpgrading;
     return result;
   }
 

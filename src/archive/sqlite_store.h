@@ -17,6 +17,7 @@ inline constexpr int32_t kSqliteApplicationId = 0x56525354;
 struct SqliteOpenResult {
   std::unique_ptr<ArchiveStore> store;
   std::string error;
+  OpenRefusal refusal = OpenRefusal::kOther;  // when store is null
 };
 
 // The location of an archive in memory, new and empty, gone with its store (for tests and fuzzing).

@@ -21,11 +21,6 @@ struct Texts {
   Q_DECLARE_TR_FUNCTIONS(vorsta::ArchiveLocation)
 };
 
-// The archive's own words for a place that holds no archive yet, and for an archive that the first
-// writer upgrades in place: both are usable.
-constexpr char kNoArchiveYet[] = "there is no archive";
-constexpr char kNeedsUpgrading[] = "needs upgrading";
-
 QString DateOf(int64_t unix_seconds) { return QString::fromStdString(IsoUtcText(unix_seconds)).left(10); }
 
 // The folders a new archive file needs: made when beacons are first kept, so the nearest folder that
@@ -80,13 +75,18 @@ LocationTrial TryArchiveLocation(const QString& location, int connect_timeout_se
   options.wait_seconds = connect_timeout_seconds;
   const ArchiveOpenResult opened = OpenArchive(local, options);
   if (opened.store == nullptr) {
-    const QString error = FromLocal(opened.error);
-    if (server && opened.error.find(kNoArchiveYet) != std::string::npos)
-      return {true, Texts::tr("the server answers; no archive there yet: one is made there when beacons "
-                              "are first kept")};
-    if (opened.error.find(kNeedsUpgrading) != std::string::npos)
-      return {true, Texts::tr("an archive of an earlier version: upgraded when beacons are first kept")};
-    return {false, error};
+    // A place with no archive yet, and an archive that the first writer upgrades in place, are usable.
+    switch (opened.refusal) {
+      case OpenRefusal::kNoArchiveYet:
+        if (!server) return TryNewFile(location);  // the file went away meanwhile
+        return {true, Texts::tr("the server answers; no archive there yet: one is made there when beacons "
+                                "are first kept")};
+      case OpenRefusal::kNeedsUpgrading:
+        return {true, Texts::tr("an archive of an earlier version: upgraded when beacons are first kept")};
+      case OpenRefusal::kOther:
+        break;
+    }
+    return {false, FromLocal(opened.error)};
   }
   const std::optional<int64_t> first = opened.store->BeaconTimeFrom(std::numeric_limits<int64_t>::min());
   const std::optional<int64_t> last = opened.store->BeaconTimeBefore(std::numeric_limits<int64_t>::max());

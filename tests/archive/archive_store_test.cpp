@@ -124,12 +124,16 @@ TEST_F(ArchiveStoreTest, ForeignAndDamagedFilesAreRefusedUntouched) {
     const std::string before = ReadWholeFile(c.path);
     const ArchiveOpenResult opened = OpenArchive(c.path);
     EXPECT_FALSE(opened.store) << c.path;
+    EXPECT_EQ(opened.refusal, OpenRefusal::kOther) << c.path;  // none a writer could go on with
     EXPECT_NE(opened.error.find(c.path), std::string::npos) << opened.error;
     EXPECT_NE(opened.error.find(c.message), std::string::npos) << opened.error;
     EXPECT_EQ(ReadWholeFile(c.path), before) << c.path;
     EXPECT_FALSE(std::filesystem::exists(c.path + "-wal")) << c.path;
     EXPECT_FALSE(std::filesystem::exists(c.path + "-shm")) << c.path;
   }
+  ArchiveOpenOptions read;
+  read.access = ArchiveAccess::kRead;
+  EXPECT_EQ(OpenArchive(folder_.File("none.sqlite"), read).refusal, OpenRefusal::kNoArchiveYet);
 }
 
 // An archive of version 3 (no share queue) is read by no reader until a writer adds the queue in place;
@@ -152,6 +156,7 @@ TEST_F(ArchiveStoreTest, Version3GainsTheShareQueueFromItsFirstWriter) {
   const ArchiveOpenResult refused = OpenArchive(path_, read);
   EXPECT_NE(refused.error.find("(archive version 3) and needs upgrading to version 4"), std::string::npos)
       << refused.error;
+  EXPECT_EQ(refused.refusal, OpenRefusal::kNeedsUpgrading);
   auto store = Open();
   ASSERT_TRUE(store);
   EXPECT_EQ(All(*store).size(), 1u);

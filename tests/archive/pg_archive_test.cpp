@@ -170,6 +170,9 @@ TEST(PostgresArchive, CommandsThatOnlyReadCreateNothing) {
     EXPECT_EQ(run.exit_status, 1) << args[0];
     EXPECT_NE(run.err.find("there is no archive in '" + location + "'"), std::string::npos) << run.err;
   }
+  ArchiveOpenOptions read;
+  read.access = ArchiveAccess::kRead;
+  EXPECT_EQ(OpenArchive(location, read).refusal, OpenRefusal::kNoArchiveYet);
   const RunResult copy = Program(folder, {"copy", location, folder.File("b.sqlite")});
   EXPECT_EQ(copy.exit_status, 1);
   EXPECT_FALSE(std::filesystem::exists(folder.File("b.sqlite")));

@@ -28,6 +28,10 @@ TEST(ArchiveUpgrade, AnArchiveOf15IsUpgradedInPlaceByTheFirstWriter) {
   EXPECT_NE(refused.err.find("needs upgrading to version " + std::to_string(kArchiveVersion)),
             std::string::npos)
       << refused.err;
+  // Told apart from a failure, so that a window may offer the archive all the same.
+  ArchiveOpenOptions read;
+  read.access = ArchiveAccess::kRead;
+  EXPECT_EQ(OpenArchive(location, read).refusal, OpenRefusal::kNeedsUpgrading);
 
   // The untimed beacons again, from another folder: a writer, and nothing it adds changes the export.
   const RunResult imported = run({"import", std::string(VORSTA_UPGRADE_DIR) + "/untimed.kss"});

@@ -1,5 +1,6 @@
 // "Archive location...": a file or a server location, tried before it is kept, with the reason a
-// location fails; nothing is created by the dialog. Servers are tried on the loopback address only.
+// location fails; nothing is created or upgraded by the dialog. Servers are tried on the loopback address
+// only.
 #include <QDir>
 #include <QFile>
 #include <QLabel>
@@ -88,6 +89,8 @@ class ArchiveLocationTest : public QObject {
     QTest::newRow("new file") << false << PathIn("new/archive.sqlite") << true
                               << QStringLiteral("no archive there yet");
     QTest::newRow("archive") << false << PathIn("kept.sqlite") << true << QStringLiteral("an archive");
+    QTest::newRow("archive of 1.5") << false << PathIn("of15.sqlite") << true
+                                    << QStringLiteral("an archive of an earlier version");
     QTest::newRow("notes") << false << PathIn("notes.txt") << false << PathIn("notes.txt");
     QTest::newRow("folder") << false << dir_.path() << false << QStringLiteral("is a folder");
     QTest::newRow("server in the file field")
@@ -120,6 +123,13 @@ class ArchiveLocationTest : public QObject {
       ui.window.OpenLogs({PathIn("pass.kss")});
       QVERIFY(ui.WaitIdle());
     }
+    if (!QFile::exists(PathIn("of15.sqlite")))
+      QVERIFY(QFile::copy(QStringLiteral(VORSTA_UPGRADE_DIR "/archive-1.5.sqlite"), PathIn("of15.sqlite")));
+    const auto bytes_of = [](const QString& path) {
+      QFile file(path);
+      return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    };
+    const QByteArray of15_before = bytes_of(PathIn("of15.sqlite"));
     const QStringList files_before = QDir(dir_.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot);
     const QStringList current_folder_before = QDir().entryList(QDir::AllEntries | QDir::NoDotAndDotDot);
 
@@ -133,6 +143,7 @@ class ArchiveLocationTest : public QObject {
     QFile file(PathIn("notes.txt"));
     QVERIFY(file.open(QIODevice::ReadOnly));
     QCOMPARE(file.readAll(), notes);
+    QCOMPARE(bytes_of(PathIn("of15.sqlite")), of15_before);
   }
 
   // The window keeps the location only once the dialog kept it, and makes the archive only then.
