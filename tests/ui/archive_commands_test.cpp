@@ -67,6 +67,28 @@ class ArchiveCommandsTest : public QObject {
     QVERIFY(QTest::qWaitFor([&window] { return window.Archive().IsIdle(); }, 30000));
   }
 
+  // Two passes a day apart, each in its own log: 6 beacons of NumResets 10 and up, then 4 of 20 and up.
+  static constexpr double kFirstDay = static_cast<double>(test::kFirstBeaconMs / 1000);
+  static constexpr double kSecondDay = kFirstDay + 86400;
+  struct TwoDays {
+    QString first_log;
+    QString second_log;
+  };
+  TwoDays WriteTwoDays() const {
+    const TwoDays days{PathIn("day1.kss"), PathIn("day2.kss")};
+    test::WriteKissLog(days.first_log, 6, 10);
+    test::WriteKissLog(days.second_log, 4, 20, test::kFirstBeaconMs + int64_t{86400} * 1000);
+    return days;
+  }
+
+  // The window shown, on its Trend tab.
+  static TrendTab* ShowTrend(test::WindowUnderTest& ui) {
+    ui.window.show();
+    if (!QTest::qWaitForWindowExposed(&ui.window)) return nullptr;
+    ui.Channels().setCurrentWidget(&ui.window.TrendView());
+    return &ui.window.TrendView();
+  }
+
  private slots:
   void init() {
     dir_ = std::make_unique<QTemporaryDir>();
@@ -129,32 +151,25 @@ class ArchiveCommandsTest : public QObject {
   }
 
   void TrendShowsTwoPassesADayApartWithAGapBetween() {
-    constexpr int64_t kDayMs = int64_t{86400} * 1000;
-    const QString first_log = PathIn("day1.kss");
-    const QString second_log = PathIn("day2.kss");
-    test::WriteKissLog(first_log, 6, 10);
-    test::WriteKissLog(second_log, 4, 20, test::kFirstBeaconMs + kDayMs);
+    const TwoDays days = WriteTwoDays();
     auto ui = Window();
     ChooseLocation(ui->window, PathIn("archive.sqlite"));
-    ui->window.OpenLogs({first_log});
+    ui->window.OpenLogs({days.first_log});
     QVERIFY(ui->WaitIdle());
-    ui->window.OpenLogs({second_log});
+    ui->window.OpenLogs({days.second_log});
     QVERIFY(ui->WaitIdle());
     QVERIFY2(ui->Status().endsWith(QStringLiteral("; 4 new beacons kept, 0 already in the archive")),
              qPrintable(ui->Status()));
 
-    ui->window.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&ui->window));
-    TrendTab& trend = ui->window.TrendView();
-    ui->Channels().setCurrentWidget(&trend);
+    TrendTab* shown = ShowTrend(*ui);
+    QVERIFY(shown != nullptr);
+    TrendTab& trend = *shown;
     // NumResets, the beacon's number, chosen on the tab by its name.
     trend.ChannelChooser()->setEditText(QStringLiteral("numresets"));
     QTest::keyClick(trend.ChannelChooser(), Qt::Key_Return);
     QVERIFY(ui->WaitIdle());
     QCOMPARE(trend.Channel(), 1);
     const TrendRows& rows = trend.Rows();
-    const double first_day = static_cast<double>(test::kFirstBeaconMs / 1000);
-    const double second_day = first_day + 86400;
     // Points of the first pass, one gap, points of the second pass, in that order.
     int gaps = 0;
     int first_points = 0;
@@ -162,15 +177,15 @@ class ArchiveCommandsTest : public QObject {
     for (size_t i = 0; i < rows.Size(); ++i) {
       if (rows.IsGap(i)) {
         QVERIFY(std::isnan(rows.mean[i]) && std::isnan(rows.min[i]) && std::isnan(rows.max[i]));
-        QVERIFY(rows.time[i] > first_day + 5 && rows.time[i] < second_day);
+        QVERIFY(rows.time[i] > kFirstDay + 5 && rows.time[i] < kSecondDay);
         ++gaps;
       } else if (gaps == 0) {
         QVERIFY2(rows.mean[i] >= 10 && rows.mean[i] <= 15, qPrintable(QString::number(rows.mean[i])));
-        QVERIFY(std::abs(rows.time[i] - first_day) < 3600);
+        QVERIFY(std::abs(rows.time[i] - kFirstDay) < 3600);
         ++first_points;
       } else {
         QVERIFY2(rows.mean[i] >= 20 && rows.mean[i] <= 23, qPrintable(QString::number(rows.mean[i])));
-        QVERIFY(std::abs(rows.time[i] - second_day) < 3600);
+        QVERIFY(std::abs(rows.time[i] - kSecondDay) < 3600);
         ++second_points;
       }
     }
@@ -179,11 +194,11 @@ class ArchiveCommandsTest : public QObject {
     QVERIFY(second_points > 0);
     // The mean line draws the gap as the chart's own NaN.
     QCOMPARE(trend.Chart()->graph(2)->dataCount(), static_cast<int>(rows.Size()));
-    QVERIFY2(trend.ToolTipAt(first_day).startsWith(QStringLiteral("2015-02-25 13:2")),
-             qPrintable(trend.ToolTipAt(first_day)));
+    QVERIFY2(trend.ToolTipAt(kFirstDay).startsWith(QStringLiteral("2015-02-25 13:2")),
+             qPrintable(trend.ToolTipAt(kFirstDay)));
 
     // Zoomed onto the second pass: read again, finer, without the first.
-    trend.Chart()->xAxis->setRange(second_day - 10, second_day + 10);
+    trend.Chart()->xAxis->setRange(kSecondDay - 10, kSecondDay + 10);
     trend.Refetch();
     QVERIFY(ui->WaitIdle());
     QVERIFY(trend.Rows().Size() >= 4);
@@ -194,25 +209,18 @@ class ArchiveCommandsTest : public QObject {
   // Opening a pass, from the menu or by a click on the trend, leaves the trend's channel and view as
   // they were and marks the pass on display.
   void TrendKeepsItsChannelAndViewWhenAPassIsOpened() {
-    constexpr int64_t kDayMs = int64_t{86400} * 1000;
-    const QString first_log = PathIn("day1.kss");
-    const QString second_log = PathIn("day2.kss");
-    test::WriteKissLog(first_log, 6, 10);
-    test::WriteKissLog(second_log, 4, 20, test::kFirstBeaconMs + kDayMs);
+    const TwoDays days = WriteTwoDays();
     auto ui = Window();
     ChooseLocation(ui->window, PathIn("archive.sqlite"));
-    ui->window.OpenLogs({first_log, second_log});
+    ui->window.OpenLogs({days.first_log, days.second_log});
     QVERIFY(ui->WaitIdle());
-    ui->window.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&ui->window));
-    TrendTab& trend = ui->window.TrendView();
-    ui->Channels().setCurrentWidget(&trend);
+    TrendTab* shown = ShowTrend(*ui);
+    QVERIFY(shown != nullptr);
+    TrendTab& trend = *shown;
     trend.SetChannel(1);
     QVERIFY(ui->WaitIdle());
-    const double first_day = static_cast<double>(test::kFirstBeaconMs / 1000);
-    const double second_day = first_day + 86400;
     // The user's view: both passes, an hour either side.
-    trend.Chart()->xAxis->setRange(first_day - 3600, second_day + 3600);
+    trend.Chart()->xAxis->setRange(kFirstDay - 3600, kSecondDay + 3600);
     QVERIFY(ui->WaitIdle() && QTest::qWaitFor([&trend] { return !trend.IsFetching(); }));
     const QCPRange view = trend.Chart()->xAxis->range();
     QVERIFY(!trend.MarkedPass().has_value());
@@ -234,7 +242,7 @@ class ArchiveCommandsTest : public QObject {
 
     // A click on the second pass opens it.
     trend.Chart()->replot(QCustomPlot::rpImmediateRefresh);
-    const QPoint second(static_cast<int>(trend.Chart()->xAxis->coordToPixel(second_day + 2)),
+    const QPoint second(static_cast<int>(trend.Chart()->xAxis->coordToPixel(kSecondDay + 2)),
                         trend.Chart()->axisRect()->rect().center().y());
     QTest::mouseClick(trend.Chart(), Qt::LeftButton, Qt::NoModifier, second);
     QTRY_COMPARE(ui->session.store.RecordCount(), 4);
@@ -244,7 +252,7 @@ class ArchiveCommandsTest : public QObject {
     QCOMPARE(trend.Chart()->xAxis->range().lower, view.lower);
 
     // Another log on display: no pass marked.
-    ui->window.OpenLogs({first_log});
+    ui->window.OpenLogs({days.first_log});
     QVERIFY(ui->WaitIdle());
     QVERIFY(!trend.MarkedPass().has_value());
   }
