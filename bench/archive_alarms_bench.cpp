@@ -24,8 +24,8 @@
 #include <vector>
 
 #include "archive/archive.h"
-#include "archive/local_postgres.h"
 #include "archive/pg_store.h"
+#include "bench_postgres.h"
 #include "cli/archive_commands.h"
 #include "decode/log_load.h"
 #include "limits/channel_watch.h"
@@ -199,16 +199,12 @@ int main(int argc, char** argv) {
   }
   if (count < 1) count = 1;
 
-  std::unique_ptr<vorsta::LocalPostgres> server;
+  vorsta::BenchPostgres server;
   std::string location;
   if (postgres) {
-    std::string problem;
-    server = vorsta::LocalPostgres::Launch(problem, "-c max_wal_size=4GB -c shared_buffers=256MB");
-    if (!server) {
-      std::fprintf(stderr, "no PostgreSQL server: %s\n", problem.c_str());
-      return 1;
-    }
-    location = server->NewDatabase();
+    server = vorsta::BenchPostgresArchive("");
+    if (server.location.empty()) return 1;
+    location = server.location;
     std::printf("PostgreSQL archive\n");
   } else {
     location = (folder / "alarms_bench.sqlite").string();

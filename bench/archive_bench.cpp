@@ -32,8 +32,8 @@
 
 #include "archive/archive.h"
 #include "archive/archive_sink.h"
-#include "archive/local_postgres.h"
 #include "archive/pg_store.h"
+#include "bench_postgres.h"
 #include "ingest/kiss_log_reader.h"
 #include "support/beacon_encoder.h"
 
@@ -319,19 +319,10 @@ int RunSqlite(int64_t count, const std::filesystem::path& folder) {
   return status;
 }
 
-// A server of the benchmark's own, set up as a station network's would be: durable commits, a WAL
-// large enough that a million beacons do not force a checkpoint every few seconds.
-int RunPostgres(int64_t count, std::string location) {
-  std::unique_ptr<vorsta::LocalPostgres> server;
-  if (location.empty()) {
-    std::string problem;
-    server = vorsta::LocalPostgres::Launch(problem, "-c max_wal_size=4GB -c shared_buffers=256MB");
-    if (!server) {
-      std::fprintf(stderr, "no PostgreSQL server: %s\n", problem.c_str());
-      return 1;
-    }
-    location = server->NewDatabase();
-  }
+int RunPostgres(int64_t count, const std::string& given_location) {
+  const vorsta::BenchPostgres archive = vorsta::BenchPostgresArchive(given_location);
+  if (archive.location.empty()) return 1;
+  const std::string& location = archive.location;
   std::printf("PostgreSQL archive:\n");
   return RunArchive(
       count, location, [&] { return DatabaseSize(location); },
@@ -548,18 +539,9 @@ int main(int argc, char** argv) {
   }
   if (memory_megabytes > 0) {
     if (!postgres) return RunMemory(memory_megabytes, folder / "vorsta_bench_memory", "", memory_decode);
-    std::unique_ptr<vorsta::LocalPostgres> server;
-    std::string location = postgres_location;
-    if (location.empty()) {
-      std::string problem;
-      server = vorsta::LocalPostgres::Launch(problem, "-c max_wal_size=4GB");
-      if (!server) {
-        std::fprintf(stderr, "no PostgreSQL server: %s\n", problem.c_str());
-        return 1;
-      }
-      location = server->NewDatabase();
-    }
-    return RunMemory(memory_megabytes, folder / "vorsta_bench_memory", location, memory_decode);
+    const vorsta::BenchPostgres archive = vorsta::BenchPostgresArchive(postgres_location);
+    if (archive.location.empty()) return 1;
+    return RunMemory(memory_megabytes, folder / "vorsta_bench_memory", archive.location, memory_decode);
   }
   if (postgres) {
     const int status = RunPostgres(count, postgres_location);
