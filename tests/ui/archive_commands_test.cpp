@@ -67,19 +67,9 @@ class ArchiveCommandsTest : public QObject {
     QVERIFY(QTest::qWaitFor([&window] { return window.Archive().IsIdle(); }, 30000));
   }
 
-  // Two passes a day apart, each in its own log: 6 beacons of NumResets 10 and up, then 4 of 20 and up.
+  // The first beacons of the two days of test::WriteTwoDayLogs.
   static constexpr double kFirstDay = static_cast<double>(test::kFirstBeaconMs / 1000);
   static constexpr double kSecondDay = kFirstDay + 86400;
-  struct TwoDays {
-    QString first_log;
-    QString second_log;
-  };
-  TwoDays WriteTwoDays() const {
-    const TwoDays days{PathIn("day1.kss"), PathIn("day2.kss")};
-    test::WriteKissLog(days.first_log, 6, 10);
-    test::WriteKissLog(days.second_log, 4, 20, test::kFirstBeaconMs + int64_t{86400} * 1000);
-    return days;
-  }
 
   // The window shown, on its Trend tab.
   static TrendTab* ShowTrend(test::WindowUnderTest& ui) {
@@ -151,12 +141,12 @@ class ArchiveCommandsTest : public QObject {
   }
 
   void TrendShowsTwoPassesADayApartWithAGapBetween() {
-    const TwoDays days = WriteTwoDays();
+    const test::TwoDayLogs days = test::WriteTwoDayLogs(dir_->path());
     auto ui = Window();
     ChooseLocation(ui->window, PathIn("archive.sqlite"));
-    ui->window.OpenLogs({days.first_log});
+    ui->window.OpenLogs({days.first});
     QVERIFY(ui->WaitIdle());
-    ui->window.OpenLogs({days.second_log});
+    ui->window.OpenLogs({days.second});
     QVERIFY(ui->WaitIdle());
     QVERIFY2(ui->Status().endsWith(QStringLiteral("; 4 new beacons kept, 0 already in the archive")),
              qPrintable(ui->Status()));
@@ -209,10 +199,10 @@ class ArchiveCommandsTest : public QObject {
   // Opening a pass, from the menu or by a click on the trend, leaves the trend's channel and view as
   // they were and marks the pass on display.
   void TrendKeepsItsChannelAndViewWhenAPassIsOpened() {
-    const TwoDays days = WriteTwoDays();
+    const test::TwoDayLogs days = test::WriteTwoDayLogs(dir_->path());
     auto ui = Window();
     ChooseLocation(ui->window, PathIn("archive.sqlite"));
-    ui->window.OpenLogs({days.first_log, days.second_log});
+    ui->window.OpenLogs({days.first, days.second});
     QVERIFY(ui->WaitIdle());
     TrendTab* shown = ShowTrend(*ui);
     QVERIFY(shown != nullptr);
@@ -252,7 +242,7 @@ class ArchiveCommandsTest : public QObject {
     QCOMPARE(trend.Chart()->xAxis->range().lower, view.lower);
 
     // Another log on display: no pass marked.
-    ui->window.OpenLogs({days.first_log});
+    ui->window.OpenLogs({days.first});
     QVERIFY(ui->WaitIdle());
     QVERIFY(!trend.MarkedPass().has_value());
   }

@@ -64,9 +64,8 @@ class PassBrowserTest : public QObject {
     ui->window.Archive().SetLocationChooser(
         [archive](const QString&) { return std::optional<QString>(archive); });
     ui->window.Archive().ChooseLocation();
-    test::WriteKissLog(PathIn("day1.kss"), 6, 10);
-    test::WriteKissLog(PathIn("day2.kss"), 4, 20, test::kFirstBeaconMs + kDay * 1000);
-    ui->window.OpenLogs({PathIn("day1.kss"), PathIn("day2.kss")});
+    const test::TwoDayLogs logs = test::WriteTwoDayLogs(dir_->path());
+    ui->window.OpenLogs({logs.first, logs.second});
     if (!ui->WaitIdle()) return nullptr;
     return ui;
   }

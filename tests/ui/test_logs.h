@@ -45,6 +45,19 @@ inline std::string WriteKissLog(const QString& path, int beacons, int first_numb
   return WriteFile(path, KissLogBytes(beacons, first_number, first_ms));
 }
 
+// Two passes a day apart, each in a log of its own in `folder`: day1.kss of 6 beacons numbered from 10,
+// and a day later day2.kss of 4 numbered from 20.
+struct TwoDayLogs {
+  QString first;
+  QString second;
+};
+inline TwoDayLogs WriteTwoDayLogs(const QString& folder) {
+  const TwoDayLogs logs{folder + QStringLiteral("/day1.kss"), folder + QStringLiteral("/day2.kss")};
+  WriteKissLog(logs.first, 6, 10);
+  WriteKissLog(logs.second, 4, 20, kFirstBeaconMs + int64_t{86400} * 1000);
+  return logs;
+}
+
 // Records straight into the store, as a load would leave them: value = f(record, channel).
 template <typename ValueOf>
 void FillStore(Session& session, int count, ValueOf value_of) {
