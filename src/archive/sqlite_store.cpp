@@ -1596,9 +1596,9 @@ CheckReport SqliteStore::Check() {
   }
 
   {
-    Statement& integrity = Cached("PRAGMA integrity_check");
+    // Not kept: SQLite prepares this pragma anew on every run all the same.
+    Statement integrity(db_.get(), "PRAGMA integrity_check");
     if (!integrity.Prepared()) return fail("integrity check");
-    Use reset(integrity);
     int rc = 0;
     while ((rc = integrity.Step()) == SQLITE_ROW) {
       if (integrity.Text(0) != "ok") problem("SQLite: " + integrity.Text(0));

@@ -37,11 +37,6 @@ bool SameValues(const ChannelValues& a, const ChannelValues& b) {
   return true;
 }
 
-QByteArray ReadBytes(const QString& path) {
-  QFile file(path);
-  return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
 }  // namespace
 
 class ArchiveCommandsTest : public QObject {
@@ -256,7 +251,7 @@ class ArchiveCommandsTest : public QObject {
       QVERIFY(file.open(QIODevice::WriteOnly));
       file.write("shopping list\nnot an archive\n");
     }
-    const QByteArray before = ReadBytes(notes);
+    const QByteArray before = test::ReadBytes(notes);
     auto ui = Window();
     ChooseLocation(ui->window, notes);
     QVERIFY2(ui->Status().contains(notes), qPrintable(ui->Status()));
@@ -266,7 +261,7 @@ class ArchiveCommandsTest : public QObject {
     QVERIFY2(ui->Status().contains(notes), qPrintable(ui->Status()));
     QCOMPARE(ui->session.store.RecordCount(), 4);
     QCOMPARE(ui->ValueText(1), QStringLiteral("1"));
-    QCOMPARE(ReadBytes(notes), before);
+    QCOMPARE(test::ReadBytes(notes), before);
   }
 
   // The station of the user: asked once, the first time the window keeps a beacon, kept in the settings

@@ -125,11 +125,7 @@ class ArchiveLocationTest : public QObject {
     }
     if (!QFile::exists(PathIn("of15.sqlite")))
       QVERIFY(QFile::copy(QStringLiteral(VORSTA_UPGRADE_DIR "/archive-1.5.sqlite"), PathIn("of15.sqlite")));
-    const auto bytes_of = [](const QString& path) {
-      QFile file(path);
-      return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-    };
-    const QByteArray of15_before = bytes_of(PathIn("of15.sqlite"));
+    const QByteArray of15_before = test::ReadBytes(PathIn("of15.sqlite"));
     const QStringList files_before = QDir(dir_.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot);
     const QStringList current_folder_before = QDir().entryList(QDir::AllEntries | QDir::NoDotAndDotDot);
 
@@ -143,7 +139,7 @@ class ArchiveLocationTest : public QObject {
     QFile file(PathIn("notes.txt"));
     QVERIFY(file.open(QIODevice::ReadOnly));
     QCOMPARE(file.readAll(), notes);
-    QCOMPARE(bytes_of(PathIn("of15.sqlite")), of15_before);
+    QCOMPARE(test::ReadBytes(PathIn("of15.sqlite")), of15_before);
   }
 
   // The window keeps the location only once the dialog kept it, and makes the archive only then.

@@ -25,11 +25,6 @@ void WriteText(const QString& path, const QByteArray& text) {
   file.write(text);
 }
 
-QByteArray ReadText(const QString& path) {
-  QFile file(path);
-  return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
 }  // namespace
 
 class ContinuumCommandsTest : public QObject {
@@ -86,7 +81,7 @@ class ContinuumCommandsTest : public QObject {
     QCOMPARE(RfValues()[0], -83.61);
 
     // cont.csv: the store, row by row, CR LF; the sample's ";" rows are now "," free as well.
-    const QByteArray written = ReadText(ContCsv());
+    const QByteArray written = test::ReadBytes(ContCsv());
     QVERIFY(written.startsWith("2015-02-25 13:19:55;-83.61\r\n2015-02-25 13:19:56;-84.59\r\n"));
     QCOMPARE(written.count("\r\n"), 601);
     QVERIFY(!written.contains(','));
@@ -123,10 +118,12 @@ class ContinuumCommandsTest : public QObject {
     WriteText(PathIn("second.csv"), "2015-02-25 13:25:10;-80.25;extra\r2015-02-25 13:25:12,-70\r\n");
     OpenContinuum({PathIn("first.csv")});
     OpenContinuum({PathIn("first.csv")});
-    QCOMPARE(ReadText(ContCsv()), QByteArray("2015-02-25 13:25:10;-85.50\r\n2015-02-25 13:25:11;-90\r\n"));
+    QCOMPARE(test::ReadBytes(ContCsv()),
+             QByteArray("2015-02-25 13:25:10;-85.50\r\n2015-02-25 13:25:11;-90\r\n"));
     OpenContinuum({PathIn("second.csv")});
-    QCOMPARE(ReadText(ContCsv()), QByteArray("2015-02-25 13:25:10;-80.25\r\n2015-02-25 13:25:11;-90\r\n"
-                                             "2015-02-25 13:25:12;-70\r\n"));
+    QCOMPARE(test::ReadBytes(ContCsv()),
+             QByteArray("2015-02-25 13:25:10;-80.25\r\n2015-02-25 13:25:11;-90\r\n"
+                        "2015-02-25 13:25:12;-70\r\n"));
     QCOMPARE(RfChart()->RowCount(), 3);
     QCOMPARE(RfChart()->LabelSpacing(), std::optional<int>(1));
   }
@@ -198,7 +195,7 @@ class ContinuumCommandsTest : public QObject {
     QCOMPARE(RfChart()->RowCount(), 0);
     WriteText(PathIn("second.csv"), "2015-02-25 13:25:10;-80.25\r\n");
     OpenContinuum({PathIn("second.csv")});
-    QCOMPARE(ReadText(ContCsv()), QByteArray("2015-02-25 13:25:10;-80.25\r\n"));
+    QCOMPARE(test::ReadBytes(ContCsv()), QByteArray("2015-02-25 13:25:10;-80.25\r\n"));
   }
 
   void UnreadableFileIsReportedAndTheStoreKept() {

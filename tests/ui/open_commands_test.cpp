@@ -29,11 +29,6 @@ namespace {
 const char kSamplePass[] = VORSTA_SAMPLES_DIR "/pass.kss";
 const char kSampleServerLog[] = VORSTA_SAMPLES_DIR "/pass_71146.log";
 
-QByteArray ReadBytes(const QString& path) {
-  QFile file(path);
-  return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
 // Beacons framed as a KISS log without any reception time stamp or info frame.
 std::vector<uint8_t> UnstampedKissLog(int beacons) {
   std::vector<uint8_t> bytes;
@@ -321,7 +316,7 @@ class OpenCommandsTest : public QObject {
     Drop({PathIn("photo.jpg"), PathIn("notes.txt")});
     ui_->window.OpenLogs({PathIn("notes.txt")});
     QVERIFY(ui_->WaitIdle());
-    for (const auto& [path, bytes] : files) QCOMPARE(ReadBytes(path), bytes);
+    for (const auto& [path, bytes] : files) QCOMPARE(test::ReadBytes(path), bytes);
     QVERIFY2(ui_->Status().contains(QStringLiteral("notes.txt is no KISS log, server log or continuum file")),
              qPrintable(ui_->Status()));
     QCOMPARE(ui_->session.store.RecordCount(), 6);

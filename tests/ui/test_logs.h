@@ -2,6 +2,8 @@
 // carry their number in channel 1 (NumResets) and a reception time stamp one second apart.
 #pragma once
 
+#include <QByteArray>
+#include <QFile>
 #include <QString>
 #include <cstdint>
 #include <fstream>
@@ -38,6 +40,12 @@ inline std::string WriteFile(const QString& path, const std::vector<uint8_t>& by
   std::ofstream out(local, std::ios::binary);
   out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
   return local;
+}
+
+// A file's bytes; empty when it cannot be read.
+inline QByteArray ReadBytes(const QString& path) {
+  QFile file(path);
+  return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
 inline std::string WriteKissLog(const QString& path, int beacons, int first_number = 1,
