@@ -2,11 +2,12 @@
 
 #include <filesystem>
 #include <system_error>
+#include <utility>
 
 namespace vorsta {
 
-ArchiveKeeper::ArchiveKeeper(ArchiveStore& store, std::string station, size_t max_waiting)
-    : store_(store), sink_(std::move(station)), max_waiting_(max_waiting) {}
+ArchiveKeeper::ArchiveKeeper(ArchiveStore& store, std::string station, size_t max_waiting, KeptFrom from)
+    : store_(store), sink_(std::move(station)), from_(from), max_waiting_(max_waiting) {}
 
 BeaconSink::BeaconTap ArchiveKeeper::Tap() {
   return [this](const ReceivedFrame& frame, const TelemetryRecord& record) { Collect(frame, record); };
@@ -31,13 +32,14 @@ void ArchiveKeeper::Collect(const ReceivedFrame& frame, const TelemetryRecord& r
   // A log goes into a transaction of its own batch by batch as it is read, so that a log of any size
   // takes the memory of a batch; when the archive cannot begin one (or keeping has stopped), the
   // beacons wait in memory as a live session's do.
-  if (file_ == nullptr && !Stopped() && sink_.Pending() == 0) {
+  if (from_ == KeptFrom::kLoad && file_ == nullptr && !Stopped() && sink_.Pending() == 0) {
     std::string ignored;
     file_ = store_.BeginKeep(ignored);
     if (file_ != nullptr) sink_.BeginFile(*file_);
   }
   ReceivedFrame located = frame;
   located.source = last_absolute_;
+  if (file_ != nullptr) ++file_beacons_;
   sink_.Collect(located, record);
 }
 
@@ -45,8 +47,10 @@ bool ArchiveKeeper::FinishFile() {
   const KeepResult kept = sink_.EndFile();
   const StoreStatus committed = kept.ok ? file_->Commit() : StoreStatus{false, kept.error};
   file_.reset();
+  const int64_t beacons = std::exchange(file_beacons_, 0);
   if (!committed.ok) {
     // The log's beacons went into the failed transaction: it is read again to keep them.
+    log_beacons_not_kept_ += beacons;
     if (!Stopped()) last_change_ = KeepingChange::kStopped;
     error_ = committed.error.empty() ? "'" + store_.Location() + "' was not written" : committed.error;
     last_error_ = error_;

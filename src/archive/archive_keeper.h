@@ -1,6 +1,7 @@
 // Keeps a load or a live session in the telemetry archive: every beacon decoded is collected with its
-// reception; Keep() commits what was collected in one transaction (a log once it has been read, its
-// beacons written batch by batch as it is read; a live session every second and at its end). When the archive
+// reception; Keep() commits what was collected in one transaction (a log of a load once it has been read,
+// its beacons written batch by batch as it is read; a live session every second and at its end, the log
+// it records included, which nobody reads again). When the archive
 // cannot be written (a lock held too long, a server gone), keeping stops but the session goes on: the beacons
 // not yet kept wait in memory, up to kMaxWaitingBeacons (further ones are dropped and counted), and every
 // Keep() tries again; keeping resumes when a transaction commits. Nothing is counted as kept before its
@@ -28,11 +29,21 @@ enum class KeepingChange {
   kResumed,  // keeping had stopped, and this transaction kept what waited
 };
 
+// What the keeper is fed with.
+enum class KeptFrom {
+  // Logs read to their end: a log's beacons stream into a transaction of their own, and a log whose
+  // transaction failed is read again to keep it.
+  kLoad,
+  // A live session: every beacon waits in memory until a transaction has committed it, whether it came
+  // from the TNC or from the log the session records.
+  kSession,
+};
+
 class ArchiveKeeper {
  public:
   // The store must outlive the keeper; station "" when the station is not known.
   explicit ArchiveKeeper(ArchiveStore& store, std::string station = {},
-                         size_t max_waiting = kMaxWaitingBeacons);
+                         size_t max_waiting = kMaxWaitingBeacons, KeptFrom from = KeptFrom::kLoad);
   ArchiveKeeper(const ArchiveKeeper&) = delete;
   ArchiveKeeper& operator=(const ArchiveKeeper&) = delete;
 
@@ -55,6 +66,8 @@ class ArchiveKeeper {
   // Beacons collected and not yet kept, and beacons dropped because too many waited.
   size_t Waiting() const { return sink_.Pending(); }
   int64_t Dropped() const { return dropped_; }
+  // Beacons of logs whose transaction failed: they do not wait, the log has to be read again.
+  int64_t LogBeaconsNotKept() const { return log_beacons_not_kept_; }
   // What the transactions so far kept.
   const KeepSummary& Kept() const { return kept_; }
 
@@ -65,7 +78,10 @@ class ArchiveKeeper {
 
   ArchiveStore& store_;
   ArchiveSink sink_;
+  KeptFrom from_;
   std::unique_ptr<KeepTransaction> file_;  // the log being read, while its transaction is open
+  int64_t file_beacons_ = 0;               // collected into file_
+  int64_t log_beacons_not_kept_ = 0;
   size_t max_waiting_;
   std::string last_source_;
   std::string last_absolute_;

@@ -16,6 +16,7 @@
 #include "archive/pass_keeping.h"
 #include "archive/period_columns.h"
 #include "archive/pg_dashboard_sql.h"
+#include "archive/schema_objects.h"
 #include "archive/utc_time.h"
 
 namespace vorsta {
@@ -1913,6 +1914,28 @@ CheckReport PostgresStore::Check() {
     return report;
   };
   if (!read.Ok()) return fail(read.Begun().Error(conn_.get()));
+  const auto problem = [&](std::string text) {
+    if (report.problems.size() < kMaxProblems) report.problems.push_back(std::move(text));
+  };
+  // Every table, index and sequence of this version; the rest of the check needs every table.
+  bool tables_complete = true;
+  for (const char* part : {kSharedTables, kVersion3Tables, kVersion4Tables}) {
+    for (const SchemaObject& object : SchemaObjectsOf(part)) {
+      const Result found = Exec(
+          "SELECT count(*) FROM pg_class c JOIN pg_namespace n ON n.oid = c.relnamespace "
+          "WHERE n.nspname = 'vorsta' AND c.relname = $1",
+          Params().Text(object.name));
+      if (!found.Ok() || found.Rows() != 1) return fail(found.Error(conn_.get()));
+      if (found.Int(0, 0) == 0) {
+        problem(MissingObjectText(object));
+        tables_complete = tables_complete && object.kind != "table";
+      }
+    }
+  }
+  if (!tables_complete) {
+    report.ok = true;
+    return report;
+  }
   const Result counts = Exec(
       "SELECT (SELECT count(*) FROM vorsta.beacon), (SELECT count(*) FROM vorsta.reception), "
       "(SELECT count(*) FROM vorsta.beacon WHERE time_source = 2)");
@@ -1920,9 +1943,6 @@ CheckReport PostgresStore::Check() {
   report.beacons = counts.Int(0, 0);
   report.receptions = counts.Int(0, 1);
   report.beacons_without_time = counts.Int(0, 2);
-  const auto problem = [&](std::string text) {
-    if (report.problems.size() < kMaxProblems) report.problems.push_back(std::move(text));
-  };
 
   // Each query names what it finds wrong, a line a problem.
   const char* queries[] = {

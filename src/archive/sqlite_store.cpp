@@ -4,6 +4,7 @@
 #include <signal.h>
 #include <sqlite3.h>
 #include <sys/stat.h>
+#include <sys/statvfs.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -22,6 +23,7 @@
 
 #include "archive/pass_keeping.h"
 #include "archive/period_columns.h"
+#include "archive/schema_objects.h"
 #include "archive/utc_time.h"
 #include "decode/beacon_layout.h"
 #include "ingest/field_readers.h"
@@ -145,7 +147,13 @@ struct DbCloser {
 };
 using Db = std::unique_ptr<sqlite3, DbCloser>;
 
-std::string ErrorOf(sqlite3* db) { return sqlite3_errmsg(db); }
+// Never empty: an empty text is read as success by the callers. A trigger may refuse a statement with
+// an empty message (RAISE(ABORT, '')); its code still says what happened.
+std::string ErrorOf(sqlite3* db) {
+  std::string message = sqlite3_errmsg(db);
+  if (message.empty()) message = sqlite3_errstr(sqlite3_extended_errcode(db));
+  return message.empty() ? std::string("unknown SQLite error") : message;
+}
 
 // A prepared statement whose bindings are checked: a binding that fails (out of memory, a text too
 // long) makes the next Step fail with its code, so no statement runs with a value missing.
@@ -363,14 +371,27 @@ std::string FileUri(const std::string& path) {
   return uri;
 }
 
-// Opens the archive for reading only. With no write-ahead log beside it, no writer is at work and the
-// file holds everything: it is read as it is, without the lock files a reader would otherwise leave,
-// which a reader without write access cannot make and whose owner's imports they would block. A
-// writer that starts meanwhile writes to its log first, so the reader keeps the state it began with.
+// Whether SQLite can make a reader's -shm file beside the archive: on read-only media it cannot, and
+// no writer can exist there either.
+bool FolderIsWritable(const std::string& path, bool& read_only_media) {
+  const std::filesystem::path file(path);
+  const std::string folder = file.has_parent_path() ? file.parent_path().string() : ".";
+  struct statvfs media {};
+  read_only_media = ::statvfs(folder.c_str(), &media) == 0 && (media.f_flag & ST_RDONLY) != 0;
+  return !read_only_media && ::access(folder.c_str(), W_OK) == 0;
+}
+
+// Opens the archive for reading only, as one reader among writers: SQLite's write-ahead log gives each
+// read transaction one state of the archive while another program imports or forgets (the reader may
+// leave the -wal and -shm files beside it, as every reader of such an archive does). Read as it is
+// (immutable) only where SQLite cannot make those files: on read-only media, and in a folder this user
+// may not write while no writer is at work (no -wal, no -shm), as a reader of another user's archive.
 int OpenReadOnly(const std::string& path, Db& db) {
   sqlite3* raw = nullptr;
   int rc = SQLITE_OK;
-  if (!Exists(path + "-wal") && !Exists(path + "-shm")) {
+  bool read_only_media = false;
+  const bool writable = FolderIsWritable(path, read_only_media);
+  if (read_only_media || (!writable && !Exists(path + "-wal") && !Exists(path + "-shm"))) {
     rc = sqlite3_open_v2((FileUri(path) + "?immutable=1").c_str(), &raw,
                          SQLITE_OPEN_READONLY | SQLITE_OPEN_URI | SQLITE_OPEN_NOMUTEX, nullptr);
   } else {
@@ -1604,6 +1625,28 @@ CheckReport SqliteStore::Check() {
       if (integrity.Text(0) != "ok") problem("SQLite: " + integrity.Text(0));
     }
     if (rc != SQLITE_DONE) return fail("integrity check");
+  }
+  {
+    // Every table and index of this version; the rest of the check needs every table.
+    Statement& exists = Cached("SELECT 1 FROM sqlite_master WHERE type = ?1 AND name = ?2");
+    if (!exists.Prepared()) return fail("tables");
+    bool tables_complete = true;
+    for (const char* part : {kVersion2Schema, kVersion3Additions, kVersion4Additions}) {
+      for (const SchemaObject& object : SchemaObjectsOf(part)) {
+        Use look(exists);
+        look->Bind(1, std::string_view(object.kind)).Bind(2, std::string_view(object.name));
+        const int rc = look->Step();
+        if (rc != SQLITE_ROW && rc != SQLITE_DONE) return fail("tables");
+        if (rc == SQLITE_DONE) {
+          problem(MissingObjectText(object));
+          tables_complete = tables_complete && object.kind != "table";
+        }
+      }
+    }
+    if (!tables_complete) {
+      report.ok = true;
+      return report;
+    }
   }
 
   // Beacon by beacon: the hash of its bytes, a known way to its time, at least one reception, the

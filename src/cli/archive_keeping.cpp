@@ -23,7 +23,8 @@ ArchiveKeeping::ArchiveKeeping(const std::string& location, const std::string& s
     return;
   }
   store_ = std::move(opened.store);
-  keeper_ = std::make_unique<ArchiveKeeper>(*store_, station);
+  keeper_ = std::make_unique<ArchiveKeeper>(*store_, station, kMaxWaitingBeacons,
+                                            live ? KeptFrom::kSession : KeptFrom::kLoad);
 }
 
 ArchiveKeeping::~ArchiveKeeping() {
@@ -35,7 +36,9 @@ bool ArchiveKeeping::Keep(const std::string& what) {
   last_what_ = what;
   last_keep_ = std::chrono::steady_clock::now();
   const KeepSummary before = keeper_->Kept();
+  const int64_t not_kept_before = keeper_->LogBeaconsNotKept();
   const bool kept = keeper_->Keep();
+  const int64_t lost = keeper_->LogBeaconsNotKept() - not_kept_before;
   if (keeper_->Dropped() > dropped_told_) {
     dropped_told_ = keeper_->Dropped();
     err_ << "vorsta-decode: " << what << ": " << dropped_told_
@@ -43,8 +46,14 @@ bool ArchiveKeeping::Keep(const std::string& what) {
   }
   switch (keeper_->LastChange()) {
     case KeepingChange::kStopped:
-      err_ << "vorsta-decode: " << what << ": keeping in the archive stopped: " << keeper_->Error()
-           << "; the beacons wait and are kept when it answers again\n";
+      err_ << "vorsta-decode: " << what << ": keeping in the archive stopped: " << keeper_->Error();
+      // A log's beacons went into its failed transaction; a live session's wait in memory.
+      if (lost > 0) {
+        err_ << "; " << lost << (lost == 1 ? " beacon" : " beacons")
+             << " of this log not kept, read it again to keep them\n";
+      } else {
+        err_ << "; the beacons wait and are kept when it answers again\n";
+      }
       break;
     case KeepingChange::kResumed:
       err_ << what << ": keeping in the archive resumed\n";

@@ -23,4 +23,8 @@ class ArchiveOutage {
 };
 std::unique_ptr<ArchiveOutage> BeginArchiveOutage(const std::string& location);
 
+// Ends every connection that programs hold to the archive, as a network cut or a restarted server
+// would; false where the back end has no connections to cut (a file).
+bool CutArchiveConnections(const std::string& location);
+
 }  // namespace vorsta

@@ -227,6 +227,8 @@ TEST_F(ArchiveStoreTest, TheCheckFindsDamage) {
       "INSERT INTO channel_chunk VALUES (3 * 128 + 99, 3, 99, x'00')",
       "UPDATE channel_chunk SET id = id + 1 WHERE id = (SELECT max(id) FROM channel_chunk)",
       "UPDATE piece SET first_time = first_time + 1",
+      "DROP TABLE share",
+      "DROP INDEX beacon_by_time",
   };
   for (const char* damage : damages) {
     std::filesystem::remove_all(folder_.Path() / "data");

@@ -207,6 +207,21 @@ TEST(PostgresArchive, EveryQueryReportsItsErrors) {
   }
 }
 
+// A table or index of the archive dropped by hand is named by the check, before a command fails on it.
+TEST(PostgresArchive, TheCheckNamesAMissingTable) {
+  VORSTA_NEED_POSTGRES();
+  TempFolder folder;
+  for (const char* drop : {"DROP TABLE vorsta.share", "DROP INDEX vorsta.beacon_by_time"}) {
+    const std::string location = TestPostgres()->NewDatabase();
+    ASSERT_EQ(OnArchive(folder, location, {"import", Sample("pass.kss")}).exit_status, 0);
+    ASSERT_EQ(TestPostgres()->Run(location, drop), "");
+    const RunResult check = OnArchive(folder, location, {"check"});
+    EXPECT_EQ(check.exit_status, 1) << drop << ": " << check.out << check.err;
+    const std::string name = std::string(drop).substr(std::string(drop).find("vorsta.") + 7);
+    EXPECT_NE(check.out.find(name + " is missing"), std::string::npos) << check.out << check.err;
+  }
+}
+
 // Stations import overlapping logs at once: every beacon once, every reception kept.
 TEST(PostgresArchive, FourImportersAtOnceKeepTheUnion) {
   VORSTA_NEED_POSTGRES();

@@ -60,6 +60,15 @@ std::unique_ptr<ArchiveOutage> BeginArchiveOutage(const std::string&) {
   return std::make_unique<StoppedServer>();
 }
 
+bool CutArchiveConnections(const std::string& location) {
+  const std::string error =
+      TestPostgres()->Run(location,
+                          "SELECT pg_terminate_backend(pid) FROM pg_stat_activity "
+                          "WHERE datname = current_database() AND pid <> pg_backend_pid()");
+  EXPECT_EQ(error, "");
+  return error.empty();
+}
+
 std::string RestoreArchiveOf15(const TempFolder& folder) {
   const std::string location = NewArchiveLocation(folder);
   if (location.empty()) return location;

@@ -40,4 +40,6 @@ std::unique_ptr<ArchiveOutage> BeginArchiveOutage(const std::string& location) {
   return std::make_unique<HeldLock>(location);
 }
 
+bool CutArchiveConnections(const std::string&) { return false; }
+
 }  // namespace vorsta

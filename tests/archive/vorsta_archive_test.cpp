@@ -7,6 +7,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
@@ -129,6 +130,64 @@ TEST(VorstaArchive, AFullDiskStopsTheImportAndHarmsNothing) {
   ExpectConsistent(folder, "6020");
 }
 
+// Readers that run while other programs import and forget see one state of the archive each: never
+// damage, never a failed export. Each writer is a process of its own, so that readers also start while
+// no writer is at work and go on when the next one begins.
+TEST(VorstaArchive, ReadersWhileOthersWriteSeeNoDamage) {
+  TempFolder folder;
+  const std::string base = WriteKissLog(folder, "base.kss", 0, 4000);
+  const std::string more = WriteKissLog(folder, "more.kss", 4000, 3000);
+  ASSERT_EQ(Archive(folder, {"import", base}).exit_status, 0);
+  std::atomic<bool> writing{true};
+  std::thread writer([&] {
+    const std::string archive = std::string(VORSTA_ARCHIVE_EXE) + " --archive archive.sqlite ";
+    const std::string writes = "cd '" + folder.File("") + "' && for i in 1 2 3 4 5 6; do " + archive +
+                               "import more.kss && " + archive +
+                               "forget --source more.kss; done >/dev/null 2>&1";
+    EXPECT_EQ(std::system(writes.c_str()), 0);
+    writing = false;
+  });
+  int reads = 0;
+  while (writing) {
+    const RunResult check = Archive(folder, {"check"});
+    EXPECT_EQ(check.exit_status, 0) << check.out << check.err;
+    const RunResult exported =
+        Archive(folder, {"export", "--from", "2015-01-01", "--to", "2016-01-01", "--csv", "x.csv"});
+    EXPECT_EQ(exported.exit_status, 0) << exported.err;
+    ++reads;
+  }
+  writer.join();
+  EXPECT_GT(reads, 0);
+  ExpectConsistent(folder, "4000");
+}
+
+// A trigger of a crafted archive that refuses a write stops the import with SQLite's reason, also when
+// the trigger gives no message, and leaves the archive as it was.
+TEST(VorstaArchive, ATriggerThatRefusesAWriteStopsTheImportWithItsReason) {
+  const struct {
+    const char* trigger;
+    const char* reason;
+  } cases[] = {
+      {"BEFORE INSERT ON beacon BEGIN SELECT RAISE(ABORT, 'no more beacons'); END", "no more beacons"},
+      {"BEFORE INSERT ON reception BEGIN SELECT RAISE(ABORT, ''); END", "constraint failed"},
+      {"BEFORE INSERT ON station BEGIN SELECT RAISE(FAIL, ''); END", "constraint failed"},
+  };
+  for (const auto& c : cases) {
+    TempFolder folder;
+    ASSERT_EQ(Archive(folder, {"import", "--station", "QZ9XQ", Sample("pass_71146.log")}).exit_status, 0);
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(folder.File("archive.sqlite").c_str(), &db), SQLITE_OK);
+    const std::string create = std::string("CREATE TRIGGER refuse ") + c.trigger;
+    EXPECT_EQ(sqlite3_exec(db, create.c_str(), nullptr, nullptr, nullptr), SQLITE_OK) << sqlite3_errmsg(db);
+    sqlite3_close(db);
+    const RunResult run =
+        Archive(folder, {"import", "--station", "QZ8XQ", WriteKissLog(folder, "new.kss", 0, 5)});
+    EXPECT_EQ(run.exit_status, 1) << c.trigger << ": " << run.out << run.err;
+    EXPECT_NE(run.err.find(c.reason), std::string::npos) << c.trigger << ": " << run.err;
+    ExpectConsistent(folder, "60");
+  }
+}
+
 // Only an import or a copy's destination creates an archive: every reading command names the missing
 // location, exits 1 and leaves no file or folder behind.
 TEST(VorstaArchive, CommandsThatOnlyReadCreateNothing) {
@@ -243,9 +302,9 @@ TEST(VorstaArchive, AWriterWaitsForAnotherAsLongAsItHoldsTheArchive) {
   ExpectConsistent(folder, "60");
 }
 
-// Reading commands leave no lock files beside the archive (they would block its owner's imports),
-// and work for a user who may read the archive but not write it or its folder.
-TEST(VorstaArchive, ReadersLeaveNothingBesideTheArchive) {
+// A reader that may not write the archive's folder (another user's archive) reads it as it is and
+// leaves nothing beside it; in a folder it may write, SQLite's own -wal and -shm files may stay.
+TEST(VorstaArchive, AReaderThatMayNotWriteTheFolderLeavesNothingBesideTheArchive) {
   TempFolder folder;
   ASSERT_EQ(Archive(folder, {"import", Sample("pass.kss")}).exit_status, 0);
   const std::string archive = folder.File("archive.sqlite");
@@ -253,13 +312,6 @@ TEST(VorstaArchive, ReadersLeaveNothingBesideTheArchive) {
     return std::filesystem::exists(archive + "-wal") || std::filesystem::exists(archive + "-shm");
   };
   ASSERT_FALSE(lock_files());
-  for (const std::vector<std::string>& args : std::vector<std::vector<std::string>>{
-           {"passes"},
-           {"check"},
-           {"export", "--from", "2015-01-01", "--to", "2016-01-01", "--csv", "x.csv"}}) {
-    EXPECT_EQ(Archive(folder, args).exit_status, 0) << args[0];
-    EXPECT_FALSE(lock_files()) << args[0];
-  }
   if (::geteuid() != 0 || std::system("id -u vorsta-test >/dev/null 2>&1") != 0) {
     GTEST_SKIP() << "no other user to read as";
   }
