@@ -371,27 +371,43 @@ std::string FileUri(const std::string& path) {
   return uri;
 }
 
-// Whether SQLite can make a reader's -shm file beside the archive: on read-only media it cannot, and
-// no writer can exist there either.
-bool FolderIsWritable(const std::string& path, bool& read_only_media) {
+// Where the archive lies: on read-only media no writer can exist; in a folder this user may not write,
+// SQLite cannot make a reader's -wal and -shm files.
+struct ArchivePlace {
+  bool read_only_media = false;
+  bool writable = false;  // the folder and the file
+};
+
+ArchivePlace PlaceOf(const std::string& path) {
   const std::filesystem::path file(path);
   const std::string folder = file.has_parent_path() ? file.parent_path().string() : ".";
+  ArchivePlace place;
   struct statvfs media {};
-  read_only_media = ::statvfs(folder.c_str(), &media) == 0 && (media.f_flag & ST_RDONLY) != 0;
-  return !read_only_media && ::access(folder.c_str(), W_OK) == 0;
+  place.read_only_media = ::statvfs(folder.c_str(), &media) == 0 && (media.f_flag & ST_RDONLY) != 0;
+  place.writable =
+      !place.read_only_media && ::access(folder.c_str(), W_OK) == 0 && ::access(path.c_str(), W_OK) == 0;
+  return place;
 }
 
 // Opens the archive for reading only, as one reader among writers: SQLite's write-ahead log gives each
-// read transaction one state of the archive while another program imports or forgets (the reader may
-// leave the -wal and -shm files beside it, as every reader of such an archive does). Read as it is
-// (immutable) only where SQLite cannot make those files: on read-only media, and in a folder this user
-// may not write while no writer is at work (no -wal, no -shm), as a reader of another user's archive.
+// read transaction one state of the archive while another program imports or forgets. Where this user
+// may write the archive, the connection is a writer's that is not allowed to write (query_only): the
+// last one to close then takes away the -wal and -shm files, as a writer does, so that a reading
+// command leaves nothing beside the archive. The file is read as it is (immutable) only where SQLite
+// cannot make those files and no writer is at work: on read-only media, or in another user's folder
+// while no -wal or -shm file is there.
 int OpenReadOnly(const std::string& path, Db& db) {
   sqlite3* raw = nullptr;
   int rc = SQLITE_OK;
-  bool read_only_media = false;
-  const bool writable = FolderIsWritable(path, read_only_media);
-  if (read_only_media || (!writable && !Exists(path + "-wal") && !Exists(path + "-shm"))) {
+  const ArchivePlace place = PlaceOf(path);
+  if (place.writable) {
+    rc = sqlite3_open_v2(path.c_str(), &raw, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr);
+    db.reset(raw);
+    std::string error;
+    if (rc == SQLITE_OK && !Exec(db.get(), "PRAGMA query_only = 1", error)) rc = SQLITE_ERROR;
+    return rc;
+  }
+  if (place.read_only_media || (!Exists(path + "-wal") && !Exists(path + "-shm"))) {
     rc = sqlite3_open_v2((FileUri(path) + "?immutable=1").c_str(), &raw,
                          SQLITE_OPEN_READONLY | SQLITE_OPEN_URI | SQLITE_OPEN_NOMUTEX, nullptr);
   } else {

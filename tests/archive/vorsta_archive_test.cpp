@@ -302,9 +302,9 @@ TEST(VorstaArchive, AWriterWaitsForAnotherAsLongAsItHoldsTheArchive) {
   ExpectConsistent(folder, "60");
 }
 
-// A reader that may not write the archive's folder (another user's archive) reads it as it is and
-// leaves nothing beside it; in a folder it may write, SQLite's own -wal and -shm files may stay.
-TEST(VorstaArchive, AReaderThatMayNotWriteTheFolderLeavesNothingBesideTheArchive) {
+// Reading commands leave no lock files beside the archive (they would block its owner's imports),
+// and work for a user who may read the archive but not write it or its folder.
+TEST(VorstaArchive, ReadersLeaveNothingBesideTheArchive) {
   TempFolder folder;
   ASSERT_EQ(Archive(folder, {"import", Sample("pass.kss")}).exit_status, 0);
   const std::string archive = folder.File("archive.sqlite");
@@ -312,6 +312,13 @@ TEST(VorstaArchive, AReaderThatMayNotWriteTheFolderLeavesNothingBesideTheArchive
     return std::filesystem::exists(archive + "-wal") || std::filesystem::exists(archive + "-shm");
   };
   ASSERT_FALSE(lock_files());
+  for (const std::vector<std::string>& args : std::vector<std::vector<std::string>>{
+           {"passes"},
+           {"check"},
+           {"export", "--from", "2015-01-01", "--to", "2016-01-01", "--csv", "x.csv"}}) {
+    EXPECT_EQ(Archive(folder, args).exit_status, 0) << args[0];
+    EXPECT_FALSE(lock_files()) << args[0];
+  }
   if (::geteuid() != 0 || std::system("id -u vorsta-test >/dev/null 2>&1") != 0) {
     GTEST_SKIP() << "no other user to read as";
   }
