@@ -242,6 +242,9 @@ class ArchiveStore {
 
   // Forgets in one transaction, the passes brought up to date; dry_run: only counts.
   virtual ForgetResult Forget(const ForgetWhat& what, bool dry_run) = 0;
+  // The names of every source (kSource) or station (kStation) that has receptions, sorted: what a
+  // forget that found nothing can offer instead.
+  virtual StoreStatus Names(ForgetWhat::Kind kind, std::vector<std::string>& names) = 0;
 
   virtual CheckReport Check() = 0;
 };

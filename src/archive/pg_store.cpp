@@ -998,6 +998,19 @@ class PostgresStore final : public ArchiveStore, private PieceStore, private Pas
     return result;
   }
 
+  StoreStatus Names(ForgetWhat::Kind kind, std::vector<std::string>& names) override {
+    names.clear();
+    if (std::string error; !Connected(error)) return {false, error};
+    const Result rows = Exec(kind == ForgetWhat::Kind::kStation
+                                 ? "SELECT name COLLATE \"C\" FROM vorsta.station s WHERE EXISTS "
+                                   "(SELECT 1 FROM vorsta.reception r WHERE r.station = s.id) ORDER BY 1"
+                                 : "SELECT name COLLATE \"C\" FROM vorsta.source s WHERE EXISTS "
+                                   "(SELECT 1 FROM vorsta.reception r WHERE r.source = s.id) ORDER BY 1");
+    if (!rows.Ok()) return Failed(rows);
+    for (int row = 0; row < rows.Rows(); ++row) names.push_back(rows.Text(row, 0));
+    return {};
+  }
+
   CheckReport Check() override;
 
  private:

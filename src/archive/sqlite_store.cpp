@@ -1162,6 +1162,21 @@ class SqliteStore final : public ArchiveStore, private PieceStore, private PassS
     return result;
   }
 
+  StoreStatus Names(ForgetWhat::Kind kind, std::vector<std::string>& names) override {
+    names.clear();
+    Statement& query = Cached(
+        kind == ForgetWhat::Kind::kStation
+            ? "SELECT name FROM station s WHERE EXISTS (SELECT 1 FROM reception r WHERE r.station = s.id) "
+              "ORDER BY name"
+            : "SELECT name FROM source s WHERE EXISTS (SELECT 1 FROM reception r WHERE r.source = s.id) "
+              "ORDER BY name");
+    if (!query.Prepared()) return Status(SQLITE_ERROR);
+    Use reset(query);
+    int rc = 0;
+    while ((rc = query.Step()) == SQLITE_ROW) names.push_back(query.Text(0));
+    return Status(rc);
+  }
+
   CheckReport Check() override;
 
  private:

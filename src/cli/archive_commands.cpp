@@ -258,11 +258,32 @@ std::string Count(int64_t n, const char* one, const char* many) {
 
 // The source a reception names: a log's full path, as import keeps it, or a TNC's host:port.
 std::string SourceName(const std::string& given) {
-  const bool host_port = given.find(':') != std::string::npos && given.find('/') == std::string::npos;
+  const size_t colon = given.rfind(':');
+  const bool host_port = colon != std::string::npos && colon + 1 < given.size() &&
+                         given.find('/') == std::string::npos &&
+                         std::all_of(given.begin() + static_cast<std::ptrdiff_t>(colon) + 1, given.end(),
+                                     [](char c) { return c >= '0' && c <= '9'; });
   if (host_port) return given;
   std::error_code ec;
   const std::filesystem::path absolute = std::filesystem::absolute(given, ec).lexically_normal();
   return ec ? given : absolute.string();
+}
+
+// A forget that found nothing lists at most this many names, those with the given file name first.
+constexpr size_t kNamesOffered = 8;
+
+std::vector<std::string> NamesToOffer(const std::vector<std::string>& names, const std::string& given) {
+  const std::string file_name = std::filesystem::path(given).filename().string();
+  std::vector<std::string> offered;
+  for (const std::string& name : names) {
+    if (offered.size() < kNamesOffered && std::filesystem::path(name).filename() == file_name)
+      offered.push_back(name);
+  }
+  for (const std::string& name : names) {
+    if (offered.size() >= kNamesOffered) break;
+    if (std::find(offered.begin(), offered.end(), name) == offered.end()) offered.push_back(name);
+  }
+  return offered;
 }
 
 int Forget(ArchiveStore& store, const CommandLine& line, std::ostream& out, std::ostream& err) {
@@ -277,6 +298,24 @@ int Forget(ArchiveStore& store, const CommandLine& line, std::ostream& out, std:
   const ForgetResult result = store.Forget(what, line.dry_run);
   if (!result.ok) {
     err << "vorsta-archive: " << result.error << '\n';
+    return 1;
+  }
+  // A mistyped name forgets nothing: say so, and which names the archive does know.
+  if (result.receptions == 0 && what.kind != ForgetWhat::Kind::kPass) {
+    const bool source = what.kind == ForgetWhat::Kind::kSource;
+    err << "vorsta-archive: no reception of the " << (source ? "source '" : "station '")
+        << KeptName(what.name) << "' in " << store.Location() << "; nothing forgotten\n";
+    std::vector<std::string> names;
+    if (const StoreStatus listed = store.Names(what.kind, names); !listed.ok) {
+      err << "vorsta-archive: " << listed.error << '\n';
+    } else if (names.empty()) {
+      err << "vorsta-archive: the archive holds no reception of any " << (source ? "source" : "station")
+          << '\n';
+    } else {
+      err << "vorsta-archive: " << (source ? "sources" : "stations") << " in the archive:\n";
+      for (const std::string& name : NamesToOffer(names, what.name)) err << "  " << name << '\n';
+      if (names.size() > kNamesOffered) err << "  ... and " << names.size() - kNamesOffered << " more\n";
+    }
     return 1;
   }
   out << (line.dry_run ? "would forget " : "forgot ") << Count(result.receptions, "reception", "receptions")

@@ -251,6 +251,26 @@ TEST(VorstaArchive, AForgottenLogImportedAgainComesBackComplete) {
   ASSERT_EQ(Archive(folder, export_pass).exit_status, 0);
   const std::string before = ReadWholeFile(folder.File("pass.csv"));
 
+  // A mistyped source or station forgets nothing: exit 1, naming what the archive holds.
+  for (const std::vector<std::string>& mistyped :
+       std::vector<std::vector<std::string>>{{"forget", "--source", "nothere.kss"},
+                                             {"forget", "--source", "nothere.kss", "--dry-run"},
+                                             {"forget", "--station", "QZ9XX"}}) {
+    const RunResult run = Archive(folder, mistyped);
+    EXPECT_EQ(run.exit_status, 1) << mistyped[2] << ": " << run.out << run.err;
+    EXPECT_EQ(run.out, "") << mistyped[2];
+    EXPECT_NE(run.err.find("nothing forgotten"), std::string::npos) << run.err;
+    EXPECT_NE(run.err.find(mistyped[1] == "--source" ? Sample("pass.kss") : "QZ9XQ"), std::string::npos)
+        << run.err;
+  }
+  // A source named as import was given it, relative to the current folder, is the source import kept.
+  std::filesystem::copy_file(Sample("pass.kss"), folder.File("copy.kss"));
+  ASSERT_EQ(Archive(folder, {"import", "--station", "QZ7XQ", "copy.kss"}).exit_status, 0);
+  const RunResult relative = Archive(folder, {"forget", "--source", "./copy.kss", "--dry-run"});
+  EXPECT_EQ(relative.exit_status, 0) << relative.err;
+  EXPECT_NE(relative.out.find("would forget 60 receptions"), std::string::npos) << relative.out;
+  ASSERT_EQ(Archive(folder, {"forget", "--source", "copy.kss"}).exit_status, 0);
+
   const RunResult dry = Archive(folder, {"forget", "--source", Sample("pass.kss"), "--dry-run"});
   EXPECT_EQ(dry.exit_status, 0) << dry.err;
   EXPECT_EQ(
