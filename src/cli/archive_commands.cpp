@@ -18,6 +18,7 @@
 #include "export/channel_csv.h"
 #include "export/value_text.h"
 #include "ingest/block_file.h"
+#include "ingest/file_identity.h"
 #include "ingest/log_reader.h"
 #include "ingest/output_file.h"
 #include "ingest/settings_file.h"
@@ -44,7 +45,8 @@ Commands:
                                       --serverlog FILE force the kind; without --station the
                                       station set for the user, else "unknown"
   passes [--from T] [--to T]          list the passes (beacons no more than 20 minutes apart)
-  export --from T --to T [--csv FILE] write the beacons of [T, T) as all_vorsta.csv (or FILE)
+  export --from T --to T [--csv FILE] write the beacons of [T, T) as all_vorsta.csv (or FILE;
+                                      - writes standard output)
   trend CHANNEL [--from T] [--to T] [--points N]
                                       minimum, maximum and mean of a channel (name, any case, or
                                       number) in N buckets (100 unless given); without --from
@@ -329,18 +331,13 @@ int ChannelOf(const std::string& text) {
   return ChannelByNameIgnoringCase(text);
 }
 
-bool SameFile(const std::string& a, const std::string& b) {
-  std::error_code ec;
-  return std::filesystem::equivalent(a, b, ec) && !ec;
-}
-
 int Import(ArchiveStore& store, const CommandLine& line, const std::string& station, std::ostream& out,
            std::ostream& err) {
   int status = 0;
   ArchiveSink sink(station);
   for (const LogFile& log : line.logs) {
     const bool standard_input = log.path == kStandardInputName;
-    if (!standard_input && SameFile(log.path, store.Location())) {
+    if (!standard_input && IsSameFile(log.path, store.Location())) {
       err << "vorsta-archive: '" << log.path << "' is the archive itself, not a log\n";
       status = 1;
       continue;
@@ -422,8 +419,9 @@ int Passes(ArchiveStore& store, const CommandLine& line, std::ostream& out, std:
 }
 
 int Export(ArchiveStore& store, const CommandLine& line, char decimal, std::ostream& out, std::ostream& err) {
-  if (SameFile(line.csv, store.Location())) {
-    err << "vorsta-archive: '" << line.csv << "' is the archive itself; choose another --csv file\n";
+  if (const std::optional<InputClash> clash = ClashWithInputs(line.csv, {store.Location()})) {
+    err << "vorsta-archive: '" << line.csv << "' is " << clash->Of("the archive")
+        << "; choose another --csv file\n";
     return 1;
   }
   OutputFile file(line.csv);
@@ -451,7 +449,9 @@ int Export(ArchiveStore& store, const CommandLine& line, char decimal, std::ostr
     err << "vorsta-archive: " << written.error << '\n';
     return 1;
   }
-  out << line.csv << ": " << Count(records, "record", "records") << " written\n";
+  // Standard output carries the CSV alone.
+  (NamesStandardOutput(line.csv) ? err : out)
+      << line.csv << ": " << Count(records, "record", "records") << " written\n";
   return 0;
 }
 
@@ -565,8 +565,13 @@ int Check(ArchiveStore& store, std::ostream& out, std::ostream& err) {
 int Copy(const CommandLine& line, std::ostream& out, std::ostream& err) {
   const std::string& from_location = line.copy[0];
   const std::string& to_location = line.copy[1];
-  if (from_location == to_location || SameFile(from_location, to_location)) {
-    err << "vorsta-archive: copy needs two different archives\n";
+  // Either archive in the place of the other, or of a file SQLite keeps beside it, would be destroyed.
+  std::optional<InputClash> clash = ClashWithInputs(to_location, {from_location});
+  if (!clash) clash = ClashWithInputs(from_location, {to_location});
+  if (from_location == to_location || clash) {
+    err << "vorsta-archive: copy needs two different archives";
+    if (clash && !clash->companion.empty()) err << ": one is " << clash->Of("the other");
+    err << '\n';
     return 2;
   }
   ArchiveOpenResult from =

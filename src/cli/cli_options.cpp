@@ -112,6 +112,8 @@ ParsedCommandLine ParseCommandLine(const std::vector<std::string>& args) {
       const std::optional<std::string> path = cursor.TakeValue(inline_value, has_inline);
       if (!path || path->empty()) return fail("--record needs a FILE");
       if (!options.record_path.empty()) return fail("--record given twice");
+      // Standard output carries the beacon lines of the session.
+      if (*path == "-") return fail("--record needs a FILE: standard output holds the beacon lines");
       options.record_path = *path;
     } else if (name == "--limits") {
       if (limits_given) return fail("--limits given twice");

@@ -13,6 +13,7 @@
 #include "export/continuum_csv.h"
 #include "export/exports.h"
 #include "ingest/continuum_store.h"
+#include "ingest/file_identity.h"
 #include "ingest/log_reader.h"
 
 namespace vorsta {
@@ -60,6 +61,8 @@ int RunDecode(const CliOptions& options, char decimal_separator,
     }
     return MergeContinuumFiles(options, out, err) ? 0 : 1;
   }
+  // An alarm list on standard output is all it holds: the files written are named on standard error.
+  std::ostream& written = NamesStandardOutput(options.alarms_path) ? err : out;
   bool ok = true;
   const std::vector<LogFile>& logs = options.logs;
   auto store = std::make_unique<RecordStore>();
@@ -96,10 +99,11 @@ int RunDecode(const CliOptions& options, char decimal_separator,
     ok = false;
   } else {
     // The report and the magnetometer files are named after the log read last, as in the window.
-    ok = WriteRequestedExports(options, *store, decimal_separator, logs.back().path, "load", out, err) && ok;
-    limits = CheckLimits(options, *store, decimal_separator, out, err);
+    ok = WriteRequestedExports(options, *store, decimal_separator, logs.back().path, "load", written, err) &&
+         ok;
+    limits = CheckLimits(options, *store, decimal_separator, written, err);
   }
-  if (!options.continuum_files.empty()) ok = MergeContinuumFiles(options, out, err) && ok;
+  if (!options.continuum_files.empty()) ok = MergeContinuumFiles(options, written, err) && ok;
   return ExitStatus(ok, limits);
 }
 

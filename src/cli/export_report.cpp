@@ -3,16 +3,24 @@
 #include "archive/archive.h"
 #include "export/export_status.h"
 #include "export/exports.h"
+#include "ingest/file_identity.h"
 
 namespace vorsta {
 
 bool AnnounceWrite(const WriteResult& result, std::ostream& written, std::ostream& err) {
   if (result.ok) {
-    written << WriteStatusText(result) << '\n';
+    // Standard output holds the file's bytes alone, and names no file.
+    if (!NamesStandardOutput(result.path)) written << WriteStatusText(result) << '\n';
   } else {
     err << "vorsta-decode: " << WriteStatusText(result) << '\n';
   }
   return result.ok;
+}
+
+std::optional<std::string> ArchiveOf(const CliOptions& options) {
+  if (!options.archive && !options.share) return std::nullopt;
+  const std::string location = options.archive.value_or("");
+  return location.empty() ? DefaultArchiveLocation() : location;
 }
 
 std::vector<std::string> InputsOf(const CliOptions& options) {
@@ -21,8 +29,7 @@ std::vector<std::string> InputsOf(const CliOptions& options) {
   inputs.insert(inputs.end(), options.continuum_files.begin(), options.continuum_files.end());
   if (!options.record_path.empty()) inputs.push_back(options.record_path);
   // An archive file is read and written by the same run: an export must not replace it.
-  if (options.archive)
-    inputs.push_back(options.archive->empty() ? DefaultArchiveLocation() : *options.archive);
+  if (const std::optional<std::string> archive = ArchiveOf(options)) inputs.push_back(*archive);
   return inputs;
 }
 

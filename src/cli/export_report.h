@@ -2,6 +2,7 @@
 // live session: each file written named on `written`, each failure on standard error.
 #pragma once
 
+#include <optional>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -16,6 +17,10 @@ namespace vorsta {
 bool AnnounceWrite(const WriteResult& result, std::ostream& written, std::ostream& err);
 // The same for each result; true when all were written.
 bool AnnounceWrites(const std::vector<WriteResult>& results, std::ostream& written, std::ostream& err);
+
+// The archive the run reads and writes: that of --archive (the default one for ""), the default one
+// for --share alone; none without either.
+std::optional<std::string> ArchiveOf(const CliOptions& options);
 
 // Every file the command line names to be read, the archive's too: no export may overwrite one of them.
 std::vector<std::string> InputsOf(const CliOptions& options);

@@ -15,7 +15,9 @@ A LOG is read as what it holds, whatever its name: a KISS log (FEND framing) or 
 server log ("YYYY-MM-DD hh:nn:ss HEX" lines, any one character between time and
 hex); a file that is neither is not read. - reads standard input; it, a pipe or a
 FIFO is judged from the blocks its own reading takes, so it is read once. LOGs
-are only ever read, and no export is written over one of them or the archive.
+are only ever read, and no export is written over one of them, the archive or a
+file SQLite keeps beside it (ARCHIVE-wal, -shm, -journal). A file is written
+beside its name and renamed into place; a device or a FIFO is written in place.
 
 Options (in any order, anywhere among the LOGs):
   --kiss FILE       read FILE as a KISS log, whatever its name
@@ -43,9 +45,10 @@ Options (in any order, anywhere among the LOGs):
                     else of ~/.config/vorsta/limits.yaml, else of the default
                     limits installed with the program; a summary of the
                     violations per channel goes to standard error
-  --alarms FILE     write the alarm list as CSV to FILE: every record and
-                    channel in a yellow or red state, with time, value, limit
-                    and state; implies --limits
+  --alarms FILE     write the alarm list as CSV to FILE (- for standard output,
+                    which then holds it alone): every record and channel in a
+                    yellow or red state, with time, value, limit and state;
+                    implies --limits
   --decimal C       decimal separator of the numbers in the files, for example
                     . or , (default: the one of the locale, LC_NUMERIC)
   -h, --help        show this text and exit
@@ -53,18 +56,19 @@ Options (in any order, anywhere among the LOGs):
   --                every argument after it is a LOG
 
 A summary of every LOG goes to standard error; each file written is named on
-standard output. Exit status: 0 when every LOG was read and every file written,
-1 when a LOG, the limits file could not be read or a file not written (the rest
-is still done), 2 for a bad command line, 3 when a channel reached a red limit
-(with --limits or --alarms; before 1).
+standard output (on standard error with --alarms -). Exit status: 0 when every
+LOG was read and every file written, 1 when a LOG, the limits file could not be
+read or a file not written (the rest is still done), 2 for a bad command line,
+3 when a channel reached a red limit (with --limits or --alarms; before 1).
 
 Live decoding from a TNC or soundmodem that serves KISS over TCP (direwolf
 listens on port 8001, other soundmodems on 8100):
   --kiss-tcp HOST:PORT  connect to the KISS server at HOST:PORT (a name or an
                     address; an IPv6 address in brackets: [::1]:8001) and
                     decode its beacons as they come, instead of LOGs
-  --record FILE     append every byte received to the KISS log FILE, as it
-                    comes; open it later like any KISS log. --tlm and --mag
+  --record FILE     append every byte received to the KISS log FILE (not -:
+                    standard output holds the beacon lines), as it comes;
+                    open it later like any KISS log. --tlm and --mag
                     name their files after it (without it: vorsta_live)
   --retry           when the connection cannot be made or is lost, try again
                     after 1 s, then 2, 4 ... up to 30 s, until stopped

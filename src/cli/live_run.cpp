@@ -12,6 +12,7 @@
 #include "cli/live_sharing.h"
 #include "cli/load_report.h"
 #include "export/output_naming.h"
+#include "ingest/file_identity.h"
 #include "live/kiss_log_recorder.h"
 #include "live/kiss_tcp_client.h"
 
@@ -67,6 +68,16 @@ int RunLiveDecode(const CliOptions& options, char decimal_separator,
     sharing.emplace(options.archive.value_or(""), settings_path, err);
     if (const std::string problem = sharing->Start(); !problem.empty()) {
       err << "vorsta-decode: --share: nothing can be shared: " << problem << '\n';
+      return 1;
+    }
+  }
+  // The log is appended to: in the place of the archive, or of a file SQLite keeps beside it, it would
+  // destroy kept beacons.
+  if (const std::optional<std::string> archive = ArchiveOf(options);
+      archive && !options.record_path.empty()) {
+    if (const std::optional<InputClash> clash = ClashWithInputs(options.record_path, {*archive})) {
+      err << "vorsta-decode: --record: '" << options.record_path << "' is " << clash->Of("the archive")
+          << "; choose another file\n";
       return 1;
     }
   }

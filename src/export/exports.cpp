@@ -5,7 +5,6 @@
 #include "export/magnetometer_files.h"
 #include "export/output_naming.h"
 #include "export/tlm_report.h"
-#include "ingest/file_identity.h"
 
 namespace vorsta {
 
@@ -14,19 +13,9 @@ namespace {
 // The CSV goes to the file in pieces of about this size, never as one string of the whole table.
 constexpr size_t kCsvPieceSize = 60 * 1024;
 
-// The refusal for an output that is one of the inputs; none when it is not.
-std::optional<WriteResult> RefusedAsInput(const std::string& path, const ExportRequest& request) {
-  for (const std::string& input : request.inputs) {
-    if (IsSameFile(path, input)) {
-      return WriteResult{false, path, "not written: " + path + " is " + input + ", which was read"};
-    }
-  }
-  return std::nullopt;
-}
-
 WriteResult WriteAllChannels(const RecordStore& records, const ExportRequest& request) {
   const std::string& path = request.all_channels_csv_path;
-  if (auto refused = RefusedAsInput(path, request)) return *refused;
+  if (auto refused = RefusedAsInput(path, request.inputs)) return *refused;
   OutputFile file(path);
   std::string piece;
   piece.reserve(kCsvPieceSize + 4096);
@@ -50,7 +39,7 @@ WriteResult WriteTlm(const RecordStore& records, const ExportRequest& request, i
             "no TLM report: record " + std::to_string(n) + " does not exist, the " + request.records_owner +
                 " holds " + std::to_string(records.RecordCount())};
   }
-  if (auto refused = RefusedAsInput(path, request)) return *refused;
+  if (auto refused = RefusedAsInput(path, request.inputs)) return *refused;
   return WriteFileAtomically(path, BuildTlmReport(records.Record(n), request.style));
 }
 
@@ -61,7 +50,7 @@ void WriteMagnetometer(const RecordStore& records, const ExportRequest& request,
       BuildMagnetometerFiles(records, base, request.style.decimal_separator);
   // The files are a set: one that would overwrite an input stops all five.
   for (const MagnetometerFile& file : files) {
-    if (auto refused = RefusedAsInput(file.path, request)) {
+    if (auto refused = RefusedAsInput(file.path, request.inputs)) {
       for (const MagnetometerFile& other : files) {
         results.push_back(other.path == file.path
                               ? *refused
@@ -84,7 +73,7 @@ std::vector<WriteResult> WriteExports(const RecordStore& records, const ExportRe
   if (request.magnetometer_files) WriteMagnetometer(records, request, results);
   if (request.continuum != nullptr) {
     const std::string& path = request.continuum_csv_path;
-    if (auto refused = RefusedAsInput(path, request)) {
+    if (auto refused = RefusedAsInput(path, request.inputs)) {
       results.push_back(*refused);
     } else {
       results.push_back(WriteContinuumCsv(*request.continuum, path));

@@ -1,7 +1,8 @@
 // The one export path of the window, vorsta-decode and live decoding: given the records and what to
 // write, writes each requested file (all-channels CSV, TLM report of one record, the magnetometer
 // files, cont.csv) and says what became of each, so every caller reports the same way. An output
-// that is one of the inputs (the same file, by device and inode) is refused, never overwritten.
+// that is one of the inputs (the same file, by device and inode) or a file SQLite keeps beside one
+// (see ClashWithInputs) is refused, never overwritten.
 #pragma once
 
 #include <optional>
@@ -30,7 +31,7 @@ struct ExportRequest {
   // cont.csv of this continuum store, when given.
   const ContinuumStore* continuum = nullptr;
   std::string continuum_csv_path = "cont.csv";
-  // The files read: logs and continuum files.
+  // The files read: logs, continuum files, the archive.
   std::vector<std::string> inputs;
 };
 

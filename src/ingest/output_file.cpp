@@ -10,8 +10,11 @@
 #include <climits>
 #include <csignal>
 #include <cstdint>
+#include <cstdio>
 #include <cstring>
 #include <random>
+
+#include "ingest/file_identity.h"
 
 namespace vorsta {
 
@@ -120,13 +123,46 @@ OutputFile::OutputFile(std::string path) : path_(std::move(path)) {
     error_ = "cannot write a file without a name";
     return;
   }
-  fd_ = CreateTemporaryBeside(path_, temporary_path_);
-  if (fd_ < 0) {
-    Fail(ErrnoText(errno));
-    return;
+  if (!OpenInPlace()) {
+    fd_ = CreateTemporaryBeside(path_, temporary_path_);
+    if (fd_ < 0) {
+      Fail(ErrnoText(errno));
+      return;
+    }
+    registry_slot_ = RegisterTemporary(temporary_path_);
   }
-  registry_slot_ = RegisterTemporary(temporary_path_);
-  buffer_.reserve(kBufferSize);
+  if (Ok()) buffer_.reserve(kBufferSize);
+}
+
+bool OutputFile::OpenInPlace() {
+  int fd = -1;
+  const std::optional<DescriptorPath> descriptor = path_ == kStandardOutputName
+                                                       ? std::optional(DescriptorPath{true, STDOUT_FILENO})
+                                                       : DescriptorNamedBy(path_);
+  if (descriptor && descriptor->own) {
+    // The open file itself, as the shell handed it over: a file opened for appending is appended to.
+    fd = ::fcntl(descriptor->number, F_DUPFD_CLOEXEC, 0);
+    // What the program printed on standard output before comes before these bytes.
+    if (descriptor->number == STDOUT_FILENO) std::fflush(stdout);
+  } else {
+    struct stat target {};
+    const bool exists = ::stat(path_.c_str(), &target) == 0;
+    if (!descriptor && (!exists || S_ISREG(target.st_mode) || S_ISDIR(target.st_mode))) return false;
+    if (exists && S_ISSOCK(target.st_mode)) {
+      in_place_ = true;
+      Fail("it is a socket, which cannot be opened as a file");
+      return true;
+    }
+    // Another process's descriptor may be a regular file: its old bytes go, as with the shell's ">".
+    fd = ::open(path_.c_str(), O_WRONLY | O_NOCTTY | O_CLOEXEC | (descriptor ? O_TRUNC : 0));
+  }
+  in_place_ = true;
+  if (fd < 0) {
+    Fail(ErrnoText(errno));
+    return true;
+  }
+  fd_ = fd;
+  return true;
 }
 
 OutputFile::~OutputFile() {
@@ -134,7 +170,8 @@ OutputFile::~OutputFile() {
 }
 
 void OutputFile::Fail(const std::string& why) {
-  if (error_.empty()) error_ = "cannot write " + path_ + ": " + why;
+  if (error_.empty())
+    error_ = "cannot write " + (path_ == kStandardOutputName ? "standard output" : path_) + ": " + why;
   RemoveTemporary();
 }
 
@@ -184,7 +221,7 @@ bool OutputFile::Prepare() {
   if (prepared_) return Ok();
   if (!Ok() || done_ || !Flush()) return false;
   struct stat old {};
-  if (::stat(path_.c_str(), &old) == 0) {
+  if (!in_place_ && ::stat(path_.c_str(), &old) == 0) {
     // Found out now, not at the rename, so that a set of files fails before any is replaced.
     if (S_ISDIR(old.st_mode)) {
       Fail(ErrnoText(EISDIR));
@@ -193,7 +230,8 @@ bool OutputFile::Prepare() {
     // A replaced file keeps its permissions (a log the user shares with others stays shared).
     if (S_ISREG(old.st_mode)) ::fchmod(fd_, old.st_mode & 07777);
   }
-  if (::fsync(fd_) != 0) {
+  // A FIFO, a pipe, a terminal or /dev/null cannot be synced, and needs not be: that is no failure.
+  if (::fsync(fd_) != 0 && !(in_place_ && (errno == EINVAL || errno == EROFS || errno == ENOTSUP))) {
     Fail(ErrnoText(errno));
     return false;
   }
@@ -209,6 +247,10 @@ bool OutputFile::Prepare() {
 
 WriteResult OutputFile::Publish() {
   if (!Ok()) return WriteResult{false, path_, error_};
+  if (in_place_) {
+    done_ = true;
+    return WriteResult{true, path_, {}};
+  }
   if (::rename(temporary_path_.c_str(), path_.c_str()) != 0) {
     Fail(ErrnoText(errno));
     return WriteResult{false, path_, error_};
@@ -247,7 +289,9 @@ std::vector<WriteResult> OutputFileSet::Commit() {
   results.reserve(files_.size());
   if (failed != nullptr) {
     for (const auto& file : files_) {
-      if (file->Ok()) {
+      if (file->Ok() && file->in_place_) {
+        results.push_back(file->Publish());
+      } else if (file->Ok()) {
         file->RemoveTemporary();
         results.push_back(WriteResult{false, file->Path(),
                                       "cannot write " + file->Path() + ": left as it was, since " +
@@ -267,6 +311,12 @@ WriteResult WriteFileAtomically(const std::string& path, std::string_view conten
   OutputFile file(path);
   file.Write(content);
   return file.Commit();
+}
+
+std::optional<WriteResult> RefusedAsInput(const std::string& path, const std::vector<std::string>& inputs) {
+  const std::optional<InputClash> clash = ClashWithInputs(path, inputs);
+  if (!clash) return std::nullopt;
+  return WriteResult{false, path, ClashText(path, *clash)};
 }
 
 }  // namespace vorsta

@@ -2,7 +2,6 @@
 
 #include <string_view>
 
-#include "ingest/file_identity.h"
 #include "ingest/number_text.h"
 
 namespace vorsta {
@@ -40,10 +39,7 @@ std::string BuildAlarmCsv(const std::vector<Alarm>& alarms, const LimitSet& set,
 
 WriteResult WriteAlarmCsv(const std::string& path, const std::vector<Alarm>& alarms, const LimitSet& set,
                           char decimal_separator, const std::vector<std::string>& inputs) {
-  for (const std::string& input : inputs) {
-    if (IsSameFile(path, input))
-      return {false, path, "not written: " + path + " is " + input + ", which was read"};
-  }
+  if (auto refused = RefusedAsInput(path, inputs)) return *refused;
   return WriteFileAtomically(path, BuildAlarmCsv(alarms, set, decimal_separator));
 }
 

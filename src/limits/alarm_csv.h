@@ -18,8 +18,8 @@ void AppendCsvField(std::string& out, std::string_view field);
 
 std::string BuildAlarmCsv(const std::vector<Alarm>& alarms, const LimitSet& set, char decimal_separator);
 
-// Written to a temporary file and renamed into place; refused when path is one of the inputs (the
-// same file by device and inode, whatever its name).
+// Written as every output is (see OutputFile); refused when path is one of the inputs or a file SQLite
+// keeps beside one (see ClashWithInputs).
 WriteResult WriteAlarmCsv(const std::string& path, const std::vector<Alarm>& alarms, const LimitSet& set,
                           char decimal_separator, const std::vector<std::string>& inputs);
 

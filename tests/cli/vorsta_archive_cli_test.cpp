@@ -27,13 +27,19 @@ std::string Quoted(const std::string& text) { return "'" + text + "'"; }
 std::string Sample(const char* name) { return std::string(VORSTA_SAMPLES_DIR) + "/" + name; }
 
 // vorsta-archive on the folder's archive, with the folder's own settings (cfg/vorsta/vorsta.conf);
-// before: shell text that goes before the program, such as "cat pass.log |".
+// before and after: shell text around the program, such as "cat pass.log |" and "| cat".
 RunResult Archive(const TempFolder& folder, const std::vector<std::string>& args,
-                  const std::string& before = "") {
+                  const std::string& before = "", const std::string& after = "") {
   std::string command = before + " env XDG_CONFIG_HOME=" + Quoted(folder.File("cfg")) + " " +
                         Quoted(VORSTA_ARCHIVE_EXE) + " --archive archive.sqlite";
   for (const std::string& arg : args) command += " " + Quoted(arg);
-  return RunInFolder(folder, command);
+  return RunInFolder(folder, command + " " + after);
+}
+
+// The export of the sample pass's day to the file (or "-"); piped: its standard output through a pipe.
+RunResult ExportDay(const TempFolder& folder, const std::string& csv, bool piped = false) {
+  return Archive(folder, {"export", "--from", "2015-02-25", "--to", "2015-02-26", "--csv", csv},
+                 piped ? "{" : "", piped ? "| cat; }" : "");
 }
 
 bool Holds(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
@@ -227,16 +233,15 @@ TEST(VorstaArchiveCli, ExportsGoThroughTheSafeOutputPath) {
   }
 }
 
-// Each file's line comes as its transaction commits, through a pipe too: here the import waits on a FIFO
-// that gives nothing while the line of the file before it must already have arrived.
-TEST(VorstaArchiveCli, EachFileIsReportedAsSoonAsItIsKept) {
-  TempFolder folder;
-  ASSERT_EQ(::mkfifo(folder.File("waiting").c_str(), 0600), 0);
+// Imports the sample pass into the folder's archive, then a FIFO that gives nothing, and kills the import
+// once the pass's line has come through the pipe of its standard output, which it gives back: the pass
+// is committed and waits in the archive's write-ahead log, as a crash leaves it.
+std::string ImportKilledAfterThePass(const TempFolder& folder) {
+  if (::mkfifo(folder.File("waiting").c_str(), 0600) != 0) return "no FIFO";
   int out_pipe[2];
-  ASSERT_EQ(::pipe(out_pipe), 0);
+  if (::pipe(out_pipe) != 0) return "no pipe";
   const std::string config = "XDG_CONFIG_HOME=" + folder.File("cfg");
   const pid_t child = ::fork();
-  ASSERT_GE(child, 0);
   if (child == 0) {
     ::dup2(out_pipe[1], STDOUT_FILENO);
     ::close(out_pipe[0]);
@@ -252,11 +257,10 @@ TEST(VorstaArchiveCli, EachFileIsReportedAsSoonAsItIsKept) {
   }
   ::close(out_pipe[1]);
   // The FIFO's writer is opened (and held silent) so that the import blocks in reading it.
-  const int writer = ::open(folder.File("waiting").c_str(), O_WRONLY);
-  ASSERT_GE(writer, 0);
+  const int writer = child > 0 ? ::open(folder.File("waiting").c_str(), O_WRONLY) : -1;
   std::string seen;
   pollfd ready{out_pipe[0], POLLIN, 0};
-  for (int waited = 0; waited < 100 && !Holds(seen, "\n"); ++waited) {
+  for (int waited = 0; writer >= 0 && waited < 100 && !Holds(seen, "\n"); ++waited) {
     if (::poll(&ready, 1, 100) > 0) {
       char buffer[4096];
       const ssize_t n = ::read(out_pipe[0], buffer, sizeof buffer);
@@ -264,12 +268,69 @@ TEST(VorstaArchiveCli, EachFileIsReportedAsSoonAsItIsKept) {
       seen.append(buffer, static_cast<size_t>(n));
     }
   }
-  ::kill(child, SIGKILL);
-  ::close(writer);
+  if (child > 0) ::kill(child, SIGKILL);
+  if (writer >= 0) ::close(writer);
   int status = 0;
-  ::waitpid(child, &status, 0);
+  if (child > 0) ::waitpid(child, &status, 0);
   ::close(out_pipe[0]);
+  return seen;
+}
+
+// Each file's line comes as its transaction commits, through a pipe too: here the import waits on a FIFO
+// that gives nothing while the line of the file before it must already have arrived.
+TEST(VorstaArchiveCli, EachFileIsReportedAsSoonAsItIsKept) {
+  TempFolder folder;
+  const std::string seen = ImportKilledAfterThePass(folder);
   EXPECT_TRUE(Holds(seen, "pass.kss: 135 frames, 60 beacons new")) << "seen: " << seen;
+}
+
+// An export named like a file SQLite keeps beside the archive would replace the beacons waiting in it:
+// refused for each such name, there or not, as is a copy into one, and the archive keeps every beacon.
+TEST(VorstaArchiveCli, AnExportNeverReplacesAFileSqliteKeepsBesideTheArchive) {
+  TempFolder folder;
+  ASSERT_TRUE(Holds(ImportKilledAfterThePass(folder), "60 beacons new"));
+  ASSERT_TRUE(std::filesystem::exists(folder.File("archive.sqlite-wal"))) << "the pass waits in the log";
+  ASSERT_EQ(ExportDay(folder, "before.csv").exit_status, 0);
+  for (const char* csv : {"archive.sqlite-wal", "archive.sqlite-shm", "archive.sqlite-journal",
+                          "./archive.sqlite-wal", "archive.sqlite"}) {
+    const RunResult run = ExportDay(folder, csv);
+    EXPECT_EQ(run.exit_status, 1) << csv;
+    EXPECT_TRUE(run.err.starts_with("vorsta-archive: '" + std::string(csv) + "' is the ")) << run.err;
+    EXPECT_TRUE(Holds(run.err, "archive; choose another --csv file")) << run.err;
+  }
+  EXPECT_TRUE(Holds(ExportDay(folder, "archive.sqlite-wal").err, "is the write-ahead log of the archive"));
+  for (const std::vector<std::string>& copy :
+       {std::vector<std::string>{"copy", "archive.sqlite", "archive.sqlite-shm"},
+        std::vector<std::string>{"copy", "archive.sqlite-wal", "archive.sqlite"}}) {
+    const RunResult run = Archive(folder, copy);
+    EXPECT_EQ(run.exit_status, 2) << copy[1];
+    EXPECT_TRUE(Holds(run.err, "copy needs two different archives: one is the ")) << run.err;
+  }
+  const RunResult check = Archive(folder, {"check"});
+  EXPECT_TRUE(Holds(check.out, "archive.sqlite: 60 beacons, 60 receptions, consistent"))
+      << check.out << check.err;
+  ASSERT_EQ(ExportDay(folder, "after.csv").exit_status, 0);
+  EXPECT_EQ(ReadWholeFile(folder.File("after.csv")), ReadWholeFile(folder.File("before.csv")));
+}
+
+// "-" and /dev/stdout are standard output, a file or a pipe: the CSV alone comes there, the count goes
+// to standard error, and /dev/stdout stays the link it is.
+TEST(VorstaArchiveCli, AnExportToStandardOutputGivesTheCsvThere) {
+  TempFolder folder;
+  ASSERT_EQ(Archive(folder, {"import", "--station", "QZ9XQ", Sample("pass.kss")}).exit_status, 0);
+  ASSERT_EQ(ExportDay(folder, "day.csv").exit_status, 0);
+  const std::string csv = ReadWholeFile(folder.File("day.csv"));
+  ASSERT_EQ(CrLfLines(csv).size(), 61u);
+  for (const bool piped : {false, true}) {
+    for (const char* name : {"-", "/dev/stdout"}) {
+      const RunResult run = ExportDay(folder, name, piped);
+      EXPECT_TRUE(run.out == csv) << name << (piped ? " piped: " : ": ") << run.out.size() << " bytes";
+      EXPECT_EQ(run.err, std::string(name) + ": 60 records written\n") << name << (piped ? " piped" : "");
+    }
+  }
+  EXPECT_FALSE(std::filesystem::exists(folder.File("-")));
+  EXPECT_TRUE(std::filesystem::is_symlink("/dev/stdout"));
+  EXPECT_EQ(ExportDay(folder, "-").exit_status, 0);
 }
 
 // vorsta-archive ... | head -1: the reader goes away, the import goes on to its end.

@@ -177,12 +177,14 @@ TEST(VorstaDecode, AnExportNeverOverwritesAnInput) {
   }
 }
 
-// The archive of the run is read and written by it: no export replaces it.
+// The archive of the run is read and written by it: no export replaces it, nor the write-ahead log
+// SQLite keeps beside it.
 TEST(VorstaDecode, AnExportNeverReplacesTheArchiveOfTheRun) {
   TempFolder folder;
   CopySamples(folder);
   for (const char* args : {"--archive all_vorsta.csv --station QZ9XQ --csv pass.kss",
-                           "--archive pass.tlm --station QZ9XQ --tlm 1 pass.kss"}) {
+                           "--archive pass.tlm --station QZ9XQ --tlm 1 pass.kss",
+                           "--archive a.sqlite --station QZ9XQ --alarms a.sqlite-wal pass.kss"}) {
     const std::string archive = std::string(args).substr(10, std::string(args).find(' ', 10) - 10);
     // The first run makes the archive, the second would write the export over it.
     ASSERT_EQ(RunDecoder(folder, std::string(args).substr(0, std::string(args).find(" --", 12)) + " pass.kss")

@@ -2,8 +2,13 @@
 
 #include <gtest/gtest.h>
 #ifndef _WIN32
+#include <fcntl.h>
+#include <poll.h>
 #include <sys/mount.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
+#include <sys/un.h>
 #include <sys/wait.h>
 #include <unistd.h>
 #endif
@@ -13,6 +18,7 @@
 #include <cstring>
 #include <filesystem>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "export/export_status.h"
@@ -182,6 +188,151 @@ TEST(OutputFile, ASignalThatEndsTheProgramRemovesTheTemporaryFile) {
     EXPECT_EQ(ReadWholeFile(path), "old\r\n");
     EXPECT_EQ(EntriesIn(folder.Path()), 1u) << "no temporary file left";
   }
+}
+#endif
+
+#ifndef _WIN32
+// A FIFO is written in place: a file renamed over it would leave its reader with nothing.
+TEST(OutputFileInPlace, AFifoGetsEveryByteAndStaysAFifo) {
+  TempFolder folder;
+  const std::string fifo = folder.File("alarms.csv");
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+  // Both ends opened here without waiting; the writer held open keeps the reader from an early end.
+  const int reader = ::open(fifo.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  const int held = ::open(fifo.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
+  ASSERT_GE(reader, 0);
+  ASSERT_GE(held, 0);
+  // More than a FIFO buffers, so that the writer waits for the reader.
+  std::string content;
+  for (size_t i = 0; i < 3 * OutputFile::kBufferSize + 5; ++i)
+    content.push_back(static_cast<char>('a' + i % 26));
+  std::string received;
+  std::thread reading([&] {
+    pollfd ready{reader, POLLIN, 0};
+    for (int idle = 0; idle < 50 && received.size() < content.size();) {
+      char block[16384];
+      const ssize_t n = ::poll(&ready, 1, 100) > 0 ? ::read(reader, block, sizeof block) : 0;
+      if (n > 0) {
+        received.append(block, static_cast<size_t>(n));
+      } else {
+        ++idle;
+      }
+    }
+  });
+  const WriteResult result = WriteFileAtomically(fifo, content);
+  reading.join();
+  ::close(held);
+  ::close(reader);
+
+  EXPECT_TRUE(result.ok) << result.error;
+  EXPECT_EQ(received.size(), content.size());
+  EXPECT_TRUE(received == content) << "the bytes in order";
+  struct stat status {};
+  ASSERT_EQ(::lstat(fifo.c_str(), &status), 0);
+  EXPECT_TRUE(S_ISFIFO(status.st_mode));
+  EXPECT_EQ(EntriesIn(folder.Path()), 1u) << "no temporary file beside it";
+}
+
+// Device nodes with the numbers of /dev/null and /dev/full: written in place and left device nodes, and
+// a device that refuses the bytes is a failure, never "written".
+TEST(OutputFileInPlace, ADeviceNodeIsWrittenInPlaceAndStaysADeviceNode) {
+  if (::geteuid() != 0) GTEST_SKIP() << "making a device node needs root";
+  TempFolder folder;
+  const struct {
+    const char* name;
+    unsigned minor;
+    bool ok;
+  } cases[] = {{"null", 3, true}, {"full", 7, false}};
+  for (const auto& c : cases) {
+    const std::string node = folder.File(c.name);
+    if (::mknod(node.c_str(), S_IFCHR | 0666, makedev(1, c.minor)) != 0) {
+      GTEST_SKIP() << "cannot make a device node here: " << std::strerror(errno);
+    }
+    const WriteResult result = WriteFileAtomically(node, "x;y\r\n");
+    EXPECT_EQ(result.ok, c.ok) << c.name << ": " << result.error;
+    if (!c.ok) {
+      EXPECT_EQ(result.error, "cannot write " + node + ": " + std::strerror(ENOSPC));
+    }
+    struct stat status {};
+    ASSERT_EQ(::lstat(node.c_str(), &status), 0);
+    EXPECT_TRUE(S_ISCHR(status.st_mode)) << c.name;
+    EXPECT_EQ(status.st_rdev, makedev(1, c.minor)) << c.name;
+  }
+  EXPECT_EQ(EntriesIn(folder.Path()), 2u) << "no temporary file beside them";
+}
+
+// A socket cannot be opened by name: refused, and left as it was.
+TEST(OutputFileInPlace, ASocketIsRefusedAndLeftASocket) {
+  TempFolder folder;
+  const std::string path = folder.File("s");
+  const int listening = ::socket(AF_UNIX, SOCK_STREAM, 0);
+  sockaddr_un address{};
+  address.sun_family = AF_UNIX;
+  ASSERT_LT(path.size(), sizeof address.sun_path);
+  std::memcpy(address.sun_path, path.c_str(), path.size() + 1);
+  ASSERT_EQ(::bind(listening, reinterpret_cast<const sockaddr*>(&address), sizeof address), 0);
+  const WriteResult result = WriteFileAtomically(path, "x");
+  ::close(listening);
+  EXPECT_FALSE(result.ok);
+  EXPECT_EQ(result.error, "cannot write " + path + ": it is a socket, which cannot be opened as a file");
+  struct stat status {};
+  ASSERT_EQ(::lstat(path.c_str(), &status), 0);
+  EXPECT_TRUE(S_ISSOCK(status.st_mode));
+}
+
+// What a child process wrote with standard output sent into a pipe, and how it ended.
+struct ChildOutput {
+  std::string bytes;
+  int exit_status = -1;
+};
+
+// Runs the write in a child in the folder, its standard output a pipe; exit status 0 when written.
+// reader_gone: the pipe's reader is closed first, as for "| head" that went away.
+ChildOutput WriteInChild(const TempFolder& folder, const std::string& path, const std::string& content,
+                         bool reader_gone = false) {
+  int out_pipe[2];
+  ChildOutput child_output;
+  if (::pipe(out_pipe) != 0) return child_output;
+  if (reader_gone) ::close(out_pipe[0]);
+  const pid_t child = ::fork();
+  if (child == 0) {
+    std::signal(SIGPIPE, SIG_IGN);
+    if (::chdir(folder.Path().c_str()) != 0) ::_exit(2);
+    ::dup2(out_pipe[1], STDOUT_FILENO);
+    ::close(out_pipe[1]);
+    if (!reader_gone) ::close(out_pipe[0]);
+    const WriteResult result = WriteFileAtomically(path, content);
+    ::_exit(result.ok                                                                              ? 0
+            : result.error == "cannot write standard output: " + std::string(std::strerror(EPIPE)) ? 3
+                                                                                                   : 1);
+  }
+  ::close(out_pipe[1]);
+  if (!reader_gone) {
+    char block[4096];
+    for (ssize_t n; (n = ::read(out_pipe[0], block, sizeof block)) > 0;)
+      child_output.bytes.append(block, static_cast<size_t>(n));
+    ::close(out_pipe[0]);
+  }
+  int status = 0;
+  if (child > 0 && ::waitpid(child, &status, 0) == child && WIFEXITED(status))
+    child_output.exit_status = WEXITSTATUS(status);
+  return child_output;
+}
+
+// "-" and the names of descriptor 1 are standard output: the bytes go there, and no file is made;
+// a reader that went away is a failure of the write.
+TEST(OutputFileInPlace, DashAndDevStdoutWriteStandardOutput) {
+  TempFolder folder;
+  std::filesystem::create_symlink("/dev/stdout", folder.File("out.csv"));
+  const std::string content = "UTC;channel\r\n2015-02-25T13:20:05Z;Battery Volt\r\n";
+  for (const char* path : {"-", "/dev/stdout", "/dev/fd/1", "out.csv"}) {
+    const ChildOutput written = WriteInChild(folder, path, content);
+    EXPECT_EQ(written.exit_status, 0) << path;
+    EXPECT_EQ(written.bytes, content) << path;
+  }
+  EXPECT_EQ(EntriesIn(folder.Path()), 1u) << "no file named - and the link left as it was";
+  EXPECT_TRUE(std::filesystem::is_symlink(folder.File("out.csv")));
+  EXPECT_EQ(WriteInChild(folder, "-", content, true).exit_status, 3) << "said as a broken pipe";
 }
 #endif
 

@@ -122,6 +122,12 @@ TEST(VorstaDecodeLimits, ALowBatteryPlantedInAPassIsRedAndExitsThree) {
       "2015-02-25 13:20:40 UTC;4;Battery Volt;5.9994;red_low;6.4;red;battery: two Li-ion cells in series");
   EXPECT_TRUE(alarms[2].starts_with("2015-02-25 13:20:50 UTC;5;Battery Volt;")) << alarms[2];
 
+  // "-": standard output holds the list alone; the other file written is named on standard error.
+  const RunResult piped = RunDecoder(folder, "--csv --alarms - low.log");
+  EXPECT_EQ(piped.exit_status, 3) << piped.err;
+  EXPECT_EQ(ReadWholeFile(folder.File("stdout.txt")), ReadWholeFile(folder.File("alarms.csv")));
+  EXPECT_NE(piped.err.find("all_vorsta.csv has been written\n"), std::string::npos) << piped.err;
+
   const RunResult healthy = RunDecoder(folder, "--limits healthy.log");
   EXPECT_EQ(healthy.exit_status, 0) << healthy.err;
 }

@@ -67,6 +67,9 @@ TEST(LiveCliOptionsTest, GoodAndBadCommandLines) {
        "--continuum cannot be combined with --kiss-tcp"},
       {{"--kiss-tcp", "a:1", "--record"}, nullptr, "--record needs a FILE"},
       {{"--kiss-tcp", "a:1", "--record", "x", "--record", "y"}, nullptr, "--record given twice"},
+      {{"--kiss-tcp", "a:1", "--record", "-"},
+       nullptr,
+       "--record needs a FILE: standard output holds the beacon lines"},
       {{"--record", "x.kss", "pass.kss"}, nullptr, "--record needs --kiss-tcp"},
       {{"--retry", "pass.kss"}, nullptr, "--retry needs --kiss-tcp"},
       {{"--kiss-tcp", "a:1", "--retry=yes"}, nullptr, "--retry takes no value"},
@@ -227,6 +230,20 @@ TEST_F(LiveCliTest, ARefusedConnectionIsAnErrorAndWritesNothing) {
             std::string::npos)
       << run.File("stderr.txt");
   EXPECT_FALSE(std::filesystem::exists(Path("all_vorsta.csv")));
+}
+
+// The log is appended to: named like a file SQLite keeps beside the archive, it is refused before anything
+// is connected or made.
+TEST_F(LiveCliTest, TheLogIsNeverAFileSqliteKeepsBesideTheArchive) {
+  const std::string port = std::to_string(UnusedLocalPort());
+  const DecoderProcess run = Start({"--kiss-tcp", "127.0.0.1:" + port, "--record", "archive.sqlite-wal",
+                                    "--archive", "archive.sqlite", "--station", "QZ9XQ"});
+  EXPECT_EQ(Wait(run), 1);
+  EXPECT_EQ(
+      run.File("stderr.txt"),
+      "vorsta-decode: --record: 'archive.sqlite-wal' is the write-ahead log of the archive; choose another "
+      "file\n");
+  EXPECT_FALSE(std::filesystem::exists(Path("archive.sqlite-wal")));
 }
 
 TEST_F(LiveCliTest, SigtermEndsTheSessionCleanly) {
