@@ -10,6 +10,7 @@
 #include "cli/limits_check.h"
 #include "cli/load_report.h"
 #include "decode/log_load.h"
+#include "decode/record_store.h"
 #include "export/continuum_csv.h"
 #include "export/exports.h"
 #include "ingest/continuum_store.h"
@@ -50,6 +51,26 @@ bool MergeContinuumFiles(const CliOptions& options, std::ostream& out, std::ostr
   return AnnounceWrites(WriteExports(RecordStore{}, request), out, err) && ok;
 }
 
+// A log read as the kind the command line forced that gave no beacon although it holds bytes, and that
+// holds the other kind: what to tell; empty when the file is not such a one.
+std::string WrongKindText(const FileReadSummary& file, const std::vector<LogFile>& logs) {
+  if (!file.opened || file.bytes == 0 || file.beacons > 0) return {};
+  const auto forced = std::find_if(logs.begin(), logs.end(),
+                                   [&](const LogFile& log) { return log.path == file.path && !log.by_content; });
+  if (forced == logs.end()) return {};
+  const InputKind holds = RecognizeInput(file.path).kind;
+  const bool kiss = file.kind == LogKind::kKiss;
+  if (holds == (kiss ? InputKind::kKissLog : InputKind::kServerLog)) return {};
+  std::string text = file.path + ": no beacon read as a " + (kiss ? "KISS log" : "server log") + "; it ";
+  if (holds == InputKind::kKissLog || holds == InputKind::kServerLog) {
+    text += std::string("holds a ") + (holds == InputKind::kKissLog ? "KISS log" : "server log") +
+            ": give it without " + (kiss ? "--kiss" : "--serverlog");
+  } else {
+    text += "is neither a KISS log nor a server log";
+  }
+  return text;
+}
+
 }  // namespace
 
 int RunDecode(const CliOptions& options, char decimal_separator,
@@ -78,6 +99,22 @@ int RunDecode(const CliOptions& options, char decimal_separator,
   const LoadSummary load =
       LoadLogs(*store, logs, &report, archive ? archive->Tap() : BeaconSink::BeaconTap{});
 
+  // An export or a limits check of this load holds the records the store took, not every beacon read.
+  const bool outputs_records = options.write_csv || options.tlm_record || options.write_mag ||
+                               options.check_limits || !options.alarms_path.empty();
+  if (load.records_dropped > 0 && outputs_records) {
+    err << "vorsta-decode: " << std::to_string(load.records_dropped) << " of "
+        << std::to_string(load.record_count + load.records_dropped)
+        << " records are in no export or limits check: the store holds the first "
+        << std::to_string(RecordStore::kCapacity) << '\n';
+    ok = false;
+  }
+  for (const FileReadSummary& file : load.files) {
+    if (const std::string wrong = WrongKindText(file, logs); !wrong.empty()) {
+      err << "vorsta-decode: " << wrong << '\n';
+      ok = false;
+    }
+  }
   err << std::to_string(load.record_count) << (load.record_count == 1 ? " record" : " records")
       << " decoded from " << std::to_string(options.logs.size())
       << (options.logs.size() == 1 ? " log" : " logs");

@@ -9,6 +9,7 @@
 #include <fstream>
 
 #include "archive/archive.h"
+#include "ingest/kiss_encoding.h"
 #include "shell_run.h"
 #include "support/beacon_encoder.h"
 #include "support/temp_folder.h"
@@ -148,6 +149,42 @@ TEST(VorstaDecode, InputsThatAreNoLogsChangeNothing) {
     EXPECT_EQ(ReadWholeFile(folder.File("notes.txt")), "milk\nbread\n");
     EXPECT_EQ(ReadWholeFile(folder.File("all_vorsta.csv")), "a good table\r\n") << c.args;
     EXPECT_EQ(ReadWholeFile(folder.File("cont.csv")), "a good store\r\n") << c.args;
+  }
+}
+
+// A load whose exports lost records, and a log forced to the wrong kind that gave no beacon, end with
+// status 1, and the loss is said before the count of records.
+TEST(VorstaDecode, ARunWhoseOutputsLostRecordsOrThatReadNothingFailsAndSaysWhy) {
+  TempFolder folder;
+  CopySamples(folder);
+  std::string big;
+  for (int n = 0; n < 10003; ++n) {
+    BeaconRawValues raw{};
+    raw[0] = 1424870404 + n;
+    raw[1] = n;
+    const auto frame = EncodeKissFrame(EncodeBeaconFrame(raw));
+    big.append(frame.begin(), frame.end());
+  }
+  folder.Write("big.kss", big);
+  const RunResult full = RunDecoder(folder, "--csv big.kss");
+  EXPECT_EQ(full.exit_status, 1) << full.err;
+  const size_t lost = full.err.find("3 of 10003 records are in no export or limits check");
+  EXPECT_NE(lost, std::string::npos) << full.err;
+  EXPECT_LT(lost, full.err.find("10000 records decoded")) << full.err;
+  EXPECT_EQ(RunDecoder(folder, "big.kss").exit_status, 0) << "nothing written, nothing lost";
+
+  const struct {
+    const char* args;
+    const char* message;
+  } wrong_kinds[] = {
+      {"--kiss pass_71146.log", "no beacon read as a KISS log; it holds a server log: give it without --kiss"},
+      {"--serverlog pass.kss",
+       "no beacon read as a server log; it holds a KISS log: give it without --serverlog"},
+  };
+  for (const auto& c : wrong_kinds) {
+    const RunResult run = RunDecoder(folder, c.args);
+    EXPECT_EQ(run.exit_status, 1) << c.args;
+    EXPECT_NE(run.err.find(c.message), std::string::npos) << c.args << ": " << run.err;
   }
 }
 
