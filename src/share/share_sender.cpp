@@ -310,6 +310,13 @@ void ShareSender::AbortRequests() {
   for (const auto& lane : lanes_) {
     if (!lane->transfer) continue;
     curl_multi_remove_handle(multi_, lane->transfer->Handle());
+    // The server's status came, only the rest of its answer did not: the status is the answer.
+    if (lane->transfer->Answered()) {
+      const TransferResult result = lane->transfer->Result(CURLE_ABORTED_BY_CALLBACK, clock_.NowMs());
+      lane->transfer.reset();
+      Record(*lane, lane->in_flight, result);
+      continue;
+    }
     lane->transfer.reset();
     // No answer came: the claim ends now, so that the next sender need not wait out the lease.
     const QueuedFrame& frame = lane->in_flight;
