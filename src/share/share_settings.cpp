@@ -89,7 +89,7 @@ std::string ShareSettingsProblem(const ShareSettings& settings) {
     if (normalized.url != server) return "the server URL '" + server + "' is not in its usual form";
   }
   if (!settings.norad_id) return "no satellite number (NORAD ID) is set";
-  if (*settings.norad_id < 1 || *settings.norad_id > 999999999) {
+  if (*settings.norad_id < kFirstNoradId || *settings.norad_id > kLastNoradId) {
     return "the satellite number must be from 1 to 999999999";
   }
   const std::string_view call = Trimmed(settings.call_sign);
@@ -105,7 +105,11 @@ std::string ShareSettingsProblem(const ShareSettings& settings) {
   if (!std::isfinite(*settings.latitude) || std::fabs(*settings.latitude) > 90) {
     return "the latitude must be from -90 to 90 degrees";
   }
-  if (settings.age_limit <= std::chrono::seconds::zero()) return "the age limit must be longer than 0 s";
+  // The bound keeps the sender's cutoff (now minus the limit, in milliseconds) from overflowing.
+  if (settings.age_limit <= std::chrono::seconds::zero() ||
+      settings.age_limit > std::chrono::days(kLongestAgeLimitDays)) {
+    return "the age limit must be longer than 0 s and at most 100000 days";
+  }
   if (!(settings.max_requests_per_second > 0) || !std::isfinite(settings.max_requests_per_second)) {
     return "the request rate must be more than 0 a second";
   }

@@ -17,6 +17,12 @@ namespace vorsta {
 // SatNOGS DB's SiDS endpoint: the server a station usually shares with, offered when none is set.
 inline constexpr std::string_view kSatnogsDbTelemetryUrl = "https://db.satnogs.org/api/telemetry/";
 
+// The bounds of the settings, the same on the command line and in the settings file. A catalogue
+// number has at most nine digits; an age limit beyond about 270 years would only overflow a clock.
+inline constexpr int64_t kFirstNoradId = 1;
+inline constexpr int64_t kLastNoradId = 999999999;
+inline constexpr int64_t kLongestAgeLimitDays = 100000;
+
 struct ShareSettings {
   bool enabled = false;
   std::vector<std::string> servers;  // URLs as NormalizeServerUrl gives them

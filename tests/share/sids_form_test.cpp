@@ -119,6 +119,7 @@ TEST(ShareSettings, WhatIsMissingIsSaid) {
       {[](ShareSettings& s) { s.longitude = 180.5; }, "longitude must be"},
       {[](ShareSettings& s) { s.latitude = std::numeric_limits<double>::quiet_NaN(); }, "latitude must be"},
       {[](ShareSettings& s) { s.age_limit = std::chrono::seconds(0); }, "age limit"},
+      {[](ShareSettings& s) { s.age_limit = std::chrono::days(100001); }, "at most 100000 days"},
       {[](ShareSettings& s) { s.max_requests_per_second = 0; }, "request rate"},
   };
   for (const Case& c : cases) {
