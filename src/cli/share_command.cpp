@@ -145,19 +145,20 @@ class ReportingObserver : public ShareObserver {
  public:
   explicit ReportingObserver(std::ostream& err) : err_(err) {}
   void OnRefused(const QueuedFrame& frame, const ServerAnswer& answer) override {
-    err_ << "vorsta-archive: " << frame.server << " refused the frame received "
+    err_ << "vorsta-archive: " << ShownServerUrl(frame.server) << " refused the frame received "
          << MsText(frame.frame.received_ms) << ": HTTP " << answer.status
          << (answer.first_line.empty() ? "" : ": ") << answer.first_line << '\n';
   }
   void OnRetry(const QueuedFrame& frame, const std::string& why, std::chrono::milliseconds wait) override {
-    err_ << "vorsta-archive: " << frame.server << ": " << why << "; the frame waits, tried again in "
-         << (wait.count() + 999) / 1000 << " s or by a later run\n";
+    err_ << "vorsta-archive: " << ShownServerUrl(frame.server) << ": " << why
+         << "; the frame waits, tried again in " << (wait.count() + 999) / 1000 << " s or by a later run\n";
   }
   void OnGivenUp(const std::string& server, int64_t count) override {
-    err_ << "vorsta-archive: " << server << ": " << count << " frames older than the age limit given up\n";
+    err_ << "vorsta-archive: " << ShownServerUrl(server) << ": " << count
+         << " frames older than the age limit given up\n";
   }
   void OnHeldElsewhere(const std::string& server, std::chrono::milliseconds) override {
-    err_ << "vorsta-archive: " << server << ": another program is sending the next frame\n";
+    err_ << "vorsta-archive: " << ShownServerUrl(server) << ": another program is sending the next frame\n";
   }
   void OnQueueError(const std::string& message) override { err_ << "vorsta-archive: " << message << '\n'; }
 
@@ -166,8 +167,8 @@ class ReportingObserver : public ShareObserver {
 };
 
 void PrintCounts(const std::string& server, const ShareCounts& counts, std::ostream& out) {
-  out << server << "\n  waiting " << counts.waiting << ", sent " << counts.sent << ", refused "
-      << counts.refused << ", given up " << counts.given_up << '\n';
+  out << ShownServerUrl(server) << "\n  waiting " << counts.waiting << ", sent " << counts.sent
+      << ", refused " << counts.refused << ", given up " << counts.given_up << '\n';
   if (counts.last_refusal) {
     const Refusal& refusal = *counts.last_refusal;
     out << "  last refusal " << MsText(refusal.refused_ms) << " (frame received "
@@ -215,6 +216,7 @@ int DryRun(ArchiveStore& store, const ShareSettings& settings, const ShareLine& 
   const int64_t cutoff =
       now_ms - std::chrono::duration_cast<std::chrono::milliseconds>(settings.age_limit).count();
   for (const std::string& server : settings.servers) {
+    const std::string shown = ShownServerUrl(server);
     std::vector<std::pair<int64_t, FrameToShare>> frames;
     const auto take = [&](const QueuedFrame& queued) {
       frames.emplace_back(queued.frame.received_ms, queued.frame);
@@ -224,7 +226,7 @@ int DryRun(ArchiveStore& store, const ShareSettings& settings, const ShareLine& 
     const size_t was_waiting = frames.size();
     if (waiting.ok && line.retry_given_up) {
       waiting = store.Shares().ForEachGivenUp(server, take);
-      out << server << ": " << frames.size() - was_waiting
+      out << shown << ": " << frames.size() - was_waiting
           << " given-up frames would be put back to waiting\n";
     }
     if (!waiting.ok) {
@@ -248,10 +250,10 @@ int DryRun(ArchiveStore& store, const ShareSettings& settings, const ShareLine& 
         ++too_old;
         continue;
       }
-      out << "POST " << server << ' ' << FormEncoded(SidsFormFields(frame, settings, kVersion)) << '\n';
+      out << "POST " << shown << ' ' << FormEncoded(SidsFormFields(frame, settings, kVersion)) << '\n';
       ++sent;
     }
-    out << server << ": " << sent << " frames would be sent, " << too_old
+    out << shown << ": " << sent << " frames would be sent, " << too_old
         << " would be given up as older than the age limit\n";
   }
   return 0;
@@ -330,7 +332,7 @@ int RunShareCommand(const std::vector<std::string>& args, const std::string& def
         err << "vorsta-archive: " << status.error << '\n';
         return 1;
       }
-      out << server << ": " << put_back << " given-up frames put back to waiting\n";
+      out << ShownServerUrl(server) << ": " << put_back << " given-up frames put back to waiting\n";
     }
   }
   // Read first, then queued: the archive's read of the range is over before the queue writes.

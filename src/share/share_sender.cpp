@@ -327,7 +327,8 @@ void ShareSender::AbortRequests() {
   // Outcomes the queue has not taken yet get one last try.
   for (const auto& lane : lanes_) {
     if (lane->unrecorded && !lane->unrecorded().ok && observer_ != nullptr) {
-      observer_->OnQueueError("an answer of " + lane->server + " is lost: the frame will be sent again");
+      observer_->OnQueueError("an answer of " + ShownServerUrl(lane->server) +
+                              " is lost: the frame will be sent again");
     }
   }
 }

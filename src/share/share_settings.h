@@ -46,6 +46,11 @@ struct ServerUrl {
 // messages). The result is the key of the server's queue, so the same server is always one text.
 ServerUrl NormalizeServerUrl(std::string_view text);
 
+// A server URL as every message, dry run, status and window shows it: without its query string and
+// fragment (a SiDS server may take a token there) and without a user name or password. The queue
+// and the requests keep the whole URL.
+std::string ShownServerUrl(std::string_view url);
+
 // Why frames cannot be shared with these settings, one sentence for the user ("sharing is switched
 // off", "no satellite number is set", ...); empty when they can.
 std::string ShareSettingsProblem(const ShareSettings& settings);

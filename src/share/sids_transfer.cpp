@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <string_view>
 
+#include "share/share_settings.h"
+
 namespace vorsta {
 
 namespace {
@@ -120,7 +122,7 @@ TransferResult SidsTransfer::Result(CURLcode code, int64_t now_ms) const {
   if (status >= 300 && status <= 399 &&
       curl_easy_getinfo(easy_, CURLINFO_REDIRECT_URL, &moved_to) == CURLE_OK && moved_to != nullptr) {
     // A server moved elsewhere: the user needs the new address, not the page that says so.
-    result.answer.first_line = ServerAnswerLine("moved to " + std::string(moved_to), {});
+    result.answer.first_line = ServerAnswerLine("moved to " + ShownServerUrl(moved_to), {});
   }
   if (!retry_after_.empty()) result.retry_after_ms = RetryAfterMs(retry_after_, now_ms);
   return result;

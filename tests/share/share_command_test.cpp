@@ -2,7 +2,7 @@
 // nothing goes before the settings are complete and sharing is on; the options are kept for later
 // runs; a dry run prints the forms a run then sends; each frame goes once however often the log is
 // imported; a refusal is kept and shown by --status; the settings file's numbers are bounded as the
-// options are; frames given up go after all with --retry-given-up.
+// options are; frames given up go after all with --retry-given-up; a server's token is never shown.
 #include "cli/share_command.h"
 
 #include <gtest/gtest.h>
@@ -204,6 +204,26 @@ TEST_F(ShareCommandTest, GivenUpFramesPutBackAndSent) {
   EXPECT_NE(retry.out.find(": 2 given-up frames put back to waiting"), std::string::npos) << retry.out;
   EXPECT_NE(retry.out.find("waiting 0, sent 2, refused 0, given up 0"), std::string::npos) << retry.out;
   EXPECT_EQ(server_.Requests().size(), 2u);
+}
+
+// A token in the server URL's query goes with every request, and is shown nowhere: not in the
+// dry run, the run's messages or the status.
+TEST_F(ShareCommandTest, ServerTokenNeverShown) {
+  ASSERT_EQ(Archive({"import", "--station", "QZ9XQ", log_}).status, 0);
+  std::vector<std::string> args = Setup(server_.Url() + "?token=SECRET", "100000");
+  args.insert(args.end(), {"--on", "--from", "2015-02-25T13:20:05Z", "--to", "2015-02-25T13:20:16Z"});
+  server_.Script({Answer(400, "noradID: unknown satellite\n"), Answer(503, "Busy\n")});
+  const std::vector<std::vector<std::string>> runs = {
+      args, {"share", "--retry-given-up", "--dry-run"}, {"share", "--status"}};
+  for (const std::vector<std::string>& run_args : runs) {
+    const CommandRun run = Archive(run_args);
+    const std::string said = run.out + run.err;
+    EXPECT_EQ(said.find("SECRET"), std::string::npos) << said;
+    EXPECT_NE(said.find(server_.Url()), std::string::npos) << said;
+  }
+  const std::vector<ReceivedRequest> requests = server_.Requests();
+  ASSERT_FALSE(requests.empty());
+  EXPECT_EQ(DecodeForm(requests[0].query).at("token"), "SECRET") << "what is sent keeps the token";
 }
 
 }  // namespace

@@ -270,10 +270,10 @@ TEST_F(ShareSenderTest, BackOffAndRetryAfter) {
 }
 
 // A redirect is never followed, and a status outside HTTP's classes says nothing about the frame:
-// both are tried again with back-off, the run saying where the server moved to.
+// both are tried again with back-off, the run saying where the server moved to (its token not shown).
 TEST_F(ShareSenderTest, RedirectAndUnknownStatusTriedAgain) {
-  server_.Script(
-      {Moved(301, "https://new.example.org/api/telemetry/"), Answer(999, "odd\n"), Answer(201, "Created\n")});
+  server_.Script({Moved(301, "https://new.example.org/api/telemetry/?token=SECRET"), Answer(999, "odd\n"),
+                  Answer(201, "Created\n")});
   const FrameToShare frame = Beacon(1, kTestStartMs - 1000);
   Enqueue(frame);
   ShareSender sender(queue_, Settings(), clock_, &observer_, Options());
