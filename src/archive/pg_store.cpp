@@ -534,19 +534,25 @@ class PostgresShareQueue final : public ShareQueue {
     return {};
   }
 
+  QueueStatus RetryGivenUp(const std::string& server, int64_t& put_back) override {
+    const std::lock_guard lock(mutex_);
+    put_back = 0;
+    const Result done = Exec(
+        "UPDATE vorsta.share SET state = 0, attempts = 0, retry_at_ms = NULL, claim_owner = NULL, "
+        "claimed_until_ms = NULL WHERE server = $1 AND state = 3",
+        Params().Text(server));
+    if (!done.Ok()) return {false, Problem(done)};
+    put_back = ChangedRows(done);
+    return {};
+  }
+
   QueueStatus ForEachWaiting(const std::string& server,
                              const std::function<bool(const QueuedFrame&)>& frame) override {
-    std::vector<QueuedFrame> waiting;
-    {
-      const std::lock_guard lock(mutex_);
-      const Result rows = Exec(kWaiting, Params().Text(server));
-      if (!rows.Ok()) return {false, Problem(rows)};
-      for (int row = 0; row < rows.Rows(); ++row) waiting.push_back(Queued(rows, row, server));
-    }
-    for (const QueuedFrame& queued : waiting) {
-      if (!frame(queued)) break;
-    }
-    return {};
+    return ForEachRow(kWaiting, server, frame);
+  }
+  QueueStatus ForEachGivenUp(const std::string& server,
+                             const std::function<bool(const QueuedFrame&)>& frame) override {
+    return ForEachRow(kGivenUp, server, frame);
   }
 
   StateResult StateOf(std::span<const uint8_t> bytes, const std::string& server) override {
@@ -606,6 +612,26 @@ class PostgresShareQueue final : public ShareQueue {
   static constexpr const char* kWaiting =
       "SELECT id, frame, received_ms, azimuth, elevation, attempts, retry_at_ms FROM vorsta.share "
       "WHERE server = $1 AND state = 0 ORDER BY received_ms, id";
+  static constexpr const char* kGivenUp =
+      "SELECT id, frame, received_ms, azimuth, elevation, attempts, retry_at_ms FROM vorsta.share "
+      "WHERE server = $1 AND state = 3 ORDER BY received_ms, id";
+
+  // The server's entries a query selects, read before the callback sees them, so that it may use the
+  // queue.
+  QueueStatus ForEachRow(const char* sql, const std::string& server,
+                         const std::function<bool(const QueuedFrame&)>& frame) {
+    std::vector<QueuedFrame> entries;
+    {
+      const std::lock_guard lock(mutex_);
+      const Result rows = Exec(sql, Params().Text(server));
+      if (!rows.Ok()) return {false, Problem(rows)};
+      for (int row = 0; row < rows.Rows(); ++row) entries.push_back(Queued(rows, row, server));
+    }
+    for (const QueuedFrame& queued : entries) {
+      if (!frame(queued)) break;
+    }
+    return {};
+  }
 
   Result Exec(const char* sql, const Params& params) {
     std::vector<const char*> values;

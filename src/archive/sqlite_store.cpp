@@ -657,22 +657,24 @@ class SqliteShareQueue final : public ShareQueue {
     return {};
   }
 
+  QueueStatus RetryGivenUp(const std::string& server, int64_t& put_back) override {
+    const std::lock_guard lock(mutex_);
+    put_back = 0;
+    if (std::string error = Ready(); !error.empty()) return {false, error};
+    Use retry(retry_given_up_);
+    retry->Bind(1, server);
+    if (retry->Step() != SQLITE_DONE) return {false, Problem(ErrorOf(db_))};
+    put_back = sqlite3_changes64(db_);
+    return {};
+  }
+
   QueueStatus ForEachWaiting(const std::string& server,
                              const std::function<bool(const QueuedFrame&)>& frame) override {
-    std::vector<QueuedFrame> waiting;
-    {
-      const std::lock_guard lock(mutex_);
-      if (std::string error = Ready(); !error.empty()) return {false, error};
-      Use rows(all_waiting_);
-      rows->Bind(1, server);
-      int rc = 0;
-      while ((rc = rows->Step()) == SQLITE_ROW) waiting.push_back(Queued(*rows.operator->(), server));
-      if (rc != SQLITE_DONE) return {false, Problem(ErrorOf(db_))};
-    }
-    for (const QueuedFrame& queued : waiting) {
-      if (!frame(queued)) break;
-    }
-    return {};
+    return ForEachRow(all_waiting_, server, frame);
+  }
+  QueueStatus ForEachGivenUp(const std::string& server,
+                             const std::function<bool(const QueuedFrame&)>& frame) override {
+    return ForEachRow(all_given_up_, server, frame);
   }
 
   StateResult StateOf(std::span<const uint8_t> bytes, const std::string& server) override {
@@ -745,6 +747,8 @@ class SqliteShareQueue final : public ShareQueue {
                              " FROM share WHERE server = ?1 AND state = 0 ORDER BY received_ms, id LIMIT 1";
     const std::string all = std::string("SELECT ") + kColumns +
                             " FROM share WHERE server = ?1 AND state = 0 ORDER BY received_ms, id";
+    const std::string given_up = std::string("SELECT ") + kColumns +
+                                 " FROM share WHERE server = ?1 AND state = 3 ORDER BY received_ms, id";
     struct Entry {
       Statement* statement;
       std::string sql;
@@ -766,6 +770,10 @@ class SqliteShareQueue final : public ShareQueue {
          "UPDATE share SET retry_at_ms = ?2, attempts = ?3, claim_owner = NULL, claimed_until_ms = NULL "
          "WHERE id = ?1 AND state = 0"},
         {&give_up_, "UPDATE share SET state = 3 WHERE server = ?1 AND state = 0 AND received_ms < ?2"},
+        {&retry_given_up_,
+         "UPDATE share SET state = 0, attempts = 0, retry_at_ms = NULL, claim_owner = NULL, "
+         "claimed_until_ms = NULL WHERE server = ?1 AND state = 3"},
+        {&all_given_up_, given_up},
         {&state_of_, "SELECT state FROM share WHERE server = ?1 AND frame = ?2"},
         {&counts_, "SELECT state, count(*) FROM share WHERE server = ?1 GROUP BY state"},
         {&last_refusal_,
@@ -778,6 +786,26 @@ class SqliteShareQueue final : public ShareQueue {
       if (!entry.statement->Prepared()) return Problem(ErrorOf(db_));
     }
     prepared_ = true;
+    return {};
+  }
+
+  // The server's entries a statement selects, read before the callback sees them, so that it may
+  // use the queue.
+  QueueStatus ForEachRow(Statement& statement, const std::string& server,
+                         const std::function<bool(const QueuedFrame&)>& frame) {
+    std::vector<QueuedFrame> entries;
+    {
+      const std::lock_guard lock(mutex_);
+      if (std::string error = Ready(); !error.empty()) return {false, error};
+      Use rows(statement);
+      rows->Bind(1, server);
+      int rc = 0;
+      while ((rc = rows->Step()) == SQLITE_ROW) entries.push_back(Queued(*rows.operator->(), server));
+      if (rc != SQLITE_DONE) return {false, Problem(ErrorOf(db_))};
+    }
+    for (const QueuedFrame& queued : entries) {
+      if (!frame(queued)) break;
+    }
     return {};
   }
 
@@ -834,8 +862,8 @@ class SqliteShareQueue final : public ShareQueue {
   sqlite3* db_;
   std::mutex mutex_;
   bool prepared_ = false;
-  Statement insert_, next_, all_waiting_, claim_, claim_of_, settle_, retry_, give_up_, state_of_, counts_,
-      last_refusal_, servers_;
+  Statement insert_, next_, all_waiting_, claim_, claim_of_, settle_, retry_, give_up_, retry_given_up_,
+      all_given_up_, state_of_, counts_, last_refusal_, servers_;
 };
 
 class SqliteStore final : public ArchiveStore, private PieceStore, private PassStore {

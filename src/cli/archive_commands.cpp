@@ -68,14 +68,17 @@ Commands:
                                       settings (~/.config/vorsta/vorsta.conf); without NAME,
                                       show it
   share [--from T] [--to T] [--dry-run | --status] [--server URL] [--norad N] [--call SIGN]
-        [--lon DEG] [--lat DEG] [--age-limit DAYS] [--on | --off]
+        [--lon DEG] [--lat DEG] [--age-limit DAYS] [--on | --off] [--retry-given-up]
                                       send the beacon frames with a reception time to a SiDS
                                       server (default SatNOGS DB), each once; what waits is
                                       tried again by later runs. Settings given are kept
                                       ([share] of the settings file). Nothing is sent before
                                       --on, --norad, a call sign and --lon/--lat are set.
                                       --dry-run prints what would be sent; --status tells
-                                      per server what was sent, refused, given up, waits
+                                      per server what was sent, refused, given up, waits;
+                                      --retry-given-up puts the frames given up back to
+                                      waiting first (those the age limit still rules out
+                                      are given up again)
 
 Times are UTC, ISO 8601: 2015-02-25, 2015-02-25T13:20 or 2015-02-25T13:20:05Z.
 Options:

@@ -23,19 +23,20 @@ class LiveSharing::Observer : public ShareObserver {
     ++outcomes_[frame.server].sent;
   }
   void OnRefused(const QueuedFrame& frame, const ServerAnswer& answer) override {
-    Tell(frame.server + " refused the frame received " + SidsTimestamp(frame.frame.received_ms) + ": HTTP " +
-             std::to_string(answer.status) + (answer.first_line.empty() ? "" : ": ") + answer.first_line,
+    Tell(ShownServerUrl(frame.server) + " refused the frame received " +
+             SidsTimestamp(frame.frame.received_ms) + ": HTTP " + std::to_string(answer.status) +
+             (answer.first_line.empty() ? "" : ": ") + answer.first_line,
          &Outcomes::refused, frame.server);
   }
   void OnRetry(const QueuedFrame& frame, const std::string& why, std::chrono::milliseconds wait) override {
-    Tell(frame.server + ": " + why + "; the frame waits, tried again in " +
+    Tell(ShownServerUrl(frame.server) + ": " + why + "; the frame waits, tried again in " +
          std::to_string((wait.count() + 999) / 1000) + " s");
   }
   void OnGivenUp(const std::string& server, int64_t count) override {
-    Tell(server + ": " + std::to_string(count) + " frames older than the age limit given up");
+    Tell(ShownServerUrl(server) + ": " + std::to_string(count) + " frames older than the age limit given up");
   }
   void OnHeldElsewhere(const std::string& server, std::chrono::milliseconds /*wait*/) override {
-    Tell(server + ": another program is sending the next frame");
+    Tell(ShownServerUrl(server) + ": another program is sending the next frame");
   }
   void OnQueueError(const std::string& message) override { Tell(message); }
 
@@ -104,7 +105,7 @@ std::string LiveSharing::Start() {
     return refused;
   }
   for (const std::string& server : settings_.servers) {
-    err_ << "sharing the beacon frames with " << server << '\n';
+    err_ << "sharing the beacon frames with " << ShownServerUrl(server) << '\n';
   }
   return {};
 }
@@ -169,7 +170,8 @@ bool LiveSharing::Finish(std::chrono::milliseconds at_most, const std::function<
   for (const std::string& server : settings_.servers) {
     const Observer::Outcomes outcomes = observer_->OutcomesOf(server);
     const CountsResult counts = store_->Shares().Counts(server);
-    err_ << server << ": " << outcomes.sent << (outcomes.sent == 1 ? " frame" : " frames") << " sent, ";
+    err_ << ShownServerUrl(server) << ": " << outcomes.sent << (outcomes.sent == 1 ? " frame" : " frames")
+         << " sent, ";
     if (counts.ok) {
       err_ << counts.counts.waiting << " waiting";
     } else {

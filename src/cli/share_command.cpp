@@ -1,7 +1,5 @@
 #include "cli/share_command.h"
 
-#include <charconv>
-#include <cmath>
 #include <optional>
 
 #include "archive/archive.h"
@@ -25,6 +23,7 @@ struct ShareLine {
   std::optional<int64_t> to;
   bool dry_run = false;
   bool status = false;
+  bool retry_given_up = false;
   // Settings given, as they are kept.
   std::vector<std::pair<const char*, std::string>> kept;
   std::string error;
@@ -71,41 +70,32 @@ ShareLine Parse(const std::vector<std::string>& args, const std::string& default
       line.dry_run = true;
     } else if (arg == "--status") {
       line.status = true;
+    } else if (arg == "--retry-given-up") {
+      line.retry_given_up = true;
     } else if (arg == "--on" || arg == "--off") {
       line.kept.emplace_back(kShareEnabledKey, arg == "--on" ? "true" : "false");
     } else if (arg == "--server") {
       const auto v = value();
       const ServerUrl url = v ? NormalizeServerUrl(*v) : ServerUrl{};
       keep(kShareServerKey, url.error.empty() && v ? std::optional(url.url) : v, url.error);
-    } else if (arg == "--norad") {
+    } else if (arg == "--norad" || arg == "--lon" || arg == "--lat" || arg == "--age-limit") {
+      const char* key = arg == "--norad" ? kShareNoradKey
+                        : arg == "--lon" ? kShareLongitudeKey
+                        : arg == "--lat" ? kShareLatitudeKey
+                                         : kShareAgeLimitKey;
       const auto v = value();
-      const auto number = v ? ParseShareWhole(*v) : std::nullopt;
-      keep(kShareNoradKey, v,
-           number && *number >= 1 && *number <= 999999999 ? "" : "a satellite number is 1..999999999");
+      keep(key, v, v ? ShareNumberProblem(key, *v) : "");
     } else if (arg == "--call") {
       const auto v = value();
       keep(kShareCallKey, v, v ? StationNameProblem(*v) : "");
-    } else if (arg == "--lon" || arg == "--lat") {
-      const auto v = value();
-      const auto degrees = v ? ParseShareNumber(*v) : std::nullopt;
-      const double limit = arg == "--lon" ? 180 : 90;
-      keep(arg == "--lon" ? kShareLongitudeKey : kShareLatitudeKey, v,
-           degrees && std::fabs(*degrees) <= limit
-               ? ""
-               : "degrees from -" + std::to_string(static_cast<int>(limit)) + " to " +
-                     std::to_string(static_cast<int>(limit)) +
-                     ", east and north positive, '.' before decimals");
-    } else if (arg == "--age-limit") {
-      const auto v = value();
-      const auto days = v ? ParseShareWhole(*v) : std::nullopt;
-      keep(kShareAgeLimitKey, v,
-           days && *days >= 1 && *days <= 100000 ? "" : "the age limit is 1..100000 days");
     } else {
       line.error = "share: unknown option '" + arg + "'";
     }
   }
   if (line.error.empty() && line.status && line.dry_run)
     line.error = "--status and --dry-run do not go together";
+  if (line.error.empty() && line.status && line.retry_given_up)
+    line.error = "--status and --retry-given-up do not go together";
   if (line.error.empty() && line.from && line.to && *line.to <= *line.from)
     line.error = "--to must be after --from";
   return line;
@@ -155,19 +145,20 @@ class ReportingObserver : public ShareObserver {
  public:
   explicit ReportingObserver(std::ostream& err) : err_(err) {}
   void OnRefused(const QueuedFrame& frame, const ServerAnswer& answer) override {
-    err_ << "vorsta-archive: " << frame.server << " refused the frame received "
+    err_ << "vorsta-archive: " << ShownServerUrl(frame.server) << " refused the frame received "
          << MsText(frame.frame.received_ms) << ": HTTP " << answer.status
          << (answer.first_line.empty() ? "" : ": ") << answer.first_line << '\n';
   }
   void OnRetry(const QueuedFrame& frame, const std::string& why, std::chrono::milliseconds wait) override {
-    err_ << "vorsta-archive: " << frame.server << ": " << why << "; the frame waits, tried again in "
-         << (wait.count() + 999) / 1000 << " s or by a later run\n";
+    err_ << "vorsta-archive: " << ShownServerUrl(frame.server) << ": " << why
+         << "; the frame waits, tried again in " << (wait.count() + 999) / 1000 << " s or by a later run\n";
   }
   void OnGivenUp(const std::string& server, int64_t count) override {
-    err_ << "vorsta-archive: " << server << ": " << count << " frames older than the age limit given up\n";
+    err_ << "vorsta-archive: " << ShownServerUrl(server) << ": " << count
+         << " frames older than the age limit given up\n";
   }
   void OnHeldElsewhere(const std::string& server, std::chrono::milliseconds) override {
-    err_ << "vorsta-archive: " << server << ": another program is sending the next frame\n";
+    err_ << "vorsta-archive: " << ShownServerUrl(server) << ": another program is sending the next frame\n";
   }
   void OnQueueError(const std::string& message) override { err_ << "vorsta-archive: " << message << '\n'; }
 
@@ -176,8 +167,8 @@ class ReportingObserver : public ShareObserver {
 };
 
 void PrintCounts(const std::string& server, const ShareCounts& counts, std::ostream& out) {
-  out << server << "\n  waiting " << counts.waiting << ", sent " << counts.sent << ", refused "
-      << counts.refused << ", given up " << counts.given_up << '\n';
+  out << ShownServerUrl(server) << "\n  waiting " << counts.waiting << ", sent " << counts.sent
+      << ", refused " << counts.refused << ", given up " << counts.given_up << '\n';
   if (counts.last_refusal) {
     const Refusal& refusal = *counts.last_refusal;
     out << "  last refusal " << MsText(refusal.refused_ms) << " (frame received "
@@ -210,10 +201,10 @@ int Status(ArchiveStore& store, const ShareSettings& settings, std::ostream& out
   return 0;
 }
 
-// What a run would send to each server: the frames waiting, and those of the range it holds no entry
-// for, in the order of reception, each as its form.
-int DryRun(ArchiveStore& store, const ShareSettings& settings, const TimeRange& range, std::ostream& out,
-           std::ostream& err) {
+// What a run would send to each server: the frames waiting (with --retry-given-up those given up
+// too), and those of the range it holds no entry for, in the order of reception, each as its form.
+int DryRun(ArchiveStore& store, const ShareSettings& settings, const ShareLine& line, const TimeRange& range,
+           std::ostream& out, std::ostream& err) {
   std::vector<FrameToShare> candidates;
   const StoreStatus read =
       ForEachFrameToShare(store, range, [&](const FrameToShare& f) { candidates.push_back(f); });
@@ -225,11 +216,19 @@ int DryRun(ArchiveStore& store, const ShareSettings& settings, const TimeRange& 
   const int64_t cutoff =
       now_ms - std::chrono::duration_cast<std::chrono::milliseconds>(settings.age_limit).count();
   for (const std::string& server : settings.servers) {
+    const std::string shown = ShownServerUrl(server);
     std::vector<std::pair<int64_t, FrameToShare>> frames;
-    const QueueStatus waiting = store.Shares().ForEachWaiting(server, [&](const QueuedFrame& queued) {
+    const auto take = [&](const QueuedFrame& queued) {
       frames.emplace_back(queued.frame.received_ms, queued.frame);
       return true;
-    });
+    };
+    QueueStatus waiting = store.Shares().ForEachWaiting(server, take);
+    const size_t was_waiting = frames.size();
+    if (waiting.ok && line.retry_given_up) {
+      waiting = store.Shares().ForEachGivenUp(server, take);
+      out << shown << ": " << frames.size() - was_waiting
+          << " given-up frames would be put back to waiting\n";
+    }
     if (!waiting.ok) {
       err << "vorsta-archive: " << waiting.error << '\n';
       return 1;
@@ -251,11 +250,11 @@ int DryRun(ArchiveStore& store, const ShareSettings& settings, const TimeRange& 
         ++too_old;
         continue;
       }
-      out << "POST " << server << ' ' << FormEncoded(SidsFormFields(frame, settings, kVersion)) << '\n';
+      out << "POST " << shown << ' ' << FormEncoded(SidsFormFields(frame, settings, kVersion)) << '\n';
       ++sent;
     }
-    out << server << ": " << sent << " frames would be sent, " << too_old
-        << " given up as older than the age limit\n";
+    out << shown << ": " << sent << " frames would be sent, " << too_old
+        << " would be given up as older than the age limit\n";
   }
   return 0;
 }
@@ -318,11 +317,23 @@ int RunShareCommand(const std::vector<std::string>& args, const std::string& def
       return 1;
     }
     if (!settings.enabled) out << "sharing is switched off ('vorsta-archive share --on' switches it on)\n";
-    return DryRun(store, settings, range, out, err);
+    return DryRun(store, settings, line, range, out, err);
   }
   if (const std::string problem = ShareSettingsProblem(settings); !problem.empty()) {
     err << "vorsta-archive: nothing is shared: " << problem << '\n';
     return 1;
+  }
+  // Before anything is sent: the sender gives up again what the age limit still rules out.
+  if (line.retry_given_up) {
+    for (const std::string& server : settings.servers) {
+      int64_t put_back = 0;
+      const QueueStatus status = store.Shares().RetryGivenUp(server, put_back);
+      if (!status.ok) {
+        err << "vorsta-archive: " << status.error << '\n';
+        return 1;
+      }
+      out << ShownServerUrl(server) << ": " << put_back << " given-up frames put back to waiting\n";
+    }
   }
   // Read first, then queued: the archive's read of the range is over before the queue writes.
   std::vector<FrameToShare> frames;

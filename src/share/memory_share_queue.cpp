@@ -113,6 +113,42 @@ QueueStatus MemoryShareQueue::GiveUpReceivedBefore(const std::string& server, in
   return {};
 }
 
+QueueStatus MemoryShareQueue::RetryGivenUp(const std::string& server, int64_t& put_back) {
+  const std::lock_guard lock(mutex_);
+  put_back = 0;
+  for (Entry& entry : entries_) {
+    if (entry.state != ShareState::kGivenUp || entry.queued.server != server) continue;
+    entry.state = ShareState::kWaiting;
+    entry.queued.attempts = 0;
+    entry.queued.retry_at_ms.reset();
+    waiting_[server].emplace(entry.queued.frame.received_ms, entry.queued.id);
+    ShareCounts& counts = counts_[server];
+    --counts.given_up;
+    ++counts.waiting;
+    ++put_back;
+  }
+  return {};
+}
+
+QueueStatus MemoryShareQueue::ForEachGivenUp(const std::string& server,
+                                             const std::function<bool(const QueuedFrame&)>& frame) {
+  WaitingOrder order;
+  std::vector<QueuedFrame> given_up;
+  {
+    const std::lock_guard lock(mutex_);
+    for (const Entry& entry : entries_) {
+      if (entry.state == ShareState::kGivenUp && entry.queued.server == server)
+        order.emplace(entry.queued.frame.received_ms, entry.queued.id);
+    }
+    for (const auto& [received_ms, id] : order)
+      given_up.push_back(entries_[static_cast<size_t>(id - 1)].queued);
+  }
+  for (const QueuedFrame& queued : given_up) {
+    if (!frame(queued)) break;
+  }
+  return {};
+}
+
 QueueStatus MemoryShareQueue::ForEachWaiting(const std::string& server,
                                              const std::function<bool(const QueuedFrame&)>& frame) {
   std::vector<QueuedFrame> waiting;

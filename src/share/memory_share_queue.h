@@ -21,7 +21,10 @@ class MemoryShareQueue : public ShareQueue {
   QueueStatus MarkRefused(int64_t id, int64_t refused_ms, const ServerAnswer& answer) override;
   QueueStatus MarkRetry(int64_t id, int64_t retry_ms, int attempts) override;
   QueueStatus GiveUpReceivedBefore(const std::string& server, int64_t cutoff_ms, int64_t& given_up) override;
+  QueueStatus RetryGivenUp(const std::string& server, int64_t& put_back) override;
   QueueStatus ForEachWaiting(const std::string& server,
+                             const std::function<bool(const QueuedFrame&)>& frame) override;
+  QueueStatus ForEachGivenUp(const std::string& server,
                              const std::function<bool(const QueuedFrame&)>& frame) override;
   StateResult StateOf(std::span<const uint8_t> bytes, const std::string& server) override;
   CountsResult Counts(const std::string& server) override;

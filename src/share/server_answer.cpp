@@ -23,10 +23,10 @@ std::string_view Trimmed(std::string_view text) {
 
 AnswerVerdict VerdictOfStatus(int http_status) {
   if (http_status >= 200 && http_status <= 299) return AnswerVerdict::kAcknowledged;
-  if (http_status == 408 || http_status == 429 || (http_status >= 500 && http_status <= 599)) {
-    return AnswerVerdict::kRetry;
-  }
-  return AnswerVerdict::kRefused;
+  // Only a 4xx says the frame itself is wrong; a moved or misbehaving server may take it later.
+  const bool client_error = http_status >= 400 && http_status <= 499;
+  if (client_error && http_status != 408 && http_status != 429) return AnswerVerdict::kRefused;
+  return AnswerVerdict::kRetry;
 }
 
 std::chrono::milliseconds RetryDelay(int failures, const ShareRetryDelays& delays) {

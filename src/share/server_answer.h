@@ -1,6 +1,7 @@
-// What a SiDS server's answer means for the frame: a 2xx acknowledges it; a network error, a timeout,
-// 408, 429 and 5xx are tried again later, after a wait that doubles from 1 s up to 30 minutes and
-// is never shorter than the server's Retry-After; any other answer refuses the frame for good.
+// What a SiDS server's answer means for the frame: a 2xx acknowledges it; a 4xx other than 408 and
+// 429 refuses it for good; anything else (a network error, a timeout, 408, 429, 5xx, a redirect,
+// which is never followed, or a status no server should give) is tried again later, after a wait
+// that doubles from 1 s up to 30 minutes and is never shorter than the server's Retry-After.
 #pragma once
 
 #include <chrono>

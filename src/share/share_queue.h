@@ -117,9 +117,16 @@ class ShareQueue {
   virtual QueueStatus GiveUpReceivedBefore(const std::string& server, int64_t cutoff_ms,
                                            int64_t& given_up) = 0;
 
+  // Puts the server's given-up entries back to waiting, as new (no attempts, no retry time): what a
+  // wrong age limit gave up goes after all. put_back tells how many. All or nothing.
+  virtual QueueStatus RetryGivenUp(const std::string& server, int64_t& put_back) = 0;
+
   // The server's waiting entries in the order NextWaiting takes them; the callback returns false to
   // stop early. What a dry run would send.
   virtual QueueStatus ForEachWaiting(const std::string& server,
+                                     const std::function<bool(const QueuedFrame&)>& frame) = 0;
+  // The server's given-up entries in the order of reception: what RetryGivenUp would put back.
+  virtual QueueStatus ForEachGivenUp(const std::string& server,
                                      const std::function<bool(const QueuedFrame&)>& frame) = 0;
   // The state of the frame's entry for the server: whether enqueueing it would add anything.
   virtual StateResult StateOf(std::span<const uint8_t> bytes, const std::string& server) = 0;

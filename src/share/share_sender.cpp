@@ -310,6 +310,13 @@ void ShareSender::AbortRequests() {
   for (const auto& lane : lanes_) {
     if (!lane->transfer) continue;
     curl_multi_remove_handle(multi_, lane->transfer->Handle());
+    // The server's status came, only the rest of its answer did not: the status is the answer.
+    if (lane->transfer->Answered()) {
+      const TransferResult result = lane->transfer->Result(CURLE_ABORTED_BY_CALLBACK, clock_.NowMs());
+      lane->transfer.reset();
+      Record(*lane, lane->in_flight, result);
+      continue;
+    }
     lane->transfer.reset();
     // No answer came: the claim ends now, so that the next sender need not wait out the lease.
     const QueuedFrame& frame = lane->in_flight;
@@ -320,7 +327,8 @@ void ShareSender::AbortRequests() {
   // Outcomes the queue has not taken yet get one last try.
   for (const auto& lane : lanes_) {
     if (lane->unrecorded && !lane->unrecorded().ok && observer_ != nullptr) {
-      observer_->OnQueueError("an answer of " + lane->server + " is lost: the frame will be sent again");
+      observer_->OnQueueError("an answer of " + ShownServerUrl(lane->server) +
+                              " is lost: the frame will be sent again");
     }
   }
 }

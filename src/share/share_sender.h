@@ -2,10 +2,11 @@
 // at a time to a server and at most the settings' rate, frames in the order of reception. A frame is
 // claimed in the queue before it is sent, so that another program sharing from the same archive
 // waits for it, and marked sent only once the server answered 2xx: a frame is sent again only when
-// no answer came. A failed attempt holds back the server's later frames until its retry, which keeps
-// the order. Frames older than the age limit are given up. A stop aborts a request in flight at
-// once: its frame stays waiting. The sender wakes when told that frames were enqueued, when a retry
-// is due, and every so often to find frames another program enqueued.
+// no answer came (an answer whose status line came is one, whatever became of its body). A failed
+// attempt holds back the server's later frames until its retry, which keeps the order. Frames older
+// than the age limit are given up. A stop aborts a request in flight at once: its frame stays
+// waiting unless its status line had come. The sender wakes when told that frames were enqueued,
+// when a retry is due, and every so often to find frames another program enqueued.
 #pragma once
 
 #include <curl/curl.h>

@@ -2,6 +2,7 @@
 
 #include <curl/curl.h>
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 
@@ -52,7 +53,7 @@ ServerUrl NormalizeServerUrl(std::string_view text) {
     result.error = "no server URL is given";
     return result;
   }
-  const std::string quoted = "'" + given + "'";
+  const std::string quoted = "'" + ShownServerUrl(given) + "'";
   std::unique_ptr<CURLU, UrlDeleter> url(curl_url());
   if (url == nullptr) {
     result.error = "cannot read the server URL " + quoted + ": out of memory";
@@ -80,16 +81,34 @@ ServerUrl NormalizeServerUrl(std::string_view text) {
   return result;
 }
 
+std::string ShownServerUrl(std::string_view url) {
+  // The authority ends at the first '/', '?' or '#' after "//"; a user name and password end in '@'.
+  const size_t scheme_end = url.find("://");
+  const size_t authority = scheme_end == std::string_view::npos ? 0 : scheme_end + 3;
+  const size_t authority_end = std::min(url.size(), url.find_first_of("/?#", authority));
+  const size_t at = url.substr(0, authority_end).rfind('@');
+  std::string shown(url.substr(0, authority));
+  if (at != std::string_view::npos && at >= authority)
+    url.remove_prefix(at + 1);
+  else
+    url.remove_prefix(authority);
+  // The query and the fragment run to the end of the URL.
+  shown += url.substr(0, url.find_first_of("?#"));
+  return shown;
+}
+
 std::string ShareSettingsProblem(const ShareSettings& settings) {
   if (!settings.enabled) return "sharing is switched off";
   if (settings.servers.empty()) return "no server is set";
   for (const std::string& server : settings.servers) {
     const ServerUrl normalized = NormalizeServerUrl(server);
     if (!normalized.error.empty()) return normalized.error;
-    if (normalized.url != server) return "the server URL '" + server + "' is not in its usual form";
+    if (normalized.url != server) {
+      return "the server URL '" + ShownServerUrl(server) + "' is not in its usual form";
+    }
   }
   if (!settings.norad_id) return "no satellite number (NORAD ID) is set";
-  if (*settings.norad_id < 1 || *settings.norad_id > 999999999) {
+  if (*settings.norad_id < kFirstNoradId || *settings.norad_id > kLastNoradId) {
     return "the satellite number must be from 1 to 999999999";
   }
   const std::string_view call = Trimmed(settings.call_sign);
@@ -105,7 +124,11 @@ std::string ShareSettingsProblem(const ShareSettings& settings) {
   if (!std::isfinite(*settings.latitude) || std::fabs(*settings.latitude) > 90) {
     return "the latitude must be from -90 to 90 degrees";
   }
-  if (settings.age_limit <= std::chrono::seconds::zero()) return "the age limit must be longer than 0 s";
+  // The bound keeps the sender's cutoff (now minus the limit, in milliseconds) from overflowing.
+  if (settings.age_limit <= std::chrono::seconds::zero() ||
+      settings.age_limit > std::chrono::days(kLongestAgeLimitDays)) {
+    return "the age limit must be longer than 0 s and at most 100000 days";
+  }
   if (!(settings.max_requests_per_second > 0) || !std::isfinite(settings.max_requests_per_second)) {
     return "the request rate must be more than 0 a second";
   }

@@ -17,6 +17,12 @@ namespace vorsta {
 // SatNOGS DB's SiDS endpoint: the server a station usually shares with, offered when none is set.
 inline constexpr std::string_view kSatnogsDbTelemetryUrl = "https://db.satnogs.org/api/telemetry/";
 
+// The bounds of the settings, the same on the command line and in the settings file. A catalogue
+// number has at most nine digits; an age limit beyond about 270 years would only overflow a clock.
+inline constexpr int64_t kFirstNoradId = 1;
+inline constexpr int64_t kLastNoradId = 999999999;
+inline constexpr int64_t kLongestAgeLimitDays = 100000;
+
 struct ShareSettings {
   bool enabled = false;
   std::vector<std::string> servers;  // URLs as NormalizeServerUrl gives them
@@ -39,6 +45,11 @@ struct ServerUrl {
 // https are accepted, and no user name or password (it would end up in the configuration and in
 // messages). The result is the key of the server's queue, so the same server is always one text.
 ServerUrl NormalizeServerUrl(std::string_view text);
+
+// A server URL as every message, dry run, status and window shows it: without its query string and
+// fragment (a SiDS server may take a token there) and without a user name or password. The queue
+// and the requests keep the whole URL.
+std::string ShownServerUrl(std::string_view url);
 
 // Why frames cannot be shared with these settings, one sentence for the user ("sharing is switched
 // off", "no satellite number is set", ...); empty when they can.

@@ -26,6 +26,27 @@ std::optional<int64_t> ParseShareWhole(const std::string& text) {
   return value;
 }
 
+std::string ShareNumberProblem(std::string_view key, const std::string& text) {
+  if (key == kShareNoradKey) {
+    const auto number = ParseShareWhole(text);
+    return number && *number >= kFirstNoradId && *number <= kLastNoradId
+               ? ""
+               : "a satellite number is 1..999999999";
+  }
+  if (key == kShareLongitudeKey || key == kShareLatitudeKey) {
+    const bool east = key == kShareLongitudeKey;
+    const auto degrees = ParseShareNumber(text);
+    if (degrees && std::fabs(*degrees) <= (east ? 180 : 90)) return {};
+    return east ? "degrees from -180 to 180, east positive, '.' before decimals"
+                : "degrees from -90 to 90, north positive, '.' before decimals";
+  }
+  if (key == kShareAgeLimitKey) {
+    const auto days = ParseShareWhole(text);
+    return days && *days >= 1 && *days <= kLongestAgeLimitDays ? "" : "the age limit is 1..100000 days";
+  }
+  return {};
+}
+
 ShareSettingsRead ShareSettingsOfUser(const std::string& settings_path) {
   ShareSettingsRead result;
   ShareSettings& settings = result.settings;
@@ -37,10 +58,17 @@ ShareSettingsRead ShareSettingsOfUser(const std::string& settings_path) {
     if (value.value && value.value->empty()) return std::nullopt;
     return value.value;
   };
-  const auto bad = [&](const char* key, const std::string& text) {
-    if (result.error.empty()) {
-      result.error = settings_path + ": [" + kShareGroup + "] " + key + "=" + text + " cannot be used";
+  // A number out of its bounds is refused here as on the command line: a frame never goes with it.
+  const auto number = [&](const char* key) -> std::optional<std::string> {
+    const auto text = read(key);
+    if (!text) return std::nullopt;
+    if (const std::string problem = ShareNumberProblem(key, *text); !problem.empty()) {
+      if (result.error.empty()) {
+        result.error = settings_path + ": [" + kShareGroup + "] " + key + "=" + *text + ": " + problem;
+      }
+      return std::nullopt;
     }
+    return text;
   };
   if (const auto enabled = read(kShareEnabledKey)) settings.enabled = *enabled == "true";
   if (const auto server = read(kShareServerKey)) {
@@ -51,10 +79,7 @@ ShareSettingsRead ShareSettingsOfUser(const std::string& settings_path) {
     // The server a station usually shares with; the configuration and every run name it.
     settings.servers.emplace_back(kSatnogsDbTelemetryUrl);
   }
-  if (const auto norad = read(kShareNoradKey)) {
-    settings.norad_id = ParseShareWhole(*norad);
-    if (!settings.norad_id) bad(kShareNoradKey, *norad);
-  }
+  if (const auto norad = number(kShareNoradKey)) settings.norad_id = ParseShareWhole(*norad);
   if (const auto call = read(kShareCallKey)) {
     settings.call_sign = *call;
   } else if (result.error.empty()) {
@@ -64,15 +89,10 @@ ShareSettingsRead ShareSettingsOfUser(const std::string& settings_path) {
   }
   for (const auto& [key, degrees] : {std::pair{kShareLongitudeKey, &settings.longitude},
                                      std::pair{kShareLatitudeKey, &settings.latitude}}) {
-    if (const auto text = read(key)) {
-      *degrees = ParseShareNumber(*text);
-      if (!*degrees) bad(key, *text);
-    }
+    if (const auto text = number(key)) *degrees = ParseShareNumber(*text);
   }
-  if (const auto days = read(kShareAgeLimitKey)) {
-    const auto number = ParseShareWhole(*days);
-    if (!number || *number < 1) bad(kShareAgeLimitKey, *days);
-    if (number) settings.age_limit = std::chrono::hours(24 * *number);
+  if (const auto days = number(kShareAgeLimitKey)) {
+    settings.age_limit = std::chrono::days(ParseShareWhole(*days).value_or(1));
   }
   result.ok = result.error.empty();
   return result;

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "ingest/output_file.h"
 #include "share/share_settings.h"
@@ -38,5 +39,10 @@ WriteResult WriteShareSettings(const std::string& settings_path, const ShareSett
 // A number as the settings keep it ('.' before decimals); none when the text is not one whole.
 std::optional<double> ParseShareNumber(const std::string& text);
 std::optional<int64_t> ParseShareWhole(const std::string& text);
+
+// Why the text cannot be the number of the key (norad, longitude, latitude, age_limit_days): not a
+// number of its kind or out of its bounds, said with the bounds. The command line's options and the
+// settings file are checked alike; empty when it can be used, and for any other key.
+std::string ShareNumberProblem(std::string_view key, const std::string& text);
 
 }  // namespace vorsta

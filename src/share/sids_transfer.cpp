@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <string_view>
 
+#include "share/share_settings.h"
+
 namespace vorsta {
 
 namespace {
@@ -17,6 +19,18 @@ bool StartsWithNoCase(std::string_view text, std::string_view prefix) {
     if (a != prefix[i]) return false;
   }
   return true;
+}
+
+// The status of "HTTP/1.1 201 Created" or "HTTP/2 201"; 0 when the line gives none.
+int StatusOfLine(std::string_view line) {
+  const size_t blank = line.find(' ');
+  if (blank == std::string_view::npos || line.size() < blank + 4) return 0;
+  int status = 0;
+  for (const char c : line.substr(blank + 1, 3)) {
+    if (c < '0' || c > '9') return 0;
+    status = status * 10 + (c - '0');
+  }
+  return status;
 }
 
 }  // namespace
@@ -83,6 +97,8 @@ size_t SidsTransfer::OnHeader(char* data, size_t size, size_t count, void* self)
     // A new status line (after an interim 100 answer) starts the answer's headers again.
     transfer.status_line_ = std::string(line.substr(0, 200));
     transfer.retry_after_.clear();
+    const int status = StatusOfLine(line);
+    transfer.final_status_ = status >= 200 ? status : 0;
   } else if (StartsWithNoCase(line, "retry-after:")) {
     transfer.retry_after_ = std::string(line.substr(12, 200));
   }
@@ -94,10 +110,11 @@ TransferResult SidsTransfer::Result(CURLcode code, int64_t now_ms) const {
   if (code != CURLE_OK) {
     result.error = curl_easy_strerror(code);
     if (error_buffer_[0] != '\0') result.error += std::string(": ") + error_buffer_;
-    return result;
+    // No answer came: the server may or may not have the frame, so it goes again.
+    if (final_status_ == 0) return result;
   }
-  long status = 0;
-  curl_easy_getinfo(easy_, CURLINFO_RESPONSE_CODE, &status);
+  long status = final_status_;
+  if (code == CURLE_OK) curl_easy_getinfo(easy_, CURLINFO_RESPONSE_CODE, &status);
   result.answer.status = static_cast<int>(status);
   result.verdict = VerdictOfStatus(result.answer.status);
   result.answer.first_line = ServerAnswerLine(answer_body_, status_line_);
@@ -105,7 +122,7 @@ TransferResult SidsTransfer::Result(CURLcode code, int64_t now_ms) const {
   if (status >= 300 && status <= 399 &&
       curl_easy_getinfo(easy_, CURLINFO_REDIRECT_URL, &moved_to) == CURLE_OK && moved_to != nullptr) {
     // A server moved elsewhere: the user needs the new address, not the page that says so.
-    result.answer.first_line = ServerAnswerLine("moved to " + std::string(moved_to), {});
+    result.answer.first_line = ServerAnswerLine("moved to " + ShownServerUrl(moved_to), {});
   }
   if (!retry_after_.empty()) result.retry_after_ms = RetryAfterMs(retry_after_, now_ms);
   return result;

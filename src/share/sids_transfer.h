@@ -2,7 +2,9 @@
 // against the system's certificate authorities (never switched off), only http and https, no
 // redirect followed (the frames go only to the server the configuration shows), a timeout on the
 // connection and on the whole request. The sender runs it on its multi handle; the answer's status,
-// first line and Retry-After are kept, at most 4 KiB of the body read.
+// first line and Retry-After are kept, at most 4 KiB of the body read. Once the answer's final status
+// line has come, that status is the answer, even when its body is cut short or comes too late: the
+// server has taken or refused the frame by then.
 #pragma once
 
 #include <curl/curl.h>
@@ -45,6 +47,8 @@ class SidsTransfer {
   CURL* Handle() const { return easy_; }
   // The transfer is over with libcurl's result code; now_ms reads a Retry-After date.
   TransferResult Result(CURLcode code, int64_t now_ms) const;
+  // The answer's final status line (not an interim 1xx) has come.
+  bool Answered() const { return final_status_ != 0; }
 
  private:
   static size_t OnBody(char* data, size_t size, size_t count, void* self);
@@ -55,6 +59,7 @@ class SidsTransfer {
   std::string body_;
   std::string answer_body_;
   std::string status_line_;
+  int final_status_ = 0;  // the status of the final status line that came, 0 before it
   std::string retry_after_;
   char error_buffer_[CURL_ERROR_SIZE] = {};
 };

@@ -74,12 +74,13 @@ class ShareController::Live : public ShareObserver {
     Changed();
   }
   void OnRefused(const QueuedFrame& frame, const ServerAnswer& answer) override {
-    Say(QString::fromStdString(frame.server + " refused a frame: HTTP " + std::to_string(answer.status) +
-                               (answer.first_line.empty() ? "" : ": ") + answer.first_line));
+    Say(QString::fromStdString(ShownServerUrl(frame.server) + " refused a frame: HTTP " +
+                               std::to_string(answer.status) + (answer.first_line.empty() ? "" : ": ") +
+                               answer.first_line));
     Changed();
   }
   void OnGivenUp(const std::string& server, int64_t count) override {
-    Say(QString::fromStdString(server + ": " + std::to_string(count) +
+    Say(QString::fromStdString(ShownServerUrl(server) + ": " + std::to_string(count) +
                                " frames older than the age limit given up"));
     Changed();
   }
@@ -211,9 +212,9 @@ void ShareController::ReadSettings() {
   const bool usable = settings_problem_.isEmpty();
   share_action_->setEnabled(usable);
   if (!usable) share_action_->setChecked(false);
-  share_action_->setToolTip(usable
-                                ? tr("Frames go to %1").arg(QString::fromStdString(settings_.servers.front()))
-                                : settings_problem_);
+  share_action_->setToolTip(
+      usable ? tr("Frames go to %1").arg(QString::fromStdString(ShownServerUrl(settings_.servers.front())))
+             : settings_problem_);
 }
 
 void ShareController::ChooseSettings() {

@@ -50,10 +50,14 @@ ShareDialog::ShareDialog(const ShareSettings& current, QWidget* parent) : QDialo
   enabled_ = new QCheckBox(tr("Share the beacon frames received"));
   enabled_->setObjectName(QStringLiteral("ShareEnabled"));
   enabled_->setChecked(current.enabled);
-  server_ = Field(QStringLiteral("ShareServer"),
-                  current.servers.empty() ? QString() : QString::fromStdString(current.servers.front()),
+  // A token in the server's query is a secret: the field shows the URL without it.
+  const std::string server = current.servers.empty() ? std::string() : current.servers.front();
+  server_ = Field(QStringLiteral("ShareServer"), QString::fromStdString(ShownServerUrl(server)),
                   QString::fromLatin1(kSatnogsDbTelemetryUrl.data(),
                                       static_cast<qsizetype>(kSatnogsDbTelemetryUrl.size())));
+  if (ShownServerUrl(server) != server) {
+    server_->setToolTip(tr("The URL's query (a token) is kept but not shown; an edited URL replaces it."));
+  }
   norad_ = Field(QStringLiteral("ShareNorad"), NumberText(current.norad_id), tr("catalogue number"));
   call_ = Field(QStringLiteral("ShareCall"), QString::fromStdString(current.call_sign), tr("call sign"));
   longitude_ =
@@ -83,13 +87,18 @@ ShareDialog::ShareDialog(const ShareSettings& current, QWidget* parent) : QDialo
 QString ShareDialog::Take() {
   ShareSettings settings = chosen_;
   settings.enabled = enabled_->isChecked();
-  settings.servers.clear();
-  if (const QString server = server_->text().trimmed(); !server.isEmpty()) {
-    const ServerUrl url = NormalizeServerUrl(server.toStdString());
-    if (!url.error.empty()) return QString::fromStdString(url.error);
-    settings.servers.push_back(url.url);
-  } else {
-    settings.servers.emplace_back(kSatnogsDbTelemetryUrl);
+  // An unedited field keeps the whole URL, query and all, that it shows without its query.
+  const bool server_edited = server_->isModified() || settings.servers.empty() ||
+                             server_->text().toStdString() != ShownServerUrl(settings.servers.front());
+  if (server_edited) {
+    settings.servers.clear();
+    if (const QString server = server_->text().trimmed(); !server.isEmpty()) {
+      const ServerUrl url = NormalizeServerUrl(server.toStdString());
+      if (!url.error.empty()) return QString::fromStdString(url.error);
+      settings.servers.push_back(url.url);
+    } else {
+      settings.servers.emplace_back(kSatnogsDbTelemetryUrl);
+    }
   }
   settings.norad_id.reset();
   if (const QString norad = norad_->text().trimmed(); !norad.isEmpty()) {

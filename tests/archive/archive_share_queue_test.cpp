@@ -110,6 +110,51 @@ TEST_F(ArchiveShareQueueTest, EntriesStatesAndOrderKeptAcrossOpenings) {
   EXPECT_EQ(servers, kServers);
 }
 
+// What a wrong age limit gave up goes back to waiting, for that server only, as new and in the order
+// of reception; what was sent or refused stays so.
+TEST_F(ArchiveShareQueueTest, GivenUpEntriesPutBackToWaiting) {
+  auto store = Open();
+  ASSERT_TRUE(store);
+  ShareQueue& queue = store->Shares();
+  for (uint8_t i = 1; i <= 4; ++i) ASSERT_EQ(queue.Enqueue(Frame(i, i * 1000), kServers).added, 2);
+  const auto refused = queue.NextWaiting(kServers[0]).frame;
+  ASSERT_TRUE(refused);
+  ASSERT_TRUE(queue.MarkRefused(refused->id, 5000, {400, "noradID: unknown satellite"}).ok);
+  const auto retried = queue.NextWaiting(kServers[0]).frame;
+  ASSERT_TRUE(retried);
+  ASSERT_TRUE(queue.MarkRetry(retried->id, 90000, 4).ok);
+  int64_t count = 0;
+  for (const std::string& server : kServers) ASSERT_TRUE(queue.GiveUpReceivedBefore(server, 3500, count).ok);
+
+  std::vector<uint8_t> given_up;
+  ASSERT_TRUE(queue
+                  .ForEachGivenUp(kServers[0],
+                                  [&](const QueuedFrame& f) {
+                                    given_up.push_back(f.frame.bytes[0]);
+                                    return true;
+                                  })
+                  .ok);
+  EXPECT_EQ(given_up, (std::vector<uint8_t>{2, 3})) << "frame 1 is refused";
+  int64_t put_back = 0;
+  ASSERT_TRUE(queue.RetryGivenUp(kServers[0], put_back).ok);
+  EXPECT_EQ(put_back, 2);
+
+  const auto head = queue.NextWaiting(kServers[0]).frame;
+  ASSERT_TRUE(head);
+  EXPECT_EQ(head->frame.bytes[0], 2);
+  EXPECT_EQ(head->attempts, 0);
+  EXPECT_EQ(head->retry_at_ms, std::nullopt);
+  EXPECT_TRUE(queue.Claim(head->id, 11, std::chrono::minutes(1)).claimed);
+  const ShareCounts a = queue.Counts(kServers[0]).counts;
+  EXPECT_EQ(a.waiting, 3);
+  EXPECT_EQ(a.refused, 1);
+  EXPECT_EQ(a.given_up, 0);
+  EXPECT_EQ(queue.StateOf(Frame(1, 0).bytes, kServers[0]).state, ShareState::kRefused);
+  EXPECT_EQ(queue.Counts(kServers[1]).counts.given_up, 3) << "the other server's stay given up";
+  ASSERT_TRUE(queue.RetryGivenUp(kServers[0], put_back).ok);
+  EXPECT_EQ(put_back, 0);
+}
+
 // Two programs on one archive: a frame one of them claimed is the other's only once the claim ends
 // (marked, or its lease run out because its sender was killed mid-request).
 TEST_F(ArchiveShareQueueTest, ClaimHoldsOffASecondProgram) {

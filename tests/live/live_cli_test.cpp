@@ -295,17 +295,23 @@ class LiveShareTest : public LiveCliTest {
       ::unsetenv(name);
   }
 
-  // Sharing set up with the test's SiDS server, which is down until the test brings it up.
-  void SetUpSharingServerDown() {
+  // Sharing set up with the test's SiDS server, its URL with the query given.
+  void SetUpSharing(const std::string& query = {}) {
     ASSERT_TRUE(sids_.Listening());
     // The recorded pass is of 2024: an age limit that still takes it.
     const std::pair<const char*, std::string> settings[] = {
-        {"enabled", "true"},      {"server", sids_.Url()},  {"norad", "99901"},           {"call", "QZ9XQ"},
-        {"longitude", "8.95564"}, {"latitude", "49.73145"}, {"age_limit_days", "100000"},
+        {"enabled", "true"},          {"server", sids_.Url() + query},
+        {"norad", "99901"},           {"call", "QZ9XQ"},
+        {"longitude", "8.95564"},     {"latitude", "49.73145"},
+        {"age_limit_days", "100000"},
     };
     for (const auto& [key, value] : settings) {
       ASSERT_TRUE(WriteSetting(settings_file_, "share", key, value).ok);
     }
+  }
+  // The same, with the server down until the test brings it up.
+  void SetUpSharingServerDown() {
+    SetUpSharing();
     sids_.GoDown();
   }
 
@@ -400,6 +406,25 @@ TEST_F(LiveShareTest, FramesNotTakenByTheEndWaitInTheArchive) {
   EXPECT_NE(status.find(sids_.Url() + "\n  waiting 5, sent 0, refused 0, given up 0\n"), std::string::npos)
       << status;
   EXPECT_FALSE(std::filesystem::exists(ArchiveFile())) << "the queue is in the archive of --archive";
+}
+
+// A token in the server URL's query goes with every frame and is shown in none of the session's
+// messages: the server named at the start, its refusal and retry, the summary at the end.
+TEST_F(LiveShareTest, ServerTokenNeverShown) {
+  SetUpSharing("?token=SECRET");
+  sids_.Script({Answer(400, "noradID: unknown satellite\n"), Answer(500, "Internal Server Error\n")});
+  ReplayServer server({RecordedPass(14, 3, true)}, 14);
+  const DecoderProcess run = Start({"--kiss-tcp", "127.0.0.1:" + std::to_string(server.Port()), "--share"});
+  ASSERT_EQ(Wait(run), 0) << run.File("stderr.txt");
+  const std::string err = run.File("stderr.txt");
+  EXPECT_EQ(err.find("SECRET"), std::string::npos) << err;
+  EXPECT_NE(err.find("sharing the beacon frames with " + sids_.Url() + "\n"), std::string::npos) << err;
+  EXPECT_NE(err.find(sids_.Url() + " refused the frame"), std::string::npos) << err;
+  EXPECT_NE(err.find(sids_.Url() + ": HTTP 500: Internal Server Error; the frame waits"), std::string::npos)
+      << err;
+  EXPECT_NE(err.find(sids_.Url() + ": 2 frames sent, 0 waiting, 1 refused"), std::string::npos) << err;
+  ASSERT_EQ(sids_.Requests().size(), 4u) << err;
+  EXPECT_EQ(DecodeForm(sids_.Requests()[0].query).at("token"), "SECRET");
 }
 
 // Sharing that is not set up is refused before the session connects, naming what is missing; no

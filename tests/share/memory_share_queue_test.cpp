@@ -89,6 +89,38 @@ TEST(MemoryShareQueue, RetryRefusalAndGivingUp) {
   EXPECT_FALSE(queue.MarkSent(99, 80000, {}).ok);
 }
 
+// Given-up entries of one server go back to waiting as new, in the order of reception.
+TEST(MemoryShareQueue, GivenUpPutBackToWaiting) {
+  MemoryShareQueue queue;
+  for (uint8_t i = 1; i <= 3; ++i) queue.Enqueue(Frame(i, i * 1000), kServers);
+  const int64_t retried = queue.NextWaiting(kServers[0]).frame->id;
+  ASSERT_TRUE(queue.MarkRetry(retried, 60000, 5).ok);
+  int64_t count = 0;
+  for (const std::string& server : kServers) ASSERT_TRUE(queue.GiveUpReceivedBefore(server, 2500, count).ok);
+  std::vector<int64_t> given_up;
+  ASSERT_TRUE(queue
+                  .ForEachGivenUp(kServers[0],
+                                  [&](const QueuedFrame& f) {
+                                    given_up.push_back(f.frame.received_ms);
+                                    return true;
+                                  })
+                  .ok);
+  EXPECT_EQ(given_up, (std::vector<int64_t>{1000, 2000}));
+
+  int64_t put_back = 0;
+  ASSERT_TRUE(queue.RetryGivenUp(kServers[0], put_back).ok);
+  EXPECT_EQ(put_back, 2);
+  const auto head = queue.NextWaiting(kServers[0]).frame;
+  ASSERT_TRUE(head);
+  EXPECT_EQ(head->id, retried);
+  EXPECT_EQ(head->attempts, 0);
+  EXPECT_EQ(head->retry_at_ms, std::nullopt);
+  EXPECT_EQ(queue.Counts(kServers[0]).counts.waiting, 3);
+  EXPECT_EQ(queue.Counts(kServers[0]).counts.given_up, 0);
+  EXPECT_EQ(queue.Counts(kServers[1]).counts.given_up, 2);
+  EXPECT_TRUE(queue.MarkSent(head->id, 70000, {201, ""}).ok);
+}
+
 // A claim holds off other senders until it runs out or the entry is marked; its owner may renew it.
 TEST(MemoryShareQueue, ClaimHoldsOffOtherSenders) {
   MemoryShareQueue queue;

@@ -12,8 +12,9 @@ TEST(ServerAnswer, VerdictOfEachStatus) {
     int status;
     AnswerVerdict verdict;
   };
-  // What a SiDS server means by its status: only 2xx takes the frame; a busy or failing server is
-  // tried again; any other answer is final.
+  // What a SiDS server means by its status: only 2xx takes the frame; only a 4xx other than 408 and
+  // 429 refuses it for good; a busy, failing or moved server, and a status outside HTTP's classes,
+  // is tried again.
   const Case cases[] = {
       {200, AnswerVerdict::kAcknowledged}, {201, AnswerVerdict::kAcknowledged},
       {204, AnswerVerdict::kAcknowledged}, {299, AnswerVerdict::kAcknowledged},
@@ -22,8 +23,10 @@ TEST(ServerAnswer, VerdictOfEachStatus) {
       {503, AnswerVerdict::kRetry},        {599, AnswerVerdict::kRetry},
       {400, AnswerVerdict::kRefused},      {401, AnswerVerdict::kRefused},
       {404, AnswerVerdict::kRefused},      {413, AnswerVerdict::kRefused},
-      {301, AnswerVerdict::kRefused},      {100, AnswerVerdict::kRefused},
-      {600, AnswerVerdict::kRefused},
+      {499, AnswerVerdict::kRefused},      {301, AnswerVerdict::kRetry},
+      {302, AnswerVerdict::kRetry},        {308, AnswerVerdict::kRetry},
+      {100, AnswerVerdict::kRetry},        {600, AnswerVerdict::kRetry},
+      {999, AnswerVerdict::kRetry},        {0, AnswerVerdict::kRetry},
   };
   for (const Case& c : cases) EXPECT_EQ(VerdictOfStatus(c.status), c.verdict) << c.status;
 }

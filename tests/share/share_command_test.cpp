@@ -1,7 +1,8 @@
 // vorsta-archive share against a SiDS server on 127.0.0.1, on an SQLite archive of the sample pass:
 // nothing goes before the settings are complete and sharing is on; the options are kept for later
 // runs; a dry run prints the forms a run then sends; each frame goes once however often the log is
-// imported; a refusal is kept and shown by --status.
+// imported; a refusal is kept and shown by --status; the settings file's numbers are bounded as the
+// options are; frames given up go after all with --retry-given-up; a server's token is never shown.
 #include "cli/share_command.h"
 
 #include <gtest/gtest.h>
@@ -12,6 +13,7 @@
 #include <sstream>
 
 #include "cli/archive_commands.h"
+#include "ingest/settings_file.h"
 #include "sids_test_server.h"
 #include "support/temp_folder.h"
 #include "test_clock.h"
@@ -50,6 +52,11 @@ class ShareCommandTest : public testing::Test {
   TestClock clock_;
   SidsTestServer server_{clock_};
   const std::string log_ = std::string(VORSTA_SAMPLES_DIR) + "/pass_71146.log";
+  // The station's settings; the sample pass is of 2015, so the age limit is given with them.
+  std::vector<std::string> Setup(const std::string& server, const std::string& age_limit_days) const {
+    return {"share", "--server", server,  "--norad",  "99901",       "--call",      "QZ9XQ",
+            "--lon", "-8.95564", "--lat", "49.73145", "--age-limit", age_limit_days};
+  }
 };
 
 TEST_F(ShareCommandTest, SettingsKeptDryRunThenEachFrameSentOnce) {
@@ -133,6 +140,90 @@ TEST_F(ShareCommandTest, BadSettingsRefusedAndNothingKept) {
   }
   EXPECT_FALSE(std::filesystem::exists(settings_));
   EXPECT_FALSE(std::filesystem::exists(archive_));
+}
+
+// The file's numbers have the bounds of the options: an age limit of 10^13 days overflowed the clock and
+// gave every frame up. A value beyond them names the file, the key and the bounds.
+TEST_F(ShareCommandTest, SettingsFileNumbersOutOfBoundsRefused) {
+  const struct {
+    const char* key;
+    const char* value;
+    const char* bounds;
+  } cases[] = {
+      {"age_limit_days", "10000000000000", "1..100000 days"},
+      {"age_limit_days", "100001", "1..100000 days"},
+      {"age_limit_days", "0", "1..100000 days"},
+      {"norad", "1000000000", "1..999999999"},
+      {"norad", "0", "1..999999999"},
+      {"longitude", "180.5", "-180 to 180"},
+      {"latitude", "-90.5", "-90 to 90"},
+  };
+  for (const auto& c : cases) {
+    std::filesystem::remove(settings_);
+    ASSERT_TRUE(WriteSetting(settings_, "share", c.key, c.value).ok);
+    const CommandRun run = Archive({"share", "--status"});
+    EXPECT_EQ(run.status, 1) << c.key << '=' << c.value;
+    const std::string named = settings_ + ": [share] " + c.key + "=" + c.value + ": ";
+    EXPECT_NE(run.err.find(named), std::string::npos) << run.err;
+    EXPECT_NE(run.err.find(c.bounds), std::string::npos) << run.err;
+  }
+}
+
+// Frames given up under an age limit that was too short go after all once it is fixed and
+// --retry-given-up puts them back; its dry run says what it would do and changes nothing.
+TEST_F(ShareCommandTest, GivenUpFramesPutBackAndSent) {
+  ASSERT_EQ(Archive({"import", "--station", "QZ9XQ", log_}).status, 0);
+  const auto run = [&](std::vector<std::string> args) {
+    args.insert(args.end(), {"--from", "2015-02-25T13:20:05Z", "--to", "2015-02-25T13:20:16Z"});
+    return Archive(args);
+  };
+  std::vector<std::string> setup = Setup(server_.Url(), "1");
+  setup.push_back("--dry-run");
+  const CommandRun dry = run(setup);
+  ASSERT_EQ(dry.status, 0) << dry.err;
+  EXPECT_NE(dry.out.find(": 0 frames would be sent, 2 would be given up as older than the age limit"),
+            std::string::npos)
+      << dry.out;
+  const CommandRun gave_up = run({"share", "--on"});
+  ASSERT_EQ(gave_up.status, 0) << gave_up.err;
+  EXPECT_NE(gave_up.err.find(": 2 frames older than the age limit given up"), std::string::npos)
+      << gave_up.err;
+  EXPECT_EQ(Archive({"share", "--status", "--retry-given-up"}).status, 2);
+
+  const CommandRun dry_retry = run({"share", "--age-limit", "100000", "--retry-given-up", "--dry-run"});
+  ASSERT_EQ(dry_retry.status, 0) << dry_retry.err;
+  EXPECT_NE(dry_retry.out.find(": 2 given-up frames would be put back to waiting"), std::string::npos)
+      << dry_retry.out;
+  EXPECT_NE(dry_retry.out.find(": 2 frames would be sent, 0 would be given up"), std::string::npos)
+      << dry_retry.out;
+  EXPECT_NE(Archive({"share", "--status"}).out.find("waiting 0, sent 0, refused 0, given up 2"),
+            std::string::npos);
+
+  const CommandRun retry = run({"share", "--retry-given-up"});
+  ASSERT_EQ(retry.status, 0) << retry.err;
+  EXPECT_NE(retry.out.find(": 2 given-up frames put back to waiting"), std::string::npos) << retry.out;
+  EXPECT_NE(retry.out.find("waiting 0, sent 2, refused 0, given up 0"), std::string::npos) << retry.out;
+  EXPECT_EQ(server_.Requests().size(), 2u);
+}
+
+// A token in the server URL's query goes with every request, and is shown nowhere: not in the
+// dry run, the run's messages or the status.
+TEST_F(ShareCommandTest, ServerTokenNeverShown) {
+  ASSERT_EQ(Archive({"import", "--station", "QZ9XQ", log_}).status, 0);
+  std::vector<std::string> args = Setup(server_.Url() + "?token=SECRET", "100000");
+  args.insert(args.end(), {"--on", "--from", "2015-02-25T13:20:05Z", "--to", "2015-02-25T13:20:16Z"});
+  server_.Script({Answer(400, "noradID: unknown satellite\n"), Answer(503, "Busy\n")});
+  const std::vector<std::vector<std::string>> runs = {
+      args, {"share", "--retry-given-up", "--dry-run"}, {"share", "--status"}};
+  for (const std::vector<std::string>& run_args : runs) {
+    const CommandRun run = Archive(run_args);
+    const std::string said = run.out + run.err;
+    EXPECT_EQ(said.find("SECRET"), std::string::npos) << said;
+    EXPECT_NE(said.find(server_.Url()), std::string::npos) << said;
+  }
+  const std::vector<ReceivedRequest> requests = server_.Requests();
+  ASSERT_FALSE(requests.empty());
+  EXPECT_EQ(DecodeForm(requests[0].query).at("token"), "SECRET") << "what is sent keeps the token";
 }
 
 }  // namespace

@@ -269,6 +269,58 @@ TEST_F(ShareSenderTest, BackOffAndRetryAfter) {
   EXPECT_EQ(whys[3], "HTTP 503: HTTP/1.1 503 Service Unavailable");
 }
 
+// A redirect is never followed, and a status outside HTTP's classes says nothing about the frame:
+// both are tried again with back-off, the run saying where the server moved to (its token not shown).
+TEST_F(ShareSenderTest, RedirectAndUnknownStatusTriedAgain) {
+  server_.Script({Moved(301, "https://new.example.org/api/telemetry/?token=SECRET"), Answer(999, "odd\n"),
+                  Answer(201, "Created\n")});
+  const FrameToShare frame = Beacon(1, kTestStartMs - 1000);
+  Enqueue(frame);
+  ShareSender sender(queue_, Settings(), clock_, &observer_, Options());
+  ASSERT_EQ(sender.Start(), "");
+  ASSERT_TRUE(AwaitCounts(queue_, server_.Url(), [](const ShareCounts& c) { return c.sent == 1; }));
+  sender.Stop();
+
+  EXPECT_EQ(server_.FramesReceived(), HexOf({frame, frame, frame}));
+  EXPECT_EQ(Counts().refused, 0);
+  EXPECT_EQ(observer_.RetryWhys(),
+            (std::vector<std::string>{"HTTP 301: moved to https://new.example.org/api/telemetry/",
+                                      "HTTP 999: odd"}));
+  EXPECT_EQ(observer_.RetryWaits(), (std::vector<int64_t>{1000, 2000}));
+}
+
+// Once the status line has come, its status is the answer, even when the body is cut short or comes
+// after the request's timeout: the server has the frame (or refused it), so it does not go again.
+TEST_F(ShareSenderTest, StatusLineIsTheAnswerWhateverBecomesOfTheBody) {
+  struct Case {
+    const char* name;
+    TestAnswer answer;
+    ShareState state;
+  };
+  const milliseconds late(1500);
+  const Case cases[] = {
+      {"201, body cut", CutBody(201, "Created, and more to come\n", 7), ShareState::kSent},
+      {"201, body after the timeout", LateBody(201, "Created\n", late), ShareState::kSent},
+      {"400, body cut", CutBody(400, "noradID: unknown satellite\n", 7), ShareState::kRefused},
+      {"503, body after the timeout", LateBody(503, "Busy\n", late), ShareState::kWaiting},
+  };
+  ShareSenderOptions options = Options();
+  options.transfer.request_timeout = milliseconds(300);
+  const std::vector<std::string> servers = {server_.Url()};
+  int64_t number = 0;
+  for (const Case& c : cases) {
+    MemoryShareQueue queue;
+    const FrameToShare frame = Beacon(++number, kTestStartMs - 1000);
+    ASSERT_TRUE(queue.Enqueue(frame, servers).ok);
+    server_.Script({c.answer});
+    const size_t before = server_.Requests().size();
+    ShareSender sender(queue, Settings(), clock_, &observer_, options);
+    ASSERT_EQ(sender.SendWaiting(), "");
+    EXPECT_EQ(server_.Requests().size(), before + 1) << c.name;
+    EXPECT_EQ(queue.StateOf(frame.bytes, server_.Url()).state, c.state) << c.name;
+  }
+}
+
 // At most the settings' rate to each server, one request at a time, every server its own queue.
 TEST_F(ShareSenderTest, RateAndOneRequestAtATimePerServer) {
   SidsTestServer other(clock_);
@@ -332,6 +384,20 @@ TEST_F(ShareSenderTest, StopMidRequestAndRestart) {
   ASSERT_EQ(restarted.SendWaiting(), "");
   EXPECT_EQ(server_.FramesReceived(), HexOf({acknowledged, in_flight, in_flight, after}));
   EXPECT_EQ(Counts().sent, 3);
+}
+
+// A stop while the server's body is still on its way: its status line came, so that is the answer,
+// and the frame is not sent again by the next run.
+TEST_F(ShareSenderTest, StopAfterTheStatusLineKeepsTheAnswer) {
+  server_.Script({LateBody(201, "Created\n", std::chrono::seconds(20))});
+  Enqueue(Beacon(1, kTestStartMs - 1000));
+  ShareSender sender(queue_, Settings(), clock_, &observer_, Options());
+  ASSERT_EQ(sender.Start(), "");
+  for (int i = 0; i < 2000 && !server_.DelayingBody(); ++i) std::this_thread::sleep_for(milliseconds(10));
+  ASSERT_TRUE(server_.DelayingBody());
+  sender.Stop();
+  EXPECT_EQ(Counts().sent, 1);
+  EXPECT_EQ(Counts().waiting, 0);
 }
 
 // A frame another sender has claimed (another program on the same archive) is left to it, and the

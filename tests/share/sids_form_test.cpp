@@ -96,6 +96,36 @@ TEST(ShareSettings, ServerUrls) {
   EXPECT_EQ(NormalizeServerUrl(kSatnogsDbTelemetryUrl).url, kSatnogsDbTelemetryUrl);
 }
 
+// A server URL as messages show it: a token in the query, a fragment and a password are secrets
+// (SatNOGS-style token URLs, and the mistakes NormalizeServerUrl refuses with the URL in its message).
+TEST(ShareSettings, ServerUrlShownWithoutItsSecrets) {
+  struct Case {
+    const char* url;
+    const char* shown;
+  };
+  const Case cases[] = {
+      {"https://db.example.org/api/telemetry/?token=SECRET", "https://db.example.org/api/telemetry/"},
+      {"https://db.example.org/api/telemetry/?token=SECRET#part", "https://db.example.org/api/telemetry/"},
+      {"https://db.example.org/api/telemetry/#SECRET", "https://db.example.org/api/telemetry/"},
+      {"https://db.example.org?token=SECRET", "https://db.example.org"},
+      {"https://user:SECRET@db.example.org/sids?token=SECRET", "https://db.example.org/sids"},
+      {"db.example.org/sids?token=SECRET", "db.example.org/sids"},
+      {"http://127.0.0.1:8080/api/telemetry/", "http://127.0.0.1:8080/api/telemetry/"},
+      {"https://db.example.org/users/@me", "https://db.example.org/users/@me"},
+      {"", ""},
+  };
+  for (const Case& c : cases) EXPECT_EQ(ShownServerUrl(c.url), c.shown) << c.url;
+
+  for (const char* refused : {"ftp://db.example.org/?token=SECRET", "https://user:SECRET@db.example.org/"}) {
+    const std::string error = NormalizeServerUrl(refused).error;
+    EXPECT_FALSE(error.empty()) << refused;
+    EXPECT_EQ(error.find("SECRET"), std::string::npos) << error;
+  }
+  ShareSettings odd = CompleteSettings();
+  odd.servers = {"db.example.org/sids?token=SECRET"};
+  EXPECT_EQ(ShareSettingsProblem(odd).find("SECRET"), std::string::npos) << ShareSettingsProblem(odd);
+}
+
 // Nothing is shared until the station switched it on and set everything a server is told.
 TEST(ShareSettings, WhatIsMissingIsSaid) {
   EXPECT_EQ(ShareSettingsProblem(CompleteSettings()), "");
@@ -119,6 +149,7 @@ TEST(ShareSettings, WhatIsMissingIsSaid) {
       {[](ShareSettings& s) { s.longitude = 180.5; }, "longitude must be"},
       {[](ShareSettings& s) { s.latitude = std::numeric_limits<double>::quiet_NaN(); }, "latitude must be"},
       {[](ShareSettings& s) { s.age_limit = std::chrono::seconds(0); }, "age limit"},
+      {[](ShareSettings& s) { s.age_limit = std::chrono::days(100001); }, "at most 100000 days"},
       {[](ShareSettings& s) { s.max_requests_per_second = 0; }, "request rate"},
   };
   for (const Case& c : cases) {

@@ -99,8 +99,28 @@ void SidsTestServer::Listen(int port) {
     }
     --open_;
     response.status = answer.status;
-    response.set_content(answer.body, "text/plain");
     if (!answer.retry_after.empty()) response.set_header("Retry-After", answer.retry_after);
+    if (!answer.location.empty()) response.set_header("Location", answer.location);
+    if (!answer.body_cut && answer.body_delay.count() == 0) {
+      response.set_content(answer.body, "text/plain");
+      return;
+    }
+    // The provider runs once the status line and headers have gone, Content-Length the whole body.
+    response.set_content_provider(
+        answer.body.size(), "text/plain",
+        [this, answer, generation = release_generation_](size_t offset, size_t, httplib::DataSink& sink) {
+          if (offset == 0 && answer.body_delay.count() > 0) {
+            std::unique_lock delay_lock(mutex_);
+            ++delaying_;
+            changed_.wait_for(delay_lock, answer.body_delay,
+                              [&] { return release_generation_ != generation; });
+            --delaying_;
+          }
+          const size_t end = std::min(answer.body.size(), answer.body_cut.value_or(answer.body.size()));
+          if (offset < end) sink.write(answer.body.data() + offset, end - offset);
+          // A provider that stops short makes the server close the connection.
+          return !answer.body_cut;
+        });
   });
   const bool bound = port == 0 ? (port = server_->bind_to_any_port("127.0.0.1")) > 0
                                : server_->bind_to_port("127.0.0.1", port);
@@ -140,6 +160,11 @@ bool SidsTestServer::AwaitRequests(size_t count) const {
 bool SidsTestServer::Holding() const {
   const std::lock_guard lock(mutex_);
   return holding_ > 0;
+}
+
+bool SidsTestServer::DelayingBody() const {
+  const std::lock_guard lock(mutex_);
+  return delaying_ > 0;
 }
 
 void SidsTestServer::ReleaseHeld() {

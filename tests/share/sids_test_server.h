@@ -1,16 +1,19 @@
 // A SiDS server on 127.0.0.1 for the share tests: it records every request (its time on the test
 // clock, method, path, content type, body and query), answers each as the test scripts it (201 when
-// nothing is scripted): any status with a body and a Retry-After, or no answer until released. It
-// can go down (connections refused) and come up again on the same port, and speak https with a
-// certificate it is given.
+// nothing is scripted): any status with a body, a Retry-After and a Location, no answer until
+// released, a body cut short (the connection closed before Content-Length bytes), or the status line
+// at once and the body only after a delay. It can go down (connections refused) and come up again on
+// the same port, and speak https with a certificate it is given.
 #pragma once
 
+#include <chrono>
 #include <condition_variable>
 #include <cstdint>
 #include <deque>
 #include <map>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -28,12 +31,40 @@ struct TestAnswer {
   std::string body = "Created\n";
   std::string retry_after;  // the header, when not empty
   bool hold = false;        // no answer until ReleaseHeld() (or the client gives up)
+  std::string location;     // the Location header, when not empty
+  // The status line and headers go at once, the body after this wait (ReleaseHeld() ends it).
+  std::chrono::milliseconds body_delay{0};
+  // Only this many bytes of the body go, then the connection is closed.
+  std::optional<size_t> body_cut;
 };
 
 inline TestAnswer Answer(int status, std::string body, std::string retry_after = {}) {
-  return {status, std::move(body), std::move(retry_after), false};
+  TestAnswer answer;
+  answer.status = status;
+  answer.body = std::move(body);
+  answer.retry_after = std::move(retry_after);
+  return answer;
 }
-inline TestAnswer NoAnswer() { return {201, "Created\n", {}, true}; }
+inline TestAnswer NoAnswer() {
+  TestAnswer answer;
+  answer.hold = true;
+  return answer;
+}
+inline TestAnswer Moved(int status, std::string location) {
+  TestAnswer answer = Answer(status, "<html>Moved</html>\n");
+  answer.location = std::move(location);
+  return answer;
+}
+inline TestAnswer CutBody(int status, std::string body, size_t sent) {
+  TestAnswer answer = Answer(status, std::move(body));
+  answer.body_cut = sent;
+  return answer;
+}
+inline TestAnswer LateBody(int status, std::string body, std::chrono::milliseconds delay) {
+  TestAnswer answer = Answer(status, std::move(body));
+  answer.body_delay = delay;
+  return answer;
+}
 
 struct ReceivedRequest {
   int64_t at_ms = 0;
@@ -68,6 +99,8 @@ class SidsTestServer {
   bool AwaitRequests(size_t count) const;
   // A request is held unanswered now.
   bool Holding() const;
+  // An answer's status line has gone and its body waits for its delay now.
+  bool DelayingBody() const;
   void ReleaseHeld();
   // The most requests that were open at the same time.
   int MostAtOnce() const;
@@ -93,6 +126,7 @@ class SidsTestServer {
   int open_ = 0;
   int most_open_ = 0;
   int holding_ = 0;
+  int delaying_ = 0;
   int64_t release_generation_ = 0;
 };
 

@@ -143,6 +143,34 @@ class ShareFramesTest : public QObject {
     QCOMPARE(dialog.findChild<QLabel*>(QStringLiteral("ShareProblem"))->text().isEmpty(), accepted);
   }
 
+  // A token in the server URL's query is kept and sent, never shown: neither in "Share frames"'s tip
+  // nor in the dialog's field. The dialog confirmed with the field as it was keeps the token; an
+  // edited field is taken as typed.
+  void ServerTokenNeverShown() {
+    const std::string server = "https://db.example.org/api/telemetry/?token=SECRET";
+    const QString shown = QStringLiteral("https://db.example.org/api/telemetry/");
+    QVERIFY(WriteShareSettings(settings_path_, SetUp(server)).ok);
+    Share().UseSettingsFile(settings_path_);
+    QVERIFY(ui_->Menus().share_frames->isEnabled());
+    QVERIFY2(!ui_->Menus().share_frames->toolTip().contains(QStringLiteral("SECRET")),
+             qPrintable(ui_->Menus().share_frames->toolTip()));
+    QVERIFY(ui_->Menus().share_frames->toolTip().contains(shown));
+
+    ShareDialog kept(SetUp(server), nullptr);
+    QCOMPARE(kept.findChild<QLineEdit*>(QStringLiteral("ShareServer"))->text(), shown);
+    kept.accept();
+    QCOMPARE(kept.result(), int(QDialog::Accepted));
+    QCOMPARE(kept.Chosen().servers, std::vector<std::string>{server});
+
+    ShareDialog edited(SetUp(server), nullptr);
+    auto* field = edited.findChild<QLineEdit*>(QStringLiteral("ShareServer"));
+    field->selectAll();
+    QTest::keyClicks(field, shown);
+    edited.accept();
+    QCOMPARE(edited.result(), int(QDialog::Accepted));
+    QCOMPARE(edited.Chosen().servers, std::vector<std::string>{shown.toStdString()});
+  }
+
   void LiveSessionSendsEveryBeaconFrameOnce() {
     SystemShareClock clock;
     SidsTestServer server(clock);
