@@ -716,6 +716,7 @@ class PostgresStore final : public ArchiveStore, private PieceStore, private Pas
         conn_(std::move(conn)),
         wait_seconds_(options.wait_seconds),
         waiting_(options.waiting),
+        stop_waiting_(options.stop_waiting),
         shares_(shown_, conn_.get()) {}
 
   // The connection's staging tables; again after a reconnection.
@@ -1372,6 +1373,7 @@ class PostgresStore final : public ArchiveStore, private PieceStore, private Pas
   Conn conn_;
   int wait_seconds_ = 30;  // for the writer lock; -1: as long as another writer holds it
   std::function<void(int64_t)> waiting_;
+  std::function<bool()> stop_waiting_;
   PostgresShareQueue shares_;
   int reading_ = 0;
   int writing_ = 0;
@@ -1482,6 +1484,10 @@ bool PostgresStore::TakeWriterLock(StepError& error) {
             .count();
     if (wait_seconds_ >= 0 && waited_ms >= int64_t{wait_seconds_} * 1000) {
       error.text = "another program is still writing to it after " + std::to_string(waited_ms / 1000) + " s";
+      return false;
+    }
+    if (stop_waiting_ && stop_waiting_()) {
+      error.text = "another program is writing to it, and the wait was stopped";
       return false;
     }
     if (waited_ms / 10000 > told) {

@@ -297,26 +297,15 @@ LimitsRead ParseLimits(std::string_view yaml, const std::string& name) {
 }
 
 LimitsRead ReadLimitsFile(const std::string& path) {
-  BlockFile file(path);
-  std::string text;
-  while (file.Error().empty()) {
-    const std::span<const uint8_t> block = file.NextBlock();
-    if (block.empty()) break;
-    if (text.size() + block.size() > kMaxLimitsFileSize) {
-      LimitsRead read;
-      read.path = path;
-      read.error = path + ": larger than 1 MiB, not a limits file";
-      return read;
-    }
-    text.append(reinterpret_cast<const char*>(block.data()), block.size());
-  }
-  if (!file.Error().empty()) {
+  // Only a regular file is read: a FIFO in its place would hold the program until some writer came.
+  const WholeFileRead file = ReadWholeRegularFile(path, kMaxLimitsFileSize);
+  if (!file.ok) {
     LimitsRead read;
     read.path = path;
-    read.error = file.Error();
+    read.error = file.too_large ? path + ": larger than 1 MiB, not a limits file" : file.error;
     return read;
   }
-  LimitsRead read = ParseLimits(text, path);
+  LimitsRead read = ParseLimits(file.text, path);
   read.path = path;
   return read;
 }

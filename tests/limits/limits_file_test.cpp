@@ -7,6 +7,7 @@
 
 #include "limits/limits_file.h"
 #include "limits/limits_location.h"
+#include "support/fifo_release.h"
 #include "support/temp_folder.h"
 
 namespace vorsta {
@@ -124,6 +125,20 @@ TEST(LimitsFile, AFileThatCannotBeReadIsNamed) {
 
   const std::string huge = folder.Write("huge.yaml", std::string(kMaxLimitsFileSize + 1, '#'));
   EXPECT_EQ(ReadLimitsFile(huge).error, huge + ": larger than 1 MiB, not a limits file");
+
+  // Only a regular file is read: a FIFO would hold the program until a writer came.
+  const test::FifoRelease fifo(folder.File("fifo.yaml"));
+  ASSERT_TRUE(fifo.Made());
+  const struct {
+    std::string path;
+    const char* kind;
+  } others[] = {
+      {fifo.Path(), "a FIFO"}, {"/dev/null", "a character device"}, {folder.Path().string(), "a folder"}};
+  for (const auto& other : others) {
+    EXPECT_EQ(ReadLimitsFile(other.path).error,
+              "cannot read \"" + other.path + "\": it is " + other.kind + ", not a regular file");
+  }
+  EXPECT_FALSE(fifo.HadToRelease()) << "the FIFO was opened to wait for a writer";
 }
 
 // The default file: it parses, limits the battery, the buses and the temperatures, and every limit
