@@ -14,6 +14,7 @@
 #include <exception>
 #include <memory>
 #include <new>
+#include <optional>
 
 #include "app/app_icon.h"
 #include "app/info_box.h"
@@ -95,9 +96,10 @@ int main(int argc, char** argv) try {
   // QSettings would open a FIFO in the place of the user's settings file and wait for a writer for ever:
   // such a file is left alone, and this run keeps its settings in a folder of its own, which goes with it.
   const std::string settings_problem = vorsta::SettingsFileProblem(vorsta::UserSettingsPath());
-  QTemporaryDir own_settings;
+  std::optional<QTemporaryDir> own_settings;
   if (!settings_problem.empty()) {
-    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, own_settings.path());
+    own_settings.emplace();
+    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, own_settings->path());
   }
 
   auto session = std::make_unique<vorsta::Session>();
