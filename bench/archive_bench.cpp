@@ -32,7 +32,7 @@
 
 #include "archive/archive.h"
 #include "archive/archive_sink.h"
-#include "archive/pg_store.h"
+#include "archive/pg_location.h"
 #include "bench_postgres.h"
 #include "ingest/kiss_log_reader.h"
 #include "support/beacon_encoder.h"

@@ -1,15 +1,17 @@
 #include "app/app_config.h"
 
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <system_error>
+
+#include "ingest/block_file.h"
 
 namespace vorsta {
 
 namespace {
 
 constexpr char kSeparator = static_cast<char>(std::filesystem::path::preferred_separator);
+// conf.ini holds a few lines; anything far larger is not one.
+constexpr size_t kLargestConfigFile = 1024 * 1024;
 
 std::string_view Trimmed(std::string_view text) {
   const auto first = text.find_first_not_of(" \t");
@@ -69,7 +71,7 @@ std::optional<std::string> FindConfigFile(const std::vector<std::string>& folder
     if (folder.empty()) continue;
     const std::filesystem::path candidate = std::filesystem::path(folder) / kConfigFileName;
     std::error_code error;
-    if (std::filesystem::is_regular_file(candidate, error)) return candidate.string();
+    if (std::filesystem::exists(candidate, error)) return candidate.string();
   }
   return std::nullopt;
 }
@@ -80,10 +82,13 @@ AppConfig LoadAppConfig(const std::string& default_image_folder,
   if (!default_image_folder.empty()) config.image_path = WithFinalSeparator(default_image_folder);
   const auto path = FindConfigFile(search_folders);
   if (!path) return config;
-  std::ifstream file(*path, std::ios::binary);
-  if (!file) return config;
-  const std::string text((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
-  ApplyConfigText(text, config);
+  // Only a regular file is read: a FIFO in its place would hold the window's start until a writer came.
+  const WholeFileRead file = ReadWholeRegularFile(*path, kLargestConfigFile);
+  if (!file.ok) {
+    config.problem = file.error;
+    return config;
+  }
+  ApplyConfigText(file.text, config);
   return config;
 }
 

@@ -4,19 +4,26 @@
 // the archive.
 #include <QApplication>
 #include <QCommandLineParser>
+#include <QLineEdit>
 #include <QPointer>
+#include <QSettings>
+#include <QTemporaryDir>
 #include <QTimer>
 #include <csignal>
 #include <cstdio>
 #include <exception>
 #include <memory>
 #include <new>
+#include <optional>
 
 #include "app/app_icon.h"
 #include "app/info_box.h"
 #include "app/startup.h"
+#include "ingest/settings_file.h"
 #include "ui/archive_controller.h"
+#include "ui/bottom_bar.h"
 #include "ui/load_controller.h"
+#include "ui/local_path.h"
 #include "ui/main_window.h"
 #include "vorsta_version.h"
 
@@ -86,9 +93,24 @@ int main(int argc, char** argv) try {
   DescribeCommandLine(parser, screenshot, tab);
   parser.process(app);
 
+  // QSettings would open a FIFO in the place of the user's settings file and wait for a writer for ever:
+  // such a file is left alone, and this run keeps its settings in a folder of its own, which goes with it.
+  const std::string settings_problem = vorsta::SettingsFileProblem(vorsta::UserSettingsPath());
+  std::optional<QTemporaryDir> own_settings;
+  if (!settings_problem.empty()) {
+    own_settings.emplace();
+    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, own_settings->path());
+  }
+
   auto session = std::make_unique<vorsta::Session>();
   vorsta::MainWindow window(*session);
   vorsta::RunStartup(window, vorsta::DefaultStartupFolders());
+  if (!settings_problem.empty()) {
+    const QString said = window.Bottom().StatusLine()->text();
+    window.Bottom().SetStatus(QCoreApplication::translate("main", "settings not kept: %1")
+                                  .arg(vorsta::FromLocal(settings_problem)) +
+                              (said.isEmpty() ? QString() : QStringLiteral("; ") + said));
+  }
   QPointer<vorsta::InfoBox> info_box;
   QObject::connect(&window, &vorsta::MainWindow::AboutRequested, &window,
                    [&info_box, &window] { vorsta::ShowInfoBox(info_box, &window); });

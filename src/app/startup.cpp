@@ -30,7 +30,14 @@ void RunStartup(MainWindow& window, const StartupFolders& folders) {
   window.Exports().SetImagePath(FromLocal(config.image_path));
   window.Exports().SetScreenshotFormat(config.screenshot_format);
   window.Bottom().SetScreenshotButtonVisible(config.screenshot_button_visible);
-  window.UseLimits(ReadWindowLimits());
+  const WindowLimits limits = ReadWindowLimits();
+  window.UseLimits(limits);
+  if (!config.problem.empty()) {
+    QString status =
+        QCoreApplication::translate("Startup", "conf.ini not used: %1").arg(FromLocal(config.problem));
+    if (!limits.message.isEmpty()) status += QStringLiteral("; ") + limits.message;
+    window.Bottom().SetStatus(status);
+  }
 }
 
 }  // namespace vorsta

@@ -3,6 +3,7 @@
 #include <cstdlib>
 #include <limits>
 
+#include "archive/pg_location.h"
 #include "archive/pg_store.h"
 #include "archive/sqlite_store.h"
 #include "ingest/civil_time.h"

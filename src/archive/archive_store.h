@@ -161,6 +161,8 @@ struct ArchiveOpenOptions {
   // as the other holds it), and what it is told about every 10 s of waiting: the seconds waited.
   int wait_seconds = 30;
   std::function<void(int64_t)> waiting;
+  // Asked while it waits so: true gives up the wait at once (the user stopped the program).
+  std::function<bool()> stop_waiting;
 };
 
 // The archive time of a beacon first received at this reception: the reception time, else the

@@ -16,6 +16,7 @@
 #include "archive/pass_keeping.h"
 #include "archive/period_columns.h"
 #include "archive/pg_dashboard_sql.h"
+#include "archive/pg_location.h"
 #include "archive/schema_objects.h"
 #include "archive/utc_time.h"
 
@@ -157,87 +158,6 @@ struct ResultClearer {
 
 void IgnoreNotice(void*, const char*) {}
 
-// The text with every occurrence of the secrets (two characters or more) blotted out.
-std::string Scrubbed(std::string text, const std::vector<std::string>& secrets) {
-  for (const std::string& secret : secrets) {
-    if (secret.size() < 2) continue;
-    for (size_t at = 0; (at = text.find(secret, at)) != std::string::npos;) {
-      text.replace(at, secret.size(), "***");
-      at += 3;
-    }
-  }
-  return text;
-}
-
-// The passwords a location names as written (a URI's "user:password@", a keyword string's
-// password= and sslpassword=), also percent-decoded, and as libpq reads them where it can: messages
-// and shown locations leave them out even when libpq cannot read the location.
-std::vector<std::string> SecretsOf(std::string_view location) {
-  std::vector<std::string> secrets;
-  const auto decoded = [](std::string_view text) {
-    const auto value = [](char c) {
-      return c <= '9' ? c - '0' : (std::tolower(static_cast<unsigned char>(c)) - 'a' + 10);
-    };
-    const auto hex = [](char c) { return std::isxdigit(static_cast<unsigned char>(c)) != 0; };
-    std::string out;
-    for (size_t i = 0; i < text.size(); ++i) {
-      if (text[i] == '%' && i + 2 < text.size() && hex(text[i + 1]) && hex(text[i + 2])) {
-        out += static_cast<char>(value(text[i + 1]) * 16 + value(text[i + 2]));
-        i += 2;
-      } else {
-        out += text[i];
-      }
-    }
-    return out;
-  };
-  const size_t colon = location.find(':');
-  if (colon != std::string_view::npos && location.substr(0, colon).find('=') == std::string_view::npos) {
-    // scheme:[//]user:password@host...
-    std::string_view rest = location.substr(colon + 1);
-    while (rest.starts_with('/')) rest.remove_prefix(1);
-    const size_t at = rest.find('@');
-    if (at != std::string_view::npos) {
-      const std::string_view user_info = rest.substr(0, at);
-      const size_t split = user_info.find(':');
-      if (split != std::string_view::npos) {
-        secrets.emplace_back(user_info.substr(split + 1));
-        secrets.push_back(decoded(user_info.substr(split + 1)));
-      }
-    }
-  }
-  for (const std::string_view key : {std::string_view("password"), std::string_view("sslpassword")}) {
-    for (size_t at = location.find(key); at != std::string_view::npos; at = location.find(key, at + 1)) {
-      size_t i = at + key.size();
-      while (i < location.size() && location[i] == ' ') ++i;
-      if (i >= location.size() || location[i] != '=') continue;
-      ++i;
-      while (i < location.size() && location[i] == ' ') ++i;
-      size_t end = i;
-      if (i < location.size() && location[i] == '\'') {
-        end = location.find('\'', i + 1);
-        secrets.emplace_back(location.substr(i + 1, end == std::string_view::npos ? end : end - i - 1));
-      } else {
-        while (end < location.size() && location[end] != ' ') ++end;
-        secrets.emplace_back(location.substr(i, end - i));
-      }
-    }
-  }
-  char* error = nullptr;
-  if (PQconninfoOption* options = PQconninfoParse(std::string(location).c_str(), &error)) {
-    for (const PQconninfoOption* option = options; option->keyword != nullptr; ++option) {
-      const std::string_view keyword = option->keyword;
-      if ((keyword == "password" || keyword == "sslpassword") && option->val != nullptr)
-        secrets.emplace_back(option->val);
-    }
-    PQconninfoFree(options);
-  }
-  PQfreemem(error);
-  // Longest first, so that a password holding another is blotted out whole.
-  std::sort(secrets.begin(), secrets.end(),
-            [](const std::string& a, const std::string& b) { return a.size() > b.size(); });
-  return secrets;
-}
-
 // libpq's messages on one line: they end in a line break and indent their further lines.
 std::string Trimmed(const std::string& text) {
   std::string line;
@@ -256,7 +176,7 @@ std::string Trimmed(const std::string& text) {
 std::string LibpqMessage(const std::string& text, PGconn* conn) {
   const char* password = conn != nullptr ? PQpass(conn) : nullptr;
   if (password == nullptr) return Trimmed(text);
-  return Scrubbed(Trimmed(text), {password});
+  return WithoutSecrets(Trimmed(text), {password});
 }
 
 uint64_t BigEndian(const char* p, int bytes) {
@@ -743,6 +663,7 @@ class PostgresStore final : public ArchiveStore, private PieceStore, private Pas
         conn_(std::move(conn)),
         wait_seconds_(options.wait_seconds),
         waiting_(options.waiting),
+        stop_waiting_(options.stop_waiting),
         shares_(shown_, conn_.get()) {}
 
   // The connection's staging tables; again after a reconnection.
@@ -1412,6 +1333,7 @@ class PostgresStore final : public ArchiveStore, private PieceStore, private Pas
   Conn conn_;
   int wait_seconds_ = 30;  // for the writer lock; -1: as long as another writer holds it
   std::function<void(int64_t)> waiting_;
+  std::function<bool()> stop_waiting_;
   PostgresShareQueue shares_;
   int reading_ = 0;
   int writing_ = 0;
@@ -1522,6 +1444,10 @@ bool PostgresStore::TakeWriterLock(StepError& error) {
             .count();
     if (wait_seconds_ >= 0 && waited_ms >= int64_t{wait_seconds_} * 1000) {
       error.text = "another program is still writing to it after " + std::to_string(waited_ms / 1000) + " s";
+      return false;
+    }
+    if (stop_waiting_ && stop_waiting_()) {
+      error.text = "another program is writing to it, and the wait was stopped";
       return false;
     }
     if (waited_ms / 10000 > told) {
@@ -2221,70 +2147,13 @@ SchemaFound SetUpSchema(PGconn* conn, const std::string& shown, bool may_create)
 
 }  // namespace
 
-bool IsPostgresLocation(std::string_view location) {
-  // A URI of either scheme, however mistyped after the colon: never a file, whose folders would show
-  // a password.
-  const auto starts = [&](std::string_view scheme) {
-    if (location.size() < scheme.size()) return false;
-    for (size_t i = 0; i < scheme.size(); ++i) {
-      if (std::tolower(static_cast<unsigned char>(location[i])) != scheme[i]) return false;
-    }
-    return true;
-  };
-  if (starts("postgresql:") || starts("postgres:")) return true;
-  // "keyword=value ...": a keyword of letters and underscores, then '=', whether or not libpq can
-  // read the rest.
-  size_t i = 0;
-  while (i < location.size() && (std::isalpha(static_cast<unsigned char>(location[i])) || location[i] == '_'))
-    ++i;
-  size_t j = i;
-  while (j < location.size() && location[j] == ' ') ++j;
-  return i > 0 && j < location.size() && location[j] == '=';
-}
-
-std::string PostgresLocationText(const std::string& location) {
-  char* error = nullptr;
-  PQconninfoOption* options = PQconninfoParse(location.c_str(), &error);
-  PQfreemem(error);
-  if (options == nullptr) return Scrubbed(location, SecretsOf(location));
-  std::map<std::string, std::string> given;
-  for (const PQconninfoOption* option = options; option->keyword != nullptr; ++option) {
-    if (option->val != nullptr && option->val[0] != '\0') given[option->keyword] = option->val;
-  }
-  PQconninfoFree(options);
-  given.erase("password");
-  given.erase("sslpassword");
-  if (location.starts_with("postgresql://") || location.starts_with("postgres://")) {
-    std::string text = "postgresql://";
-    if (given.count("user") != 0) text += given["user"] + "@";
-    text += given["host"];
-    if (given.count("port") != 0) text += ":" + given["port"];
-    if (given.count("dbname") != 0) text += "/" + given["dbname"];
-    return text;
-  }
-  std::string text;
-  for (const auto& [key, value] : given) {
-    if (!text.empty()) text += ' ';
-    text += key + "=" + value;
-  }
-  return text;
-}
-
 PostgresOpenResult OpenPostgresArchive(const std::string& location, const ArchiveOpenOptions& options) {
   PostgresOpenResult result;
   const std::string shown = PostgresLocationText(location);
-  const std::vector<std::string> secrets = SecretsOf(location);
-  {
-    char* error = nullptr;
-    PQconninfoOption* parsed = PQconninfoParse(location.c_str(), &error);
-    const std::string reason = error != nullptr ? Trimmed(error) : std::string("out of memory");
-    PQfreemem(error);
-    if (parsed == nullptr) {
-      result.error =
-          Quoted(shown) + " is not a PostgreSQL location libpq can read: " + Scrubbed(reason, secrets);
-      return result;
-    }
-    PQconninfoFree(parsed);
+  const std::vector<std::string> secrets = PostgresLocationSecrets(location);
+  if (const std::string problem = PostgresLocationProblem(location); !problem.empty()) {
+    result.error = Quoted(shown) + " is not a PostgreSQL location libpq can read: " + problem;
+    return result;
   }
   // Keywords after the location override its own; a timeout of 0 leaves the location's.
   const std::string connect_timeout = std::to_string(options.connect_timeout_seconds);
@@ -2294,7 +2163,7 @@ PostgresOpenResult OpenPostgresArchive(const std::string& location, const Archiv
   Conn conn(PQconnectdbParams(keys, values, 1));
   if (!conn || PQstatus(conn.get()) != CONNECTION_OK) {
     result.error = "cannot connect to " + Quoted(shown) + ": " +
-                   (conn ? Scrubbed(LibpqMessage(PQerrorMessage(conn.get()), conn.get()), secrets)
+                   (conn ? WithoutSecrets(LibpqMessage(PQerrorMessage(conn.get()), conn.get()), secrets)
                          : std::string("out of memory"));
     return result;
   }

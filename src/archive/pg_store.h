@@ -15,13 +15,6 @@
 
 namespace vorsta {
 
-// A location that names a PostgreSQL database rather than a file: a postgresql:// or postgres:// URI,
-// or a string of libpq keywords ("service=vorsta", "host=db dbname=vorsta").
-bool IsPostgresLocation(std::string_view location);
-
-// The location as messages show it: any password left out.
-std::string PostgresLocationText(const std::string& location);
-
 struct PostgresOpenResult {
   std::unique_ptr<ArchiveStore> store;
   std::string error;

@@ -547,6 +547,7 @@ std::string CreateArchiveFile(const std::string& path) {
 struct LockWait {
   int limit_seconds = 30;  // -1: no limit
   std::function<void(int64_t)> waiting;
+  std::function<bool()> stop_waiting;
   std::chrono::steady_clock::time_point since;
   int64_t told = 0;  // the last ten seconds told
 
@@ -559,6 +560,7 @@ struct LockWait {
     }
     const int64_t waited = std::chrono::duration_cast<std::chrono::seconds>(now - wait.since).count();
     if (wait.limit_seconds >= 0 && waited >= wait.limit_seconds) return 0;
+    if (wait.stop_waiting && wait.stop_waiting()) return 0;
     if (waited / 10 > wait.told) {
       wait.told = waited / 10;
       if (wait.waiting) wait.waiting(waited);
@@ -872,6 +874,7 @@ class SqliteStore final : public ArchiveStore, private PieceStore, private PassS
       : path_(std::move(path)), db_(std::move(db)), shares_(path_, db_.get()) {
     wait_.limit_seconds = options.wait_seconds;
     wait_.waiting = options.waiting;
+    wait_.stop_waiting = options.stop_waiting;
     sqlite3_busy_handler(db_.get(), &LockWait::OnBusy, &wait_);
   }
 

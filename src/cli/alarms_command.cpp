@@ -12,6 +12,7 @@
 #include "cli/limits_check.h"
 #include "export/value_text.h"
 #include "ingest/number_text.h"
+#include "ingest/printable_text.h"
 #include "limits/alarm_csv.h"
 #include "limits/limits_location.h"
 #include "limits/load_states.h"
@@ -199,7 +200,8 @@ void AppendAlarmLine(std::string& out, const ArchiveAlarm& entry, const LimitSet
   out += StateName(alarm.state);
   out += ';';
   const ChannelLimits* limits = set.Limits(entry.channel);
-  AppendCsvField(out, limits != nullptr ? std::string_view(limits->note) : std::string_view());
+  // The list is shown on a terminal as often as not: the note's control characters go.
+  AppendCsvField(out, limits != nullptr ? PrintableText(limits->note) : std::string());
   out += '\n';
 }
 
@@ -207,15 +209,18 @@ void AppendAlarmLine(std::string& out, const ArchiveAlarm& entry, const LimitSet
 
 int RunAlarms(const AlarmsRequest& request, const std::function<ArchiveOpenResult()>& open_archive,
               std::ostream& out, std::ostream& err) {
-  const LimitsRead read = LoadLimits(request.limits);
+  // The set --set names wins over the file's "active" one, which is then not looked at.
+  const LimitsRead read =
+      LoadLimits(request.limits, request.set ? ActiveSet::kChosenByCaller : ActiveSet::kFromFile);
   if (!read.limits) {
     err << "vorsta-archive: " << read.error << '\n';
     return 1;
   }
   const LimitSet* set = request.set ? read.limits->Find(*request.set) : &read.limits->Active();
   if (set == nullptr) {
-    err << "vorsta-archive: no limit set \"" << *request.set << "\" in " << read.path << " (it holds "
-        << SetNames(*read.limits) << ")\n";
+    err << PrintableText("vorsta-archive: no limit set \"" + *request.set + "\" in " + read.path +
+                         " (it holds " + SetNames(*read.limits) + ")")
+        << '\n';
     return 2;
   }
   const ArchiveOpenResult opened = open_archive();
@@ -253,8 +258,9 @@ int RunAlarms(const AlarmsRequest& request, const std::function<ArchiveOpenResul
 
   const auto channels = static_cast<int>(std::count(out_of_limits.begin(), out_of_limits.end(), true));
   const auto red_channels = static_cast<int>(std::count(red.begin(), red.end(), true));
-  err << "limits \"" << set->name << "\" (" << read.path << "): " << ChannelsOutOfLimitsText(channels)
-      << " in " << scan.beacons << (scan.beacons == 1 ? " beacon" : " beacons");
+  err << PrintableText("limits \"" + set->name + "\" (" + read.path + "): ")
+      << ChannelsOutOfLimitsText(channels) << " in " << scan.beacons
+      << (scan.beacons == 1 ? " beacon" : " beacons");
   if (channels > 0) err << ", " << red_channels << " red";
   err << '\n';
   return red_channels > 0 ? kRedLimitExitStatus : 0;

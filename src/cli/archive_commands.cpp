@@ -8,10 +8,11 @@
 
 #include "archive/archive.h"
 #include "archive/archive_sink.h"
-#include "archive/pg_store.h"
+#include "archive/pg_location.h"
 #include "archive/utc_time.h"
 #include "cli/alarms_command.h"
 #include "cli/argument_cursor.h"
+#include "cli/argument_passwords.h"
 #include "cli/locale_decimal.h"
 #include "cli/share_command.h"
 #include "decode/channel_catalogue.h"
@@ -200,10 +201,11 @@ CommandLine Parse(const std::vector<std::string>& args, const ArchiveRunSettings
         }
       }
     } else if (arg.size() > 1 && arg[0] == '-' && arg != "-") {
-      line.error = "unknown option " + arg;
+      // Never the password of a location typed in a wrong place (--archive=LOCATION).
+      line.error = "unknown option " + WithoutPassword(arg);
     } else if (line.command.empty()) {
       line.command = arg;
-      if (!IsCommand(arg)) line.error = "unknown command '" + arg + "'";
+      if (!IsCommand(arg)) line.error = "unknown command '" + WithoutPassword(arg) + "'";
     } else if (line.command == "import") {
       line.logs.push_back({arg, LogKindOfPath(arg), true});
     } else if (line.command == "station" && !line.station_name) {
@@ -214,7 +216,7 @@ CommandLine Parse(const std::vector<std::string>& args, const ArchiveRunSettings
     } else if (line.command == "copy" && line.copy.size() < 2) {
       line.copy.push_back(arg);
     } else {
-      line.error = "unexpected argument '" + arg + "'";
+      line.error = "unexpected argument '" + WithoutPassword(arg) + "'";
     }
   }
   if (!line.error.empty() || line.help || line.version) return line;

@@ -1,9 +1,11 @@
 #include "cli/archive_keeping.h"
 
+#include <utility>
+
 namespace vorsta {
 
 ArchiveKeeping::ArchiveKeeping(const std::string& location, const std::string& station, std::ostream& err,
-                               bool live)
+                               bool live, std::function<bool()> stopped)
     : err_(err) {
   ArchiveOpenOptions options;
   options.access = ArchiveAccess::kCreate;
@@ -16,6 +18,7 @@ ArchiveKeeping::ArchiveKeeping(const std::string& location, const std::string& s
       err_ << "vorsta-decode: waiting for the archive, another program is writing to it (" << seconds
            << " s)\n";
     };
+    options.stop_waiting = std::move(stopped);
   }
   ArchiveOpenResult opened = OpenArchive(location.empty() ? DefaultArchiveLocation() : location, options);
   if (opened.store == nullptr) {

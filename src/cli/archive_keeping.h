@@ -5,6 +5,7 @@
 #pragma once
 
 #include <chrono>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <ostream>
@@ -23,8 +24,10 @@ class ArchiveKeeping {
  public:
   // location "" is the default archive; live: a live session (see kLiveArchiveWaitSeconds). A
   // location that cannot be opened is reported on err; then Open() is false and the rest does nothing.
+  // stopped (may be empty): once true, a load waits no longer for another program writing to the
+  // archive, and what it could not keep is named as not kept.
   ArchiveKeeping(const std::string& location, const std::string& station, std::ostream& err,
-                 bool live = false);
+                 bool live = false, std::function<bool()> stopped = {});
   // Tries once more to keep what still waits, and names what could not be kept.
   ~ArchiveKeeping();
   ArchiveKeeping(const ArchiveKeeping&) = delete;

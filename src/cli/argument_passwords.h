@@ -6,13 +6,12 @@
 #include <ostream>
 #include <string>
 #include <string_view>
-#include <vector>
 
 namespace vorsta {
 
-// The argument with the passwords it carries cut out: the ":PASSWORD" of the user in a postgresql:// or
-// postgres:// URI (also when a slash is missing after the scheme), a password= query parameter, or a
-// password=... keyword of a libpq keyword string. Any other argument comes back unchanged.
+// The argument with the passwords it carries cut out, whether it is a location or an option with its
+// location after "=" (--archive=LOCATION): what libpq reads as a password (see pg_location.h) and what
+// a location libpq cannot read spells as one. Any other argument comes back unchanged.
 std::string WithoutPassword(std::string_view argument);
 
 // Overwrites argv[1..argc-1] in place, each argument that carries a password by its text without it

@@ -73,8 +73,8 @@ std::string WrongKindText(const FileReadSummary& file, const std::vector<LogFile
 
 }  // namespace
 
-int RunDecode(const CliOptions& options, char decimal_separator,
-              const volatile std::sig_atomic_t& stop_requested, std::ostream& out, std::ostream& err) {
+int RunDecode(const CliOptions& options, char decimal_separator, StopRequest& stop, std::ostream& out,
+              std::ostream& err) {
   if (options.logs.empty()) {
     if (options.continuum_files.empty()) {
       err << "vorsta-decode: no LOG given\n";
@@ -87,10 +87,10 @@ int RunDecode(const CliOptions& options, char decimal_separator,
   bool ok = true;
   const std::vector<LogFile>& logs = options.logs;
   auto store = std::make_unique<RecordStore>();
-  LoadReport report(err, &stop_requested);
+  LoadReport report(err, &stop);
   std::optional<ArchiveKeeping> archive;
   if (options.archive) {
-    archive.emplace(*options.archive, options.station, err);
+    archive.emplace(*options.archive, options.station, err, false, [&stop] { return stop.requested != 0; });
     if (!archive->Open()) ok = false;
     report.SetAfterFile([&archive, &ok](const FileReadSummary& file) {
       if (file.opened && !archive->Keep(file.path)) ok = false;

@@ -2,16 +2,16 @@
 // Returns the exit status: 0, or 1 when a log could not be read, a file not written or the run stopped.
 #pragma once
 
-#include <csignal>
 #include <ostream>
 
 #include "cli/cli_options.h"
+#include "cli/stop_request.h"
 
 namespace vorsta {
 
-// stop_requested is set by SIGINT or SIGTERM: the load ends with its summary, and no export is
-// written from the part that was read.
-int RunDecode(const CliOptions& options, char decimal_separator,
-              const volatile std::sig_atomic_t& stop_requested, std::ostream& out, std::ostream& err);
+// stop: SIGINT or SIGTERM while a log is read ends the load with its summary, and no export is written
+// from the part that was read.
+int RunDecode(const CliOptions& options, char decimal_separator, StopRequest& stop, std::ostream& out,
+              std::ostream& err);
 
 }  // namespace vorsta

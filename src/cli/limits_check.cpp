@@ -5,6 +5,7 @@
 
 #include "cli/export_report.h"
 #include "ingest/number_text.h"
+#include "ingest/printable_text.h"
 #include "limits/alarm_csv.h"
 #include "limits/limits_location.h"
 #include "limits/load_states.h"
@@ -61,9 +62,8 @@ LimitsCheck CheckLimits(const CliOptions& options, const RecordStore& records, c
   int red_channels = 0;
   for (const ChannelViolations& v : violations) red_channels += v.red_records > 0 ? 1 : 0;
 
-  err << "limits \"" << states.Set().name << "\" (" << read.path
-      << "): " << ChannelsOutOfLimitsText(states.ChannelsOutOfLimits()) << " in "
-      << Records(records.RecordCount());
+  err << PrintableText("limits \"" + states.Set().name + "\" (" + read.path + "): ")
+      << ChannelsOutOfLimitsText(states.ChannelsOutOfLimits()) << " in " << Records(records.RecordCount());
   if (!violations.empty()) err << ", " << std::to_string(red_channels) << " red";
   err << '\n';
   for (const ChannelViolations& v : violations) err << ViolationLine(v, decimal_separator) << '\n';

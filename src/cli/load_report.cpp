@@ -54,6 +54,7 @@ std::string FileSummaryText(const FileReadSummary& s, LogKind kind) {
 }
 
 void LoadReport::OnFileFinished(const FileReadSummary& summary) {
+  if (stop_ != nullptr) stop_->watched = 0;
   Report(summary);
   if (after_file_) after_file_(summary);
 }

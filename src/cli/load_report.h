@@ -2,11 +2,11 @@
 // read (what was found, what was skipped or dropped), errors naming the file.
 #pragma once
 
-#include <csignal>
 #include <functional>
 #include <ostream>
 #include <string>
 
+#include "cli/stop_request.h"
 #include "ingest/read_summary.h"
 
 namespace vorsta {
@@ -19,13 +19,16 @@ std::string KissCountsText(const FileReadSummary& summary);
 
 class LoadReport : public ReadObserver {
  public:
-  // stop (may be null) is set by SIGINT or SIGTERM.
-  explicit LoadReport(std::ostream& err, const volatile std::sig_atomic_t* stop = nullptr)
-      : err_(err), stop_(stop) {}
+  // stop (may be null): SIGINT or SIGTERM; the reading of each file watches for it (see StopRequest),
+  // what comes after the file (keeping it in the archive) does not.
+  explicit LoadReport(std::ostream& err, StopRequest* stop = nullptr) : err_(err), stop_(stop) {}
 
-  void OnFileStarted(const LogFile& file) override { kind_ = file.kind; }
+  void OnFileStarted(const LogFile& file) override {
+    kind_ = file.kind;
+    if (stop_ != nullptr) stop_->watched = 1;
+  }
   void OnFileFinished(const FileReadSummary& summary) override;
-  bool StopRequested() const override { return stop_ != nullptr && *stop_ != 0; }
+  bool StopRequested() const override { return stop_ != nullptr && stop_->requested != 0; }
 
   // Called after each file's summary: the archive keeps the file's beacons then.
   void SetAfterFile(std::function<void(const FileReadSummary&)> after_file) {
@@ -39,7 +42,7 @@ class LoadReport : public ReadObserver {
   void Report(const FileReadSummary& summary);
 
   std::ostream& err_;
-  const volatile std::sig_atomic_t* stop_;
+  StopRequest* stop_;
   LogKind kind_ = LogKind::kKiss;
   bool read_error_ = false;
   std::function<void(const FileReadSummary&)> after_file_;

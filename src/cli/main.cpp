@@ -13,6 +13,7 @@
 #include "cli/help_text.h"
 #include "cli/live_run.h"
 #include "cli/locale_decimal.h"
+#include "cli/stop_request.h"
 #include "ingest/output_file.h"
 #include "ingest/settings_file.h"
 #include "ingest/station_setting.h"
@@ -20,21 +21,21 @@
 
 namespace {
 
-// Set by SIGINT or SIGTERM: a live session then ends as cleanly as at the end of its stream, a load
-// of logs ends with its summary.
-volatile std::sig_atomic_t stop_requested = 0;
+vorsta::StopRequest stop;
 
-// A second signal, while the exports are written, ends the program at once, without temporary files.
+// The first signal while the work watches for it asks it to stop; any other ends the program at once,
+// without temporary files (see StopRequest).
 extern "C" void RequestStop(int signal) {
-  if (stop_requested != 0) {
+  if (stop.requested != 0 || stop.watched == 0) {
     vorsta::RemoveTempFilesOnSignal(signal);
     std::signal(signal, SIG_DFL);
     std::raise(signal);
+    return;
   }
-  stop_requested = 1;
+  stop.requested = 1;
 }
 
-// Without SA_RESTART, so that the signal also ends the wait for the socket at once.
+// Without SA_RESTART, so that the signal also ends the wait for a socket, a FIFO or a pipe at once.
 void CatchStopSignals() {
   struct sigaction action {};
   action.sa_handler = RequestStop;
@@ -73,10 +74,12 @@ int main(int argc, char** argv) try {
       options.decimal_separator ? *options.decimal_separator : vorsta::LocaleDecimalSeparator();
   CatchStopSignals();
   if (options.kiss_tcp) {
-    return vorsta::RunLiveDecode(options, decimal_separator, stop_requested, std::cout, std::cerr,
+    // A live session looks at the stop request throughout.
+    stop.watched = 1;
+    return vorsta::RunLiveDecode(options, decimal_separator, stop.requested, std::cout, std::cerr,
                                  vorsta::UserSettingsPath());
   }
-  return vorsta::RunDecode(options, decimal_separator, stop_requested, std::cout, std::cerr);
+  return vorsta::RunDecode(options, decimal_separator, stop, std::cout, std::cerr);
 } catch (const std::bad_alloc&) {
   std::fputs("vorsta-decode: out of memory\n", stderr);
   return 1;

@@ -3,9 +3,10 @@
 #include <optional>
 
 #include "archive/archive.h"
-#include "archive/pg_store.h"
+#include "archive/pg_location.h"
 #include "archive/utc_time.h"
 #include "cli/argument_cursor.h"
+#include "cli/argument_passwords.h"
 #include "ingest/settings_file.h"
 #include "ingest/station_setting.h"
 #include "share/share_sender.h"
@@ -89,7 +90,7 @@ ShareLine Parse(const std::vector<std::string>& args, const std::string& default
       const auto v = value();
       keep(kShareCallKey, v, v ? StationNameProblem(*v) : "");
     } else {
-      line.error = "share: unknown option '" + arg + "'";
+      line.error = "share: unknown option '" + WithoutPassword(arg) + "'";
     }
   }
   if (line.error.empty() && line.status && line.dry_run)

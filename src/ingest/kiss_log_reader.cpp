@@ -105,7 +105,7 @@ bool IsKissTimeStampTime(int64_t unix_milliseconds) {
 }
 
 FileReadSummary ReadKissLog(const std::string& path, FrameSink& sink, ReadObserver* observer) {
-  BlockFile file(path);
+  BlockFile file(path, FileKinds::kAny, observer);
   if (!file.IsOpen()) {
     FileReadSummary summary;
     summary.path = path;

@@ -107,7 +107,7 @@ FileHead ReadHead(BlockFile& file) {
   while (!HeadSuffices(head.bytes)) {
     const std::span<const uint8_t> block = file.NextBlock();
     if (block.empty()) {
-      head.whole_file = file.Error().empty();
+      head.whole_file = file.Error().empty() && !file.Stopped();
       break;
     }
     head.bytes.insert(head.bytes.end(), block.begin(), block.end());
@@ -121,7 +121,7 @@ std::string NotALogMessage(const std::string& path, InputKind kind) {
 }
 
 FileReadSummary ReadByContent(const std::string& path, FrameSink& sink, ReadObserver* observer) {
-  BlockFile file(path);
+  BlockFile file(path, FileKinds::kAny, observer);
   FileReadSummary refused;
   refused.path = path;
   if (!file.IsOpen()) {
@@ -131,6 +131,9 @@ FileReadSummary ReadByContent(const std::string& path, FrameSink& sink, ReadObse
     const InputKind kind = RecognizeHead(path, head.bytes, head.whole_file);
     if (!file.Error().empty()) {
       refused.error = file.Error();
+    } else if (file.Stopped() && head.bytes.empty()) {
+      refused.error = FileErrorMessage("stopped before anything came from", path, 0);
+      refused.stopped = true;
     } else if (kind == InputKind::kKissLog || kind == InputKind::kServerLog) {
       const LogKind log_kind = kind == InputKind::kKissLog ? LogKind::kKiss : LogKind::kServerLog;
       if (observer != nullptr) observer->OnFileStarted({path, log_kind});

@@ -121,7 +121,7 @@ void ServerLogStreamReader::Finish() {
 }
 
 FileReadSummary ReadServerLog(const std::string& path, FrameSink& sink, ReadObserver* observer) {
-  BlockFile file(path);
+  BlockFile file(path, FileKinds::kAny, observer);
   if (!file.IsOpen()) {
     FileReadSummary summary;
     summary.path = path;

@@ -4,6 +4,7 @@
 
 #include <cerrno>
 #include <cstdlib>
+#include <utility>
 #include <vector>
 
 #include "ingest/block_file.h"
@@ -103,31 +104,16 @@ GroupLayout Locate(const std::vector<Line>& lines, std::string_view group, std::
   return layout;
 }
 
-// The file's text, or none when it does not exist.
+// The file's text, or none when it does not exist. Only a regular file is read: a FIFO in its place
+// would hold the program until some writer came.
 std::optional<std::string> ReadSettingsText(const std::string& path, std::string& error) {
-  struct stat status {};
-  if (::stat(path.c_str(), &status) != 0) {
-    if (errno != ENOENT && errno != ENOTDIR) error = FileErrorMessage("cannot read", path, errno);
+  WholeFileRead read = ReadWholeRegularFile(path, kLargestSettingsFile);
+  if (read.missing) return std::nullopt;
+  if (!read.ok) {
+    error = read.error;
     return std::nullopt;
   }
-  BlockFile file(path);
-  if (!file.IsOpen()) {
-    error = file.Error();
-    return std::nullopt;
-  }
-  std::string text;
-  for (auto block = file.NextBlock(); !block.empty(); block = file.NextBlock()) {
-    if (text.size() + block.size() > kLargestSettingsFile) {
-      error = FileErrorMessage("cannot read", path, EFBIG);
-      return std::nullopt;
-    }
-    text.append(reinterpret_cast<const char*>(block.data()), block.size());
-  }
-  if (!file.Error().empty()) {
-    error = file.Error();
-    return std::nullopt;
-  }
-  return text;
+  return std::move(read.text);
 }
 
 bool MakeFolders(const std::string& path) {
@@ -256,6 +242,12 @@ std::string EncodeSettingValue(std::string_view value) {
     out.push_back(c);
   }
   return quote ? '"' + out + '"' : out;
+}
+
+std::string SettingsFileProblem(const std::string& path) {
+  std::string error;
+  ReadSettingsText(path, error);
+  return error;
 }
 
 SettingRead ReadSetting(const std::string& path, std::string_view group, std::string_view key) {

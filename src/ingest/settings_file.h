@@ -22,6 +22,10 @@ struct SettingRead {
   std::optional<std::string> value;  // none: no such file, group or key
 };
 
+// Why the settings file cannot be read (not a regular file: a FIFO would hold a reader until some
+// writer came; no access; too large); empty when it can, or when there is none yet.
+std::string SettingsFileProblem(const std::string& path);
+
 // The value of `key` in [group] (the last one when the file gives it twice), unquoted and unescaped as
 // QSettings reads it. A list of texts (commas outside quotes) is an error.
 SettingRead ReadSetting(const std::string& path, std::string_view group, std::string_view key);

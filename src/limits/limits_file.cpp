@@ -1,5 +1,6 @@
 #include "limits/limits_file.h"
 
+#include <yaml-cpp/eventhandler.h>
 #include <yaml-cpp/yaml.h>
 
 #include <array>
@@ -8,9 +9,12 @@
 #include <cmath>
 #include <map>
 #include <new>
+#include <sstream>
 #include <utility>
+#include <vector>
 
 #include "ingest/block_file.h"
+#include "ingest/printable_text.h"
 
 namespace vorsta {
 
@@ -51,10 +55,41 @@ bool EqualIgnoringCase(std::string_view a, std::string_view b) {
   return true;
 }
 
+// The line where the second YAML document of the text begins (its "---"), 0 when there is none.
+int SecondDocumentLine(std::string_view yaml) {
+  class DocumentStarts : public YAML::EventHandler {
+   public:
+    void OnDocumentStart(const YAML::Mark& mark) override {
+      if (++documents_ == 2 && !mark.is_null()) line_ = mark.line + 1;
+    }
+    void OnDocumentEnd() override {}
+    void OnNull(const YAML::Mark&, YAML::anchor_t) override {}
+    void OnAlias(const YAML::Mark&, YAML::anchor_t) override {}
+    void OnScalar(const YAML::Mark&, const std::string&, YAML::anchor_t, const std::string&) override {}
+    void OnSequenceStart(const YAML::Mark&, const std::string&, YAML::anchor_t,
+                         YAML::EmitterStyle::value) override {}
+    void OnSequenceEnd() override {}
+    void OnMapStart(const YAML::Mark&, const std::string&, YAML::anchor_t,
+                    YAML::EmitterStyle::value) override {}
+    void OnMapEnd() override {}
+    int Line() const { return line_; }
+
+   private:
+    int documents_ = 0;
+    int line_ = 0;
+  };
+  std::istringstream stream{std::string(yaml)};
+  YAML::Parser parser(stream);
+  DocumentStarts starts;
+  while (starts.Line() == 0 && parser.HandleNextDocument(starts)) {
+  }
+  return starts.Line();
+}
+
 // Reads the document into limit sets; the first fault found stops it with its line and reason.
 class LimitsParser {
  public:
-  explicit LimitsParser(const std::string& name) : name_(name) {}
+  LimitsParser(const std::string& name, ActiveSet active) : name_(name), active_(active) {}
 
   LimitsRead Parse(const YAML::Node& root) {
     if (!ParseRoot(root)) return Refused();
@@ -65,7 +100,9 @@ class LimitsParser {
 
   LimitsRead Refused() const {
     LimitsRead read;
-    read.error = name_ + (line_ > 0 ? ":" + std::to_string(line_) : std::string()) + ": " + reason_;
+    // Names and keys of the file come back in the reason, and they may hold escape sequences.
+    read.error =
+        PrintableText(name_ + (line_ > 0 ? ":" + std::to_string(line_) : std::string()) + ": " + reason_);
     return read;
   }
 
@@ -94,7 +131,7 @@ class LimitsParser {
     }
     if (!sets) return Fail(0, "no \"sets\": the file names no limit set");
     if (!ParseSets(*sets)) return false;
-    return ChooseActive(active);
+    return active_ == ActiveSet::kChosenByCaller || ChooseActive(active);
   }
 
   bool ParseSets(const YAML::Node& sets) {
@@ -274,6 +311,7 @@ class LimitsParser {
   }
 
   const std::string& name_;
+  const ActiveSet active_;
   LimitSets limits_;
   int line_ = 0;
   std::string reason_;
@@ -281,11 +319,17 @@ class LimitsParser {
 
 }  // namespace
 
-LimitsRead ParseLimits(std::string_view yaml, const std::string& name) {
-  LimitsParser parser(name);
+LimitsRead ParseLimits(std::string_view yaml, const std::string& name, ActiveSet active) {
+  LimitsParser parser(name, active);
   try {
-    const YAML::Node root = YAML::Load(std::string(yaml));
-    return parser.Parse(root);
+    const std::vector<YAML::Node> documents = YAML::LoadAll(std::string(yaml));
+    if (documents.size() > 1) {
+      parser.Fail(SecondDocumentLine(yaml),
+                  "a second YAML document (\"---\"): a limits file is one document, and limits after it "
+                  "would not be used");
+      return parser.Refused();
+    }
+    return parser.Parse(documents.empty() ? YAML::Node() : documents.front());
   } catch (const YAML::Exception& error) {
     parser.Fail(error.mark.is_null() ? 0 : error.mark.line + 1, "malformed YAML: " + error.msg);
   } catch (const std::bad_alloc&) {
@@ -296,27 +340,16 @@ LimitsRead ParseLimits(std::string_view yaml, const std::string& name) {
   return parser.Refused();
 }
 
-LimitsRead ReadLimitsFile(const std::string& path) {
-  BlockFile file(path);
-  std::string text;
-  while (file.Error().empty()) {
-    const std::span<const uint8_t> block = file.NextBlock();
-    if (block.empty()) break;
-    if (text.size() + block.size() > kMaxLimitsFileSize) {
-      LimitsRead read;
-      read.path = path;
-      read.error = path + ": larger than 1 MiB, not a limits file";
-      return read;
-    }
-    text.append(reinterpret_cast<const char*>(block.data()), block.size());
-  }
-  if (!file.Error().empty()) {
+LimitsRead ReadLimitsFile(const std::string& path, ActiveSet active) {
+  // Only a regular file is read: a FIFO in its place would hold the program until some writer came.
+  const WholeFileRead file = ReadWholeRegularFile(path, kMaxLimitsFileSize);
+  if (!file.ok) {
     LimitsRead read;
     read.path = path;
-    read.error = file.Error();
+    read.error = PrintableText(file.too_large ? path + ": larger than 1 MiB, not a limits file" : file.error);
     return read;
   }
-  LimitsRead read = ParseLimits(text, path);
+  LimitsRead read = ParseLimits(file.text, path, active);
   read.path = path;
   return read;
 }

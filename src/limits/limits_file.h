@@ -30,9 +30,17 @@ struct LimitsRead {
   std::string error;
 };
 
-// name: what the messages call the text (its path).
-LimitsRead ParseLimits(std::string_view yaml, const std::string& name);
+// Which set of the file is used: the one "active" names (then "active" must name one of the sets, or
+// the file have but one set), or one the caller chooses by name itself, when "active" is not looked at.
+enum class ActiveSet { kFromFile, kChosenByCaller };
 
-LimitsRead ReadLimitsFile(const std::string& path);
+// name: what the messages call the text (its path). A second YAML document ("---") is refused: the
+// limits in it would be passed over unseen. The error has every control character of the file (and of
+// the name) as '?': it is shown on terminals.
+LimitsRead ParseLimits(std::string_view yaml, const std::string& name,
+                       ActiveSet active = ActiveSet::kFromFile);
+
+// A regular file only: a FIFO, a device or a folder is refused unopened for reading.
+LimitsRead ReadLimitsFile(const std::string& path, ActiveSet active = ActiveSet::kFromFile);
 
 }  // namespace vorsta

@@ -4,6 +4,8 @@
 #include <filesystem>
 #include <system_error>
 
+#include "ingest/printable_text.h"
+
 namespace vorsta {
 
 namespace {
@@ -52,16 +54,16 @@ std::string ChooseLimitsFile(const std::optional<std::string>& given, const std:
   return {};
 }
 
-LimitsRead LoadLimits(const std::optional<std::string>& given) {
+LimitsRead LoadLimits(const std::optional<std::string>& given, ActiveSet active) {
   const std::string user_path = UserLimitsPath(std::getenv("XDG_CONFIG_HOME"), std::getenv("HOME"));
   const std::vector<std::string> defaults = DefaultLimitsPaths(ProgramFolder());
   const std::string path = ChooseLimitsFile(given, user_path, defaults);
-  if (!path.empty()) return ReadLimitsFile(path);
+  if (!path.empty()) return ReadLimitsFile(path, active);
   LimitsRead read;
   read.error = "no limits file found (looked for";
   if (!user_path.empty()) read.error += " " + user_path;
   for (const std::string& candidate : defaults) read.error += " " + candidate;
-  read.error += ")";
+  read.error = PrintableText(read.error + ")");
   return read;
 }
 

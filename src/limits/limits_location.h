@@ -28,6 +28,6 @@ std::string ChooseLimitsFile(const std::optional<std::string>& given, const std:
 
 // Reads the limits this process should use: given, or the user's file or the default found through
 // the environment and the program's own folder. The error says where it looked when no file exists.
-LimitsRead LoadLimits(const std::optional<std::string>& given);
+LimitsRead LoadLimits(const std::optional<std::string>& given, ActiveSet active = ActiveSet::kFromFile);
 
 }  // namespace vorsta

@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <string>
 
+#include "ingest/printable_text.h"
+
 namespace vorsta {
 
 namespace {
@@ -68,11 +70,7 @@ std::string ServerAnswerLine(std::string_view body, std::string_view status_line
   size_t cut = std::min(line.size(), kLongestLine);
   // Never in the middle of a UTF-8 character.
   while (cut > 0 && cut < line.size() && (static_cast<unsigned char>(line[cut]) & 0xC0) == 0x80) --cut;
-  std::string kept(line.substr(0, cut));
-  for (char& c : kept) {
-    if (static_cast<unsigned char>(c) < 0x20 || c == 0x7f) c = '?';
-  }
-  return kept;
+  return PrintableText(line.substr(0, cut));
 }
 
 }  // namespace vorsta

@@ -14,7 +14,7 @@
 #include <utility>
 
 #include "archive/archive_keeper.h"
-#include "archive/pg_store.h"
+#include "archive/pg_location.h"
 #include "ingest/settings_file.h"
 #include "ingest/user_station.h"
 #include "live/retry_delay.h"

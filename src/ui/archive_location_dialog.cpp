@@ -11,7 +11,7 @@
 #include <QThread>
 #include <QVBoxLayout>
 
-#include "archive/pg_store.h"
+#include "archive/pg_location.h"
 #include "ui/archive_location_trial.h"
 #include "ui/local_path.h"
 

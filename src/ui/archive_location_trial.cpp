@@ -9,7 +9,7 @@
 #include <string>
 
 #include "archive/archive.h"
-#include "archive/pg_store.h"
+#include "archive/pg_location.h"
 #include "archive/utc_time.h"
 #include "ui/local_path.h"
 

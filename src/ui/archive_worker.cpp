@@ -5,7 +5,7 @@
 #include <utility>
 
 #include "archive/archive_keeper.h"
-#include "archive/pg_store.h"
+#include "archive/pg_location.h"
 
 namespace vorsta {
 

@@ -5,6 +5,7 @@
 #include <QtTest>
 
 #include "app/app_config.h"
+#include "support/fifo_release.h"
 
 namespace vorsta {
 
@@ -91,14 +92,29 @@ class AppConfigTest : public QObject {
     QCOMPARE(config.image_path, std::string("/shots/"));
   }
 
+  // A conf.ini that is no regular file (a folder, or a FIFO that would hold the start until a writer
+  // came) leaves the defaults, and says why.
   void UnreadableConfFileLeavesTheDefaults() {
     QTemporaryDir program;
+    QTemporaryDir fifo_folder;
     QVERIFY(QDir(program.path()).mkdir(QStringLiteral("conf.ini")));
-    const AppConfig config = LoadAppConfig(program.path().toStdString(), {program.path().toStdString()});
-    QVERIFY(config.screenshot_button_visible);
-    QCOMPARE(QString::fromStdString(config.image_path), program.path() + QStringLiteral("/"));
-    // Without a default folder none is set: pictures then follow the window's output folder.
-    QVERIFY(LoadAppConfig({}, {program.path().toStdString()}).image_path.empty());
+    const std::string conf_ini = fifo_folder.filePath(QStringLiteral("conf.ini")).toStdString();
+    const test::FifoRelease fifo(conf_ini);
+    QVERIFY(fifo.Made());
+    const struct {
+      QString folder;
+      const char* kind;
+    } cases[] = {{program.path(), "a folder"}, {fifo_folder.path(), "a FIFO"}};
+    for (const auto& c : cases) {
+      const AppConfig config = LoadAppConfig(c.folder.toStdString(), {c.folder.toStdString()});
+      QVERIFY(config.screenshot_button_visible);
+      QCOMPARE(QString::fromStdString(config.image_path), c.folder + QStringLiteral("/"));
+      QCOMPARE(QString::fromStdString(config.problem),
+               "cannot read \"" + c.folder + "/conf.ini\": it is " + c.kind + ", not a regular file");
+      // Without a default folder none is set: pictures then follow the window's output folder.
+      QVERIFY(LoadAppConfig({}, {c.folder.toStdString()}).image_path.empty());
+    }
+    QVERIFY(!fifo.HadToRelease());
   }
 };
 

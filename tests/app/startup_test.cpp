@@ -3,6 +3,7 @@
 #include <QFile>
 #include <QGroupBox>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTemporaryDir>
@@ -11,9 +12,11 @@
 
 #include "app/info_box.h"
 #include "app/startup.h"
+#include "support/fifo_release.h"
 #include "ui/bottom_bar.h"
 #include "ui/channel_panel.h"
 #include "ui/export_commands.h"
+#include "ui/local_path.h"
 #include "ui/main_window.h"
 
 namespace vorsta {
@@ -64,6 +67,36 @@ class StartupTest : public QObject {
     window_->Exports().SaveWindowScreenshot();
     QVERIFY(QFile::exists(output + QStringLiteral("/vorsta.png")));
     QCOMPARE(QDir(program.path()).entryList(QDir::NoDotAndDotDot | QDir::AllEntries), QStringList());
+  }
+
+  // A FIFO as conf.ini or as the user's limits file would hold the start until some writer came: each
+  // is refused, and the status line says which and why.
+  void FifosForConfIniAndLimitsDoNotHoldTheStart() {
+    QTemporaryDir program;
+    QTemporaryDir config;
+    QVERIFY(QDir(config.path()).mkpath(QStringLiteral("vorsta")));
+    const QString conf_ini = program.filePath(QStringLiteral("conf.ini"));
+    const QString limits = config.filePath(QStringLiteral("vorsta/limits.yaml"));
+    const test::FifoRelease conf_fifo(LocalPath(conf_ini));
+    const test::FifoRelease limits_fifo(LocalPath(limits));
+    QVERIFY(conf_fifo.Made() && limits_fifo.Made());
+    const QByteArray saved = qgetenv("XDG_CONFIG_HOME");
+    qputenv("XDG_CONFIG_HOME", config.path().toLocal8Bit());
+    RunStartup(*window_, {program.path(), QString(), output_.path()});
+    if (saved.isNull()) {
+      qunsetenv("XDG_CONFIG_HOME");
+    } else {
+      qputenv("XDG_CONFIG_HOME", saved);
+    }
+    QVERIFY2(!conf_fifo.HadToRelease(), "conf.ini was opened to wait for a writer");
+    QVERIFY2(!limits_fifo.HadToRelease(), "limits.yaml was opened to wait for a writer");
+    const QString status = window_->Bottom().StatusLine()->text();
+    QVERIFY2(status.startsWith("conf.ini not used: cannot read \"" + conf_ini + "\": it is a FIFO"),
+             qPrintable(status));
+    QVERIFY2(
+        status.contains("limits not used: cannot read \"" + limits + "\": it is a FIFO, not a regular file"),
+        qPrintable(status));
+    QVERIFY(window_->Bottom().ScreenshotButton()->isVisibleTo(window_.get()));
   }
 
   void InfoMenuShowsOneModelessAboutBox() {

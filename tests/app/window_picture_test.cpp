@@ -8,6 +8,8 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <sys/stat.h>
+
 #include "ui/main_window.h"
 
 namespace vorsta {
@@ -18,8 +20,9 @@ class WindowPictureTest : public QObject {
  private:
   QTemporaryDir home_;
 
-  // Runs vorsta with the arguments; its exit status, standard error in `error`.
-  int RunVorsta(const QStringList& arguments, QString& error) {
+  // Runs vorsta with the arguments; its exit status, standard error in `error`; -1 when it had to be
+  // killed after the bound.
+  int RunVorsta(const QStringList& arguments, QString& error, int bound_ms = 60000) {
     QProcess vorsta;
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     // The offscreen platform with its default screen, 800x600: smaller than the window.
@@ -29,7 +32,7 @@ class WindowPictureTest : public QObject {
     environment.insert(QStringLiteral("XDG_DATA_HOME"), home_.filePath(QStringLiteral("data")));
     vorsta.setProcessEnvironment(environment);
     vorsta.start(QStringLiteral(VORSTA_EXE), arguments);
-    if (!vorsta.waitForFinished(60000)) {
+    if (!vorsta.waitForFinished(bound_ms)) {
       vorsta.kill();
       vorsta.waitForFinished();
       return -1;
@@ -65,6 +68,22 @@ class WindowPictureTest : public QObject {
       }
     }
     QVERIFY2(blue > 10000, qPrintable(QString::number(blue)));
+  }
+
+  // A FIFO in the place of the user's settings file would hold the window's start until some writer
+  // came: it is left alone, and the window starts without it.
+  void ASettingsFileThatIsAFifoDoesNotHoldTheStart() {
+    QVERIFY(QDir(home_.path()).mkpath(QStringLiteral("config/vorsta")));
+    const QString settings = home_.filePath(QStringLiteral("config/vorsta/vorsta.conf"));
+    QVERIFY(::mkfifo(QFile::encodeName(settings).constData(), 0600) == 0);
+    const QString picture = home_.filePath(QStringLiteral("fifo.png"));
+    QString error;
+    const int status =
+        RunVorsta({QStringLiteral("--screenshot"), picture, QStringLiteral(VORSTA_SAMPLES_DIR "/pass.kss")},
+                  error, 20000);
+    QFile::remove(settings);
+    QCOMPARE(status, 0);
+    QVERIFY(!QImage(picture).isNull());
   }
 
   void ALoadThatFailsIsAnError() {

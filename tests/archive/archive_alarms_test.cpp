@@ -156,6 +156,38 @@ TEST_F(ArchiveAlarmsTest, AnotherSetOfTheFileIsChosenByName) {
       unknown.err.find("no limit set \"SAFE_MODE\" in " + limits_ + " (it holds \"nominal\", \"safe_mode\")"),
       std::string::npos)
       << unknown.err;
+
+  // The set given wins over the file's "active", which is not looked at then: the window and
+  // vorsta-decode, which use it, refuse such a file, alarms --set does not.
+  request.limits = folder_.Write("other.yaml", "active: gone\n" + std::string(kLimits).substr(16));
+  request.set = "nominal";
+  const Run chosen = Alarms(request);
+  EXPECT_EQ(chosen.status, 3) << chosen.err;
+  EXPECT_EQ(chosen.out, Alarms({}).out);
+  request.set.reset();
+  EXPECT_NE(Alarms(request).err.find("other.yaml:1: the active set \"gone\" is not among the sets"),
+            std::string::npos);
+}
+
+// Names and notes of a limits file reach the terminal without their control characters: an escape
+// sequence there (one sets the title, one clears the screen) would act on the user's terminal.
+TEST_F(ArchiveAlarmsTest, NamesAndNotesReachTheTerminalWithoutControlCharacters) {
+  AlarmsRequest request;
+  request.limits = folder_.Write("escapes.yaml",
+                                 "active: \"night\\e]0;owned\\a\"\nsets:\n  \"night\\e]0;owned\\a\":\n"
+                                 "    \"FCPU TEMP 0\": {red_high: 70, note: \"hot\\e[2J\\x9b2J\"}\n");
+  const Run run = Alarms(request);
+  EXPECT_EQ(run.status, 3) << run.err;
+  EXPECT_NE(run.err.find("limits \"night?]0;owned?\""), std::string::npos) << run.err;
+  EXPECT_NE(run.out.find(";red;hot?[2J?2J\n"), std::string::npos) << run.out;
+  request.set = "day\x1b[2J";
+  const Run unknown = Alarms(request);
+  EXPECT_EQ(unknown.status, 2);
+  EXPECT_NE(unknown.err.find("no limit set \"day?[2J\""), std::string::npos) << unknown.err;
+  for (const std::string& text : {run.out, run.err, unknown.err}) {
+    EXPECT_EQ(text.find_first_of("\x1b\x07"), std::string::npos) << text;
+    EXPECT_EQ(text.find("\xc2\x9b"), std::string::npos) << text;
+  }
 }
 
 TEST_F(ArchiveAlarmsTest, ALimitsFileItCannotUseStopsItBeforeTheArchive) {

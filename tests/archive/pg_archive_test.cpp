@@ -11,7 +11,7 @@
 #include <thread>
 
 #include "archive/archive.h"
-#include "archive/pg_store.h"
+#include "archive/pg_location.h"
 #include "archive_runs.h"
 #include "export/channel_csv.h"
 #include "ingest/civil_time.h"
@@ -57,6 +57,8 @@ TEST(PostgresLocation, IsToldFromAFileAndShownWithoutPassword) {
       {"postgres://ops@db.example/vorsta", true, "postgresql://ops@db.example/vorsta"},
       {"service=vorsta", true, "service=vorsta"},
       {"host=db.example password=s3cret dbname=vorsta", true, "dbname=vorsta host=db.example"},
+      {"postgresql://db.example/vorsta?pass%77ord=s3cret", true, "postgresql://db.example/vorsta"},
+      {"PASSWORD=s3cret host=db.example", true, "host=db.example"},
       {"archive.sqlite", false, nullptr},
       {"/home/qz9xq/archive=old.sqlite", false, nullptr},
       {"postgresql.sqlite", false, nullptr},
@@ -70,8 +72,9 @@ TEST(PostgresLocation, IsToldFromAFileAndShownWithoutPassword) {
 }
 
 // Locations that look like a server's but that libpq cannot read (a URI with one slash, a keyword
-// string cut short, a password with a broken percent code) are refused as such, never taken for a
-// file, and no message shows the password.
+// string cut short, a password with a broken percent code, a keyword in upper case) are refused as such,
+// never taken for a file; neither they nor a server that cannot be reached, whatever the spelling of
+// the password, give a message that shows the password.
 TEST(PostgresLocation, AMistypedLocationIsRefusedWithoutItsPassword) {
   TempFolder folder;
   const char* locations[] = {
@@ -79,6 +82,14 @@ TEST(PostgresLocation, AMistypedLocationIsRefusedWithoutItsPassword) {
       "host=db.example password=S3cretPW dbname",
       "postgresql://station:S3c%ZZretPW@127.0.0.1:1/vorsta",
       "host=127.0.0.1 port=1 password='S3cretPW' dbname=vorsta connect_timeout=2",
+      // Keywords libpq knows in lower case only, and a value split by an unquoted blank.
+      "PASSWORD=S3cretPW host=127.0.0.1 port=1",
+      "postgresql://127.0.0.1:1/vorsta?PassWord=S3cretPW",
+      "host=127.0.0.1 port=1 password=S3c retPW dbname=vorsta",
+      // libpq reads these: a percent-encoded keyword, a quoted value with a blank.
+      "postgresql://127.0.0.1:1/vorsta?pass%77ord=S3cretPW&connect_timeout=2",
+      "host=127.0.0.1 port=1 password = 'S3c retPW' dbname=vorsta connect_timeout=2",
+      "postgresql://station@127.0.0.1:1/vorsta?sslpassword=S3cretPW&connect_timeout=2",
   };
   for (const char* location : locations) {
     EXPECT_TRUE(IsPostgresLocation(location)) << location;

@@ -11,6 +11,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cstdlib>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -38,6 +39,20 @@ TEST(ArgumentPasswords, OnlyThePasswordIsCutOut) {
       {"service=vorsta", "service=vorsta"},
       {"pass.kss", "pass.kss"},
       {"--archive", "--archive"},
+      // Every spelling libpq reads a password in: the option's "=" form, a percent-encoded keyword of a
+      // URI's query, a password with a "?" in a URI's user information, quotes and blanks.
+      {"--archive=postgresql://station:S3cret@db/vorsta", "--archive=postgresql://station@db/vorsta"},
+      {"--archive=host=db password=S3cret", "--archive=host=db"},
+      {"postgresql://db/vorsta?pass%77ord=S3cret&sslmode=require", "postgresql://db/vorsta?sslmode=require"},
+      {"postgresql://db/vorsta?%70assword=S3cret", "postgresql://db/vorsta"},
+      {"postgresql://db/vorsta?sslpassword=S3cret&user=station", "postgresql://db/vorsta?user=station"},
+      {"postgresql://station:S3c?ret@db/vorsta", "postgresql://station@db/vorsta"},
+      {"host=db password = 'S3 cret' dbname=vorsta", "host=db dbname=vorsta"},
+      // What libpq cannot read, spelt as a password all the same: cut out too.
+      {"PASSWORD=S3cret host=db", "host=db"},
+      {"host=db Password=S3 cret dbname=vorsta", "host=db dbname=vorsta"},
+      {"postgresql://db/vorsta?PASSWORD=S3cret", "postgresql://db/vorsta"},
+      {"--csv=passwords.csv", "--csv=passwords.csv"},
   };
   for (const auto& c : cases) EXPECT_EQ(WithoutPassword(c.argument), c.visible) << c.argument;
 }
@@ -96,45 +111,97 @@ class SilentServer {
   int port_ = 0;
 };
 
+// Each program, each place a location goes (the option as two arguments or in its "=" form, the FROM
+// of copy) and each spelling of the password: while the program connects, its arguments show the
+// location without the password, it warns once, and no message it prints holds the password.
 TEST(ArgumentPasswords, TheProgramsShowNoPasswordWhileTheyRun) {
   TempFolder folder;
-  for (const char* exe : {VORSTA_DECODE_EXE, VORSTA_ARCHIVE_EXE}) {
+  const std::string log = std::string(VORSTA_SAMPLES_DIR) + "/pass.kss";
+  const struct {
+    const char* exe;
+    std::vector<std::string> args;  // PORT stands for the silent server's port
+    const char* password;
+    const char* shown;
+  } cases[] = {
+      {VORSTA_DECODE_EXE,
+       {"--station", "QZ9XQ", "--archive", "postgresql://station:S3cretPW@127.0.0.1:PORT/vorsta", log},
+       "S3cretPW",
+       "postgresql://station@127.0.0.1:PORT/vorsta"},
+      {VORSTA_DECODE_EXE,
+       {"--station", "QZ9XQ", "--archive=postgresql://station:S3cretPW@127.0.0.1:PORT/vorsta", log},
+       "S3cretPW",
+       "--archive=postgresql://station@127.0.0.1:PORT/vorsta"},
+      {VORSTA_DECODE_EXE,
+       {"--station", "QZ9XQ", "--archive=postgresql://127.0.0.1:PORT/vorsta?user=station&pass%77ord=S3cretPW",
+        log},
+       "S3cretPW",
+       "--archive=postgresql://127.0.0.1:PORT/vorsta?user=station"},
+      {VORSTA_DECODE_EXE,
+       {"--station", "QZ9XQ", "--archive", "host=127.0.0.1 port=PORT password = 'S3cret PW' dbname=vorsta",
+        log},
+       "S3cret",
+       "host=127.0.0.1 port=PORT dbname=vorsta"},
+      {VORSTA_ARCHIVE_EXE,
+       {"--archive", "host=127.0.0.1 port=PORT password=S3cretPW dbname=vorsta", "passes"},
+       "S3cretPW",
+       "host=127.0.0.1 port=PORT dbname=vorsta"},
+      {VORSTA_ARCHIVE_EXE,
+       {"copy", "postgresql://station:S3cretPW@127.0.0.1:PORT/vorsta?sslpassword=K3yPW", "b.sqlite"},
+       "PW",
+       "postgresql://station@127.0.0.1:PORT/vorsta"},
+  };
+  for (const auto& c : cases) {
     SilentServer server;
     ASSERT_GT(server.Port(), 0);
-    const std::string port = std::to_string(server.Port());
-    const std::string uri = "postgresql://station:S3cretPW@127.0.0.1:" + port + "/vorsta";
-    const std::string keywords = "host=127.0.0.1 port=" + port + " password=S3cretPW dbname=vorsta";
-    for (const std::string& location : {uri, keywords}) {
-      const std::string err_path = folder.File("err.txt");
-      const pid_t child = ::fork();
-      ASSERT_GE(child, 0);
-      if (child == 0) {
-        const int err = ::open(err_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-        ::dup2(err, STDERR_FILENO);
-        const int null = ::open("/dev/null", O_RDWR);
-        ::dup2(null, STDOUT_FILENO);
-        ::dup2(null, STDIN_FILENO);
-        const std::string log = std::string(VORSTA_SAMPLES_DIR) + "/pass.kss";
-        if (std::string(exe) == VORSTA_DECODE_EXE) {
-          ::execl(exe, exe, "--station", "QZ9XQ", "--archive", location.c_str(), log.c_str(),
-                  static_cast<char*>(nullptr));
-        } else {
-          ::execl(exe, exe, "--archive", location.c_str(), "passes", static_cast<char*>(nullptr));
-        }
-        ::_exit(127);
-      }
-      ASSERT_TRUE(server.Accept()) << exe << " never connected";
-      const std::string arguments = ReadWholeFile("/proc/" + std::to_string(child) + "/cmdline");
-      server.Hang();
-      int status = 0;
-      ::waitpid(child, &status, 0);
-      EXPECT_EQ(arguments.find("S3cretPW"), std::string::npos) << exe;
-      EXPECT_NE(arguments.find(location == uri ? "postgresql://station@127.0.0.1" : "host=127.0.0.1 port="),
-                std::string::npos)
-          << exe;
-      EXPECT_NE(ReadWholeFile(err_path).find("keep it in ~/.pgpass"), std::string::npos)
-          << ReadWholeFile(err_path);
+    const auto with_port = [&](std::string text) {
+      for (size_t at = text.find("PORT"); at != std::string::npos; at = text.find("PORT"))
+        text.replace(at, 4, std::to_string(server.Port()));
+      return text;
+    };
+    std::vector<std::string> args = {c.exe};
+    for (const std::string& arg : c.args) args.push_back(with_port(arg));
+    const std::string err_path = folder.File("err.txt");
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+      const int err = ::open(err_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+      ::dup2(err, STDERR_FILENO);
+      const int null = ::open("/dev/null", O_RDWR);
+      ::dup2(null, STDOUT_FILENO);
+      ::dup2(null, STDIN_FILENO);
+      if (::chdir(folder.Path().c_str()) != 0) ::_exit(127);
+      std::vector<char*> argv;
+      for (std::string& arg : args) argv.push_back(arg.data());
+      argv.push_back(nullptr);
+      ::execv(c.exe, argv.data());
+      ::_exit(127);
     }
+    const std::string what = args[args.size() > 4 ? 3 : 2];
+    ASSERT_TRUE(server.Accept()) << what << " never connected";
+    const std::string arguments = ReadWholeFile("/proc/" + std::to_string(child) + "/cmdline");
+    server.Hang();
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    EXPECT_EQ(arguments.find(c.password), std::string::npos) << what;
+    EXPECT_NE(arguments.find(with_port(c.shown)), std::string::npos) << what << ": " << arguments;
+    const std::string err = ReadWholeFile(err_path);
+    EXPECT_NE(err.find("keep it in ~/.pgpass"), std::string::npos) << err;
+    EXPECT_EQ(err.find(c.password), std::string::npos) << err;
+  }
+}
+
+// vorsta-archive takes its options as two arguments: the "=" form is an unknown option, said without
+// the password, as is a location in a place where no argument goes.
+TEST(ArgumentPasswords, AMisplacedLocationIsRefusedWithoutItsPassword) {
+  TempFolder folder;
+  for (const char* arg : {"--archive=postgresql://station:S3cretPW@db/vorsta", "host=db PASSWORD=S3cretPW"}) {
+    const std::string command = std::string("'") + VORSTA_ARCHIVE_EXE + "' passes '" + arg + "' 2>'" +
+                                folder.File("err.txt") + "' >/dev/null";
+    const int status = std::system(command.c_str());
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 2) << arg;
+    const std::string err = ReadWholeFile(folder.File("err.txt"));
+    EXPECT_EQ(err.find("S3cretPW"), std::string::npos) << err;
+    EXPECT_NE(err.find("keep it in ~/.pgpass"), std::string::npos) << err;
   }
 }
 

@@ -7,6 +7,7 @@
 
 #include "limits/limits_file.h"
 #include "limits/limits_location.h"
+#include "support/fifo_release.h"
 #include "support/temp_folder.h"
 
 namespace vorsta {
@@ -105,6 +106,19 @@ TEST(LimitsFile, AFaultRefusesTheWholeFileWithItsLineAndReason) {
       {"", "f.yaml: not a limits file"},
       {"- a\n- b\n", "f.yaml:1: not a limits file"},
       {"sets:\n  nominal: &a\n    \"Battery Volt\": *b\n", "f.yaml:3: malformed YAML: "},
+      // Names are echoed on terminals: an escape sequence in one (here one that sets the title and one
+      // that clears the screen) comes back with its control characters as '?'.
+      {"sets:\n  nominal:\n    \"Battery\\e]0;owned\\aVolt\": {red_low: 6.5}\n",
+       "f.yaml:3: \"Battery?]0;owned?Volt\" is no channel of the catalogue"},
+      {"active: \"x\\e[2J\"\nsets:\n  nominal: {}\n",
+       "f.yaml:1: the active set \"x?[2J\" is not among the sets (nominal)"},
+      {"sets:\n  nominal:\n    \"Battery Volt\": {red_low: 6.5, \"\\x9b2J\": 1}\n",
+       "f.yaml:3: \"Battery Volt\": unknown key \"?2J\""},
+      // A second document would hold limits the user believes in force, unread.
+      {"active: nominal\nsets:\n  nominal: {}\n---\nactive: safe_mode\n",
+       "f.yaml:4: a second YAML document (\"---\")"},
+      {"sets:\n  nominal: {}\n...\n---\n", "f.yaml:4: a second YAML document"},
+      {"---\nsets:\n  nominal: {}\n--- \nsets:\n  safe_mode: {}\n", "f.yaml:4: a second YAML document"},
   };
   std::string many_sets = "sets:\n";
   for (int n = 0; n <= 100; ++n) many_sets += "  s" + std::to_string(n) + ": {}\n";
@@ -114,6 +128,17 @@ TEST(LimitsFile, AFaultRefusesTheWholeFileWithItsLineAndReason) {
     EXPECT_FALSE(read.limits) << c.yaml;
     EXPECT_TRUE(read.error.starts_with(c.error)) << c.yaml << "\ngave: " << read.error;
   }
+  // One document, its start and end marked or not, is a limits file.
+  EXPECT_TRUE(ParseLimits("---\nsets:\n  nominal: {}\n...\n", "f.yaml").limits);
+}
+
+// A caller that chooses the set itself (vorsta-archive alarms --set) does not need "active" to name one.
+TEST(LimitsFile, ASetChosenByTheCallerLeavesActiveUnread) {
+  const char* yaml = "active: gone\nsets:\n  nominal: {}\n  safe_mode: {}\n";
+  EXPECT_FALSE(ParseLimits(yaml, "f.yaml").limits);
+  const LimitsRead chosen = ParseLimits(yaml, "f.yaml", ActiveSet::kChosenByCaller);
+  ASSERT_TRUE(chosen.limits) << chosen.error;
+  EXPECT_NE(chosen.limits->Find("safe_mode"), nullptr);
 }
 
 TEST(LimitsFile, AFileThatCannotBeReadIsNamed) {
@@ -124,6 +149,20 @@ TEST(LimitsFile, AFileThatCannotBeReadIsNamed) {
 
   const std::string huge = folder.Write("huge.yaml", std::string(kMaxLimitsFileSize + 1, '#'));
   EXPECT_EQ(ReadLimitsFile(huge).error, huge + ": larger than 1 MiB, not a limits file");
+
+  // Only a regular file is read: a FIFO would hold the program until a writer came.
+  const test::FifoRelease fifo(folder.File("fifo.yaml"));
+  ASSERT_TRUE(fifo.Made());
+  const struct {
+    std::string path;
+    const char* kind;
+  } others[] = {
+      {fifo.Path(), "a FIFO"}, {"/dev/null", "a character device"}, {folder.Path().string(), "a folder"}};
+  for (const auto& other : others) {
+    EXPECT_EQ(ReadLimitsFile(other.path).error,
+              "cannot read \"" + other.path + "\": it is " + other.kind + ", not a regular file");
+  }
+  EXPECT_FALSE(fifo.HadToRelease()) << "the FIFO was opened to wait for a writer";
 }
 
 // The default file: it parses, limits the battery, the buses and the temperatures, and every limit

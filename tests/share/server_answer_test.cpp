@@ -77,6 +77,10 @@ TEST(ServerAnswer, FirstLineKept) {
       {"\r\n\r\n  Created  \r\n", "HTTP/1.1 201 Created", "Created"},
       {"", "HTTP/1.1 500 Internal Server Error\r\n", "HTTP/1.1 500 Internal Server Error"},
       {"tab\there\x01", "", "tab?here?"},
+      // Escape sequences for the terminal: ESC, and CSI as a C1 character in UTF-8; other letters stay.
+      {"\x1b]0;title\x07 \xc2\x9b"
+       "2J \xc3\xa9t\xc3\xa9",
+       "", "?]0;title? ?2J \xc3\xa9t\xc3\xa9"},
   };
   for (const Case& c : cases) EXPECT_EQ(ServerAnswerLine(c.body, c.status_line), c.line) << c.body;
 

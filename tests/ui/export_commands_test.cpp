@@ -8,7 +8,6 @@
 #include <QLineEdit>
 #include <QTemporaryDir>
 #include <QtTest>
-#include <csignal>
 #include <memory>
 
 #include <sstream>
@@ -145,7 +144,7 @@ class ExportCommandsTest : public QObject {
     QVERIFY2(parsed.error.empty(), parsed.error.c_str());
     std::ostringstream out;
     std::ostringstream err;
-    const volatile std::sig_atomic_t not_stopped = 0;
+    StopRequest not_stopped;
     QCOMPARE(RunDecode(parsed.options, '.', not_stopped, out, err), 0);
     QDir::setCurrent(dir_.path());
 

@@ -14,10 +14,12 @@
 #include <limits>
 
 #include "limits/limits_file.h"
+#include "support/fifo_release.h"
 #include "test_logs.h"
 #include "ui/alarms_panel.h"
 #include "ui/channel_panel.h"
 #include "ui/limit_bands.h"
+#include "ui/local_path.h"
 #include "ui/regional_text.h"
 #include "ui/window_limits.h"
 #include "ui/window_style.h"
@@ -395,6 +397,16 @@ class LimitsWindowTest : public QObject {
     QVERIFY(!refused.set.has_value());
     QVERIFY2(refused.message.startsWith("limits not used: " + user_file + ":4:"),
              qPrintable(refused.message));
+
+    // A FIFO there is refused at once, never opened to wait for a writer.
+    QVERIFY(QFile::remove(user_file));
+    const test::FifoRelease fifo(LocalPath(user_file));
+    QVERIFY(fifo.Made());
+    const WindowLimits not_regular = ReadWindowLimits();
+    QVERIFY(!fifo.HadToRelease());
+    QVERIFY(!not_regular.set.has_value());
+    QCOMPARE(not_regular.message,
+             "limits not used: cannot read \"" + user_file + "\": it is a FIFO, not a regular file");
 
     test::WindowUnderTest ui;
     ui.window.UseLimits(mine);
