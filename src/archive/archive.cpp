@@ -1,7 +1,10 @@
 #include "archive/archive.h"
 
+#include <algorithm>
 #include <cstdlib>
+#include <filesystem>
 #include <limits>
+#include <system_error>
 
 #include "archive/pg_location.h"
 #include "archive/pg_store.h"
@@ -13,10 +16,27 @@ namespace vorsta {
 ArchiveOpenResult OpenArchive(const std::string& location, const ArchiveOpenOptions& options) {
   if (IsPostgresLocation(location)) {
     PostgresOpenResult opened = OpenPostgresArchive(location, options);
-    return {std::move(opened.store), std::move(opened.error), opened.refusal};
+    return {std::move(opened.store), std::move(opened.error), opened.refusal, opened.created};
   }
   SqliteOpenResult opened = OpenSqliteArchive(location, options);
-  return {std::move(opened.store), std::move(opened.error), opened.refusal};
+  return {std::move(opened.store), std::move(opened.error), opened.refusal, opened.created};
+}
+
+std::string TypedArchiveLocation(const std::string& typed) {
+  if (typed.empty() || IsPostgresLocation(typed)) return typed;
+  const bool bare = std::all_of(typed.begin(), typed.end(), [](char c) {
+    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '_' || c == '-';
+  });
+  std::error_code ec;
+  if (!bare || typed.front() == '-' || std::filesystem::exists(typed, ec)) return typed;
+  return "service=" + typed;
+}
+
+std::string NewArchiveText(const std::string& location) {
+  if (IsPostgresLocation(location)) return PostgresLocationText(location) + ", a new archive on the server";
+  const bool relative = !location.empty() && location.front() != '/';
+  return (relative && location.rfind("./", 0) != 0 && location.rfind("../", 0) != 0 ? "./" : "") + location +
+         ", a new SQLite archive";
 }
 
 std::string DefaultArchiveLocation(const char* xdg_data_home, const char* home) {

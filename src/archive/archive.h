@@ -18,11 +18,23 @@ struct ArchiveOpenResult {
   std::unique_ptr<ArchiveStore> store;
   std::string error;                          // names the location; empty when store is set
   OpenRefusal refusal = OpenRefusal::kOther;  // when store is null
+  bool created = false;                       // the archive was made by this open (kCreate only)
 };
 
 // An archive file's path, or a PostgreSQL connection string (postgresql://user@host/db,
 // postgres://..., service=NAME or other libpq keywords; see pg_store.h).
 ArchiveOpenResult OpenArchive(const std::string& location, const ArchiveOpenOptions& options = {});
+
+// A location as the user types it on a command line, read by one rule: a postgresql:// or postgres://
+// URI or libpq keywords name a server; a bare name (letters, digits, '_' and '-' only) names a service
+// of the user's or the system's service file, as the window's server field reads it ("vorsta" is
+// "service=vorsta"), unless a file of that name exists; anything else (a name holding a '/' or a '.')
+// is an archive file.
+std::string TypedArchiveLocation(const std::string& typed);
+
+// "./vorsta, a new SQLite archive" or "service=vorsta, a new archive on the server": what a command
+// says once when it made the archive.
+std::string NewArchiveText(const std::string& location);
 
 // $XDG_DATA_HOME/vorsta/archive.sqlite, else $HOME/.local/share/vorsta/archive.sqlite (either given
 // empty or null counts as unset); relative to the current folder when neither is set.

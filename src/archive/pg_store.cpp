@@ -2059,6 +2059,7 @@ struct SchemaFound {
   int version = 0;
   bool has_series = true;  // an archive of this version made before the series function has none
   bool none_yet = false;   // the database holds no archive, and none may be made now
+  bool created = false;    // this opener made the archive
 };
 
 // Refuses what is not ours; creates the archive in a database of no tables. One opener at a time, so
@@ -2142,7 +2143,9 @@ SchemaFound SetUpSchema(PGconn* conn, const std::string& shown, bool may_create)
                    3, nullptr, values, nullptr, nullptr, 0));
   if (!meta_rows.Ok()) return error(meta_rows);
   if (Result committed = exec("COMMIT"); !committed.Ok()) return error(committed);
-  return {{}, kArchiveVersion};
+  SchemaFound made{{}, kArchiveVersion};
+  made.created = true;
+  return made;
 }
 
 }  // namespace
@@ -2210,6 +2213,7 @@ PostgresOpenResult OpenPostgresArchive(const std::string& location, const Archiv
     }
   }
   result.store = std::move(store);
+  result.created = found.created;
   return result;
 }
 

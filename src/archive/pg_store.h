@@ -19,6 +19,7 @@ struct PostgresOpenResult {
   std::unique_ptr<ArchiveStore> store;
   std::string error;
   OpenRefusal refusal = OpenRefusal::kOther;  // when store is null
+  bool created = false;                       // the archive was made by this open
 };
 
 // Connects, and creates the archive's schema when the database has none and the access allows it.

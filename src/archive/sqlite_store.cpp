@@ -1887,6 +1887,7 @@ SqliteOpenResult OpenSqliteArchive(const std::string& path, const ArchiveOpenOpt
     }
     result.error = CreateArchiveFile(path);
     if (!result.error.empty()) return result;
+    result.created = true;
   }
   const ExistingFile existing = CheckExisting(path);
   if (!existing.error.empty()) {

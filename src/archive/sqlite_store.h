@@ -18,6 +18,7 @@ struct SqliteOpenResult {
   std::unique_ptr<ArchiveStore> store;
   std::string error;
   OpenRefusal refusal = OpenRefusal::kOther;  // when store is null
+  bool created = false;                       // the archive file was made by this open
 };
 
 // The location of an archive in memory, new and empty, gone with its store (for tests and fuzzing).

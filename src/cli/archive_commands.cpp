@@ -153,7 +153,7 @@ CommandLine Parse(const std::vector<std::string>& args, const ArchiveRunSettings
     } else if (arg == "--version") {
       line.version = true;
     } else if (arg == "--archive") {
-      if (const auto v = value()) line.archive = *v;
+      if (const auto v = value()) line.archive = TypedArchiveLocation(*v);
     } else if (arg == "--decimal") {
       if (const auto v = value()) {
         line.decimal = ParseDecimalSeparator(*v);
@@ -214,7 +214,7 @@ CommandLine Parse(const std::vector<std::string>& args, const ArchiveRunSettings
     } else if (line.command == "trend" && line.channel.empty()) {
       line.channel = arg;
     } else if (line.command == "copy" && line.copy.size() < 2) {
-      line.copy.push_back(arg);
+      line.copy.push_back(TypedArchiveLocation(arg));
     } else {
       line.error = "unexpected argument '" + WithoutPassword(arg) + "'";
     }
@@ -591,6 +591,7 @@ int Copy(const CommandLine& line, std::ostream& out, std::ostream& err) {
     err << "vorsta-archive: " << to.error << '\n';
     return 1;
   }
+  if (to.created) err << "vorsta-archive: into " << NewArchiveText(to_location) << '\n';
   const CopyResult copied = CopyArchive(*from.store, *to.store);
   const std::string counts = Count(copied.beacons, "beacon", "beacons") + " read, " +
                              std::to_string(copied.kept.beacons_new) + " new, " +
@@ -645,6 +646,7 @@ int RunArchiveCommand(const std::vector<std::string>& args, const ArchiveRunSett
     return 1;
   }
   ArchiveStore& store = *opened.store;
+  if (opened.created) err << "vorsta-archive: into " << NewArchiveText(line.archive) << '\n';
   if (line.command == "import") return Import(store, line, station, out, err);
   if (line.command == "passes") return Passes(store, line, out, err);
   if (line.command == "export") return Export(store, line, decimal, out, err);

@@ -20,11 +20,13 @@ ArchiveKeeping::ArchiveKeeping(const std::string& location, const std::string& s
     };
     options.stop_waiting = std::move(stopped);
   }
-  ArchiveOpenResult opened = OpenArchive(location.empty() ? DefaultArchiveLocation() : location, options);
+  const std::string store_location = location.empty() ? DefaultArchiveLocation() : location;
+  ArchiveOpenResult opened = OpenArchive(store_location, options);
   if (opened.store == nullptr) {
     err_ << "vorsta-decode: " << opened.error << "; no beacon is kept in the archive\n";
     return;
   }
+  if (opened.created) err_ << "vorsta-decode: into " << NewArchiveText(store_location) << '\n';
   store_ = std::move(opened.store);
   keeper_ = std::make_unique<ArchiveKeeper>(*store_, station, kMaxWaitingBeacons,
                                             live ? KeptFrom::kSession : KeptFrom::kLoad);

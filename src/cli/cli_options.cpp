@@ -4,6 +4,7 @@
 #include <string_view>
 #include <utility>
 
+#include "archive/archive.h"
 #include "cli/locale_decimal.h"
 #include "decode/record_store.h"
 #include "ingest/log_reader.h"
@@ -100,7 +101,7 @@ ParsedCommandLine ParseCommandLine(const std::vector<std::string>& args) {
       const std::optional<std::string> location = cursor.TakeValue(inline_value, has_inline);
       if (!location) return fail("--archive needs a LOCATION");
       if (options.archive) return fail("--archive given twice");
-      options.archive = *location;
+      options.archive = TypedArchiveLocation(*location);
     } else if (name == "--station") {
       const std::optional<std::string> station = cursor.TakeValue(inline_value, has_inline);
       if (!station || station->empty()) return fail("--station needs a NAME");

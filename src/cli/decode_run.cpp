@@ -55,8 +55,8 @@ bool MergeContinuumFiles(const CliOptions& options, std::ostream& out, std::ostr
 // holds the other kind: what to tell; empty when the file is not such a one.
 std::string WrongKindText(const FileReadSummary& file, const std::vector<LogFile>& logs) {
   if (!file.opened || file.bytes == 0 || file.beacons > 0) return {};
-  const auto forced = std::find_if(logs.begin(), logs.end(),
-                                   [&](const LogFile& log) { return log.path == file.path && !log.by_content; });
+  const auto forced = std::find_if(
+      logs.begin(), logs.end(), [&](const LogFile& log) { return log.path == file.path && !log.by_content; });
   if (forced == logs.end()) return {};
   const InputKind holds = RecognizeInput(file.path).kind;
   const bool kiss = file.kind == LogKind::kKiss;

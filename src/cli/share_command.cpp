@@ -55,7 +55,7 @@ ShareLine Parse(const std::vector<std::string>& args, const std::string& default
     if (arg == "share" && !command_seen) {
       command_seen = true;
     } else if (arg == "--archive") {
-      if (auto v = value()) line.archive = *v;
+      if (auto v = value()) line.archive = TypedArchiveLocation(*v);
     } else if (arg == "--decimal") {
       value();
     } else if (arg == "--wait") {

@@ -161,6 +161,37 @@ TEST(VorstaArchive, ReadersWhileOthersWriteSeeNoDamage) {
   ExpectConsistent(folder, "4000");
 }
 
+// A location reads by one rule in every program: a bare name is a service of the user's service file, as
+// in the window, unless a file of that name exists; a path is a file. The command that makes an archive
+// names it, once.
+TEST(VorstaArchive, ABareNameIsAServiceAndANewArchiveIsNamed) {
+  TempFolder folder;
+  const auto import = [&](const std::string& location) {
+    return Finish(folder,
+                  Start(folder, VORSTA_ARCHIVE_EXE,
+                        {"--archive", location, "import", "--station", "QZ9XQ", Sample("pass.kss")}, 0),
+                  0);
+  };
+  const RunResult service = import("vorsta_nothere");
+  EXPECT_EQ(service.exit_status, 1) << service.err;
+  EXPECT_NE(service.err.find("vorsta_nothere"), std::string::npos) << service.err;
+  EXPECT_NE(service.err.find("service"), std::string::npos) << service.err;
+  EXPECT_FALSE(std::filesystem::exists(folder.File("vorsta_nothere"))) << "no file made for a service name";
+
+  const RunResult made = import("mine.sqlite");
+  EXPECT_EQ(made.exit_status, 0) << made.err;
+  EXPECT_NE(made.err.find("into ./mine.sqlite, a new SQLite archive"), std::string::npos) << made.err;
+  const RunResult again = import("mine.sqlite");
+  EXPECT_EQ(again.err.find("a new SQLite archive"), std::string::npos) << again.err;
+
+  // An archive file that happens to have a bare name stays a file.
+  std::filesystem::rename(folder.File("mine.sqlite"), folder.File("mine"));
+  const RunResult file =
+      Finish(folder, Start(folder, VORSTA_ARCHIVE_EXE, {"--archive", "mine", "check"}, 0), 0);
+  EXPECT_EQ(file.exit_status, 0) << file.err;
+  EXPECT_NE(file.out.find("60 beacons"), std::string::npos) << file.out;
+}
+
 // A trigger of a crafted archive that refuses a write stops the import with SQLite's reason, also when
 // the trigger gives no message, and leaves the archive as it was.
 TEST(VorstaArchive, ATriggerThatRefusesAWriteStopsTheImportWithItsReason) {
