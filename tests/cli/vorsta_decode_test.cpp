@@ -177,7 +177,8 @@ TEST(VorstaDecode, ARunWhoseOutputsLostRecordsOrThatReadNothingFailsAndSaysWhy) 
     const char* args;
     const char* message;
   } wrong_kinds[] = {
-      {"--kiss pass_71146.log", "no beacon read as a KISS log; it holds a server log: give it without --kiss"},
+      {"--kiss pass_71146.log",
+       "no beacon read as a KISS log; it holds a server log: give it without --kiss"},
       {"--serverlog pass.kss",
        "no beacon read as a server log; it holds a KISS log: give it without --serverlog"},
   };
