@@ -79,7 +79,8 @@ CREATE UNIQUE INDEX reception_once
 )sql";
 
 // What version 4 adds: the share queue, one row a frame and server. state: 0 waiting, 1 sent, 2 refused,
-// 3 given up; a claim (its owner, until when) holds a waiting frame for one sender.
+// 3 given up; a claim (its owner, until when) holds a waiting frame for one sender. A settled row keeps
+// the server's answer; a waiting row keeps in answer_line why its last attempt failed.
 constexpr const char* kVersion4Tables = R"sql(
 CREATE TABLE vorsta.share(
   id bigserial PRIMARY KEY,
@@ -435,11 +436,11 @@ class PostgresShareQueue final : public ShareQueue {
     return Settle(id, ShareState::kRefused, refused_ms, answer);
   }
 
-  QueueStatus MarkRetry(int64_t id, int64_t retry_ms, int attempts) override {
+  QueueStatus MarkRetry(int64_t id, int64_t retry_ms, int attempts, const std::string& why) override {
     const std::lock_guard lock(mutex_);
-    return Changed(Exec("UPDATE vorsta.share SET retry_at_ms = $2, attempts = $3, claim_owner = NULL, "
-                        "claimed_until_ms = NULL WHERE id = $1 AND state = 0",
-                        Params().Int(id).Int(retry_ms).Int(attempts)),
+    return Changed(Exec("UPDATE vorsta.share SET retry_at_ms = $2, attempts = $3, answer_line = $4, "
+                        "claim_owner = NULL, claimed_until_ms = NULL WHERE id = $1 AND state = 0",
+                        Params().Int(id).Int(retry_ms).Int(attempts).Text(why)),
                    id);
   }
 
@@ -458,11 +459,31 @@ class PostgresShareQueue final : public ShareQueue {
     const std::lock_guard lock(mutex_);
     put_back = 0;
     const Result done = Exec(
-        "UPDATE vorsta.share SET state = 0, attempts = 0, retry_at_ms = NULL, claim_owner = NULL, "
-        "claimed_until_ms = NULL WHERE server = $1 AND state = 3",
+        "UPDATE vorsta.share SET state = 0, attempts = 0, retry_at_ms = NULL, answer_line = NULL, "
+        "claim_owner = NULL, claimed_until_ms = NULL WHERE server = $1 AND state = 3",
         Params().Text(server));
     if (!done.Ok()) return {false, Problem(done)};
     put_back = ChangedRows(done);
+    return {};
+  }
+
+  QueueStatus DropServer(const std::string& server, ShareCounts& dropped) override {
+    const std::lock_guard lock(mutex_);
+    dropped = {};
+    // One statement: no claim can come between the look for one and the delete.
+    constexpr const char* kHeld =
+        "SELECT 1 FROM vorsta.share WHERE server = $1 AND state = 0 AND claimed_until_ms > $2";
+    const int64_t now = WallClockMs();
+    const Result gone = Exec(("DELETE FROM vorsta.share WHERE server = $1 AND NOT EXISTS (" +
+                              std::string(kHeld) + ") RETURNING state")
+                                 .c_str(),
+                             Params().Text(server).Int(now));
+    if (!gone.Ok()) return {false, Problem(gone)};
+    for (int row = 0; row < gone.Rows(); ++row) AddToCounts(dropped, gone.Int(row, 0), 1);
+    if (gone.Rows() > 0) return {};
+    const Result held = Exec((std::string(kHeld) + " LIMIT 1").c_str(), Params().Text(server).Int(now));
+    if (!held.Ok()) return {false, Problem(held)};
+    if (held.Rows() > 0) return {false, Problem(HeldByAnotherSender(server))};
     return {};
   }
 
@@ -497,23 +518,11 @@ class PostgresShareQueue final : public ShareQueue {
     if (!rows.Ok()) return {false, Problem(rows), {}};
     CountsResult result;
     for (int row = 0; row < rows.Rows(); ++row) {
-      const int64_t count = rows.Int(row, 1);
-      switch (rows.Int(row, 0)) {
-        case 0:
-          result.counts.waiting = count;
-          break;
-        case 1:
-          result.counts.sent = count;
-          break;
-        case 2:
-          result.counts.refused = count;
-          break;
-        case 3:
-          result.counts.given_up = count;
-          break;
-        default:
-          result.counts.last_refusal = Refusal{
-              rows.Int(row, 2), rows.Int(row, 3), {static_cast<int>(rows.Int(row, 4)), rows.Text(row, 5)}};
+      if (rows.Int(row, 0) >= 0) {
+        AddToCounts(result.counts, rows.Int(row, 0), rows.Int(row, 1));
+      } else {
+        result.counts.last_refusal = Refusal{
+            rows.Int(row, 2), rows.Int(row, 3), {static_cast<int>(rows.Int(row, 4)), rows.Text(row, 5)}};
       }
     }
     return result;
@@ -530,11 +539,11 @@ class PostgresShareQueue final : public ShareQueue {
 
  private:
   static constexpr const char* kWaiting =
-      "SELECT id, frame, received_ms, azimuth, elevation, attempts, retry_at_ms FROM vorsta.share "
-      "WHERE server = $1 AND state = 0 ORDER BY received_ms, id";
+      "SELECT id, frame, received_ms, azimuth, elevation, attempts, retry_at_ms, answer_line FROM "
+      "vorsta.share WHERE server = $1 AND state = 0 ORDER BY received_ms, id";
   static constexpr const char* kGivenUp =
-      "SELECT id, frame, received_ms, azimuth, elevation, attempts, retry_at_ms FROM vorsta.share "
-      "WHERE server = $1 AND state = 3 ORDER BY received_ms, id";
+      "SELECT id, frame, received_ms, azimuth, elevation, attempts, retry_at_ms, answer_line FROM "
+      "vorsta.share WHERE server = $1 AND state = 3 ORDER BY received_ms, id";
 
   // The server's entries a query selects, read before the callback sees them, so that it may use the
   // queue.
@@ -605,6 +614,7 @@ class PostgresShareQueue final : public ShareQueue {
     if (!rows.IsNull(row, 4)) queued.frame.elevation = rows.Real(row, 4);
     queued.attempts = static_cast<int>(rows.Int(row, 5));
     if (!rows.IsNull(row, 6)) queued.retry_at_ms = rows.Int(row, 6);
+    if (!rows.IsNull(row, 7)) queued.last_failure = rows.Text(row, 7);
     return queued;
   }
 

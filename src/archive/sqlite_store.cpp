@@ -91,7 +91,8 @@ CREATE TABLE pass(
 )sql";
 
 // What version 4 adds: the share queue, one row a frame and server. state: 0 waiting, 1 sent, 2 refused,
-// 3 given up; a claim (its owner, until when) holds a waiting frame for one sender.
+// 3 given up; a claim (its owner, until when) holds a waiting frame for one sender. A settled row keeps
+// the server's answer; a waiting row keeps in answer_line why its last attempt failed.
 constexpr const char* kVersion4Additions = R"sql(
 CREATE TABLE share(
   id INTEGER PRIMARY KEY,
@@ -640,11 +641,11 @@ class SqliteShareQueue final : public ShareQueue {
     return Settle(id, ShareState::kRefused, refused_ms, answer);
   }
 
-  QueueStatus MarkRetry(int64_t id, int64_t retry_ms, int attempts) override {
+  QueueStatus MarkRetry(int64_t id, int64_t retry_ms, int attempts, const std::string& why) override {
     const std::lock_guard lock(mutex_);
     if (std::string error = Ready(); !error.empty()) return {false, error};
     Use retry(retry_);
-    retry->Bind(1, id).Bind(2, retry_ms).Bind(3, int64_t{attempts});
+    retry->Bind(1, id).Bind(2, retry_ms).Bind(3, int64_t{attempts}).Bind(4, why);
     return Changed(retry->Step(), id);
   }
 
@@ -667,6 +668,28 @@ class SqliteShareQueue final : public ShareQueue {
     retry->Bind(1, server);
     if (retry->Step() != SQLITE_DONE) return {false, Problem(ErrorOf(db_))};
     put_back = sqlite3_changes64(db_);
+    return {};
+  }
+
+  QueueStatus DropServer(const std::string& server, ShareCounts& dropped) override {
+    const std::lock_guard lock(mutex_);
+    dropped = {};
+    if (std::string error = Ready(); !error.empty()) return {false, error};
+    Transaction transaction(db_, Transaction::Kind::kWrite);
+    if (!transaction.Begun()) return {false, Problem(transaction.Error())};
+    {
+      Use held(held_by_sender_);
+      held->Bind(1, server).Bind(2, WallClockMs());
+      const int rc = held->Step();
+      if (rc == SQLITE_ROW) return {false, Problem(HeldByAnotherSender(server))};
+      if (rc != SQLITE_DONE) return {false, Problem(ErrorOf(db_))};
+    }
+    Use drop(drop_server_);
+    drop->Bind(1, server);
+    int rc = 0;
+    while ((rc = drop->Step()) == SQLITE_ROW) AddToCounts(dropped, drop->Int(0), 1);
+    if (rc != SQLITE_DONE) return {false, Problem(ErrorOf(db_))};
+    if (!transaction.Commit()) return {false, Problem(transaction.Error())};
     return {};
   }
 
@@ -700,23 +723,7 @@ class SqliteShareQueue final : public ShareQueue {
       Use counts(counts_);
       counts->Bind(1, server);
       int rc = 0;
-      while ((rc = counts->Step()) == SQLITE_ROW) {
-        const int64_t count = counts->Int(1);
-        switch (static_cast<ShareState>(counts->Int(0))) {
-          case ShareState::kWaiting:
-            result.counts.waiting = count;
-            break;
-          case ShareState::kSent:
-            result.counts.sent = count;
-            break;
-          case ShareState::kRefused:
-            result.counts.refused = count;
-            break;
-          case ShareState::kGivenUp:
-            result.counts.given_up = count;
-            break;
-        }
-      }
+      while ((rc = counts->Step()) == SQLITE_ROW) AddToCounts(result.counts, counts->Int(0), counts->Int(1));
       if (rc != SQLITE_DONE) return {false, Problem(ErrorOf(db_)), {}};
     }
     Use refusal(last_refusal_);
@@ -744,7 +751,8 @@ class SqliteShareQueue final : public ShareQueue {
   // The statements, prepared on first use: an archive only read never needs them.
   std::string Ready() {
     if (prepared_) return {};
-    constexpr const char* kColumns = "id, frame, received_ms, azimuth, elevation, attempts, retry_at_ms";
+    constexpr const char* kColumns =
+        "id, frame, received_ms, azimuth, elevation, attempts, retry_at_ms, answer_line";
     const std::string next = std::string("SELECT ") + kColumns +
                              " FROM share WHERE server = ?1 AND state = 0 ORDER BY received_ms, id LIMIT 1";
     const std::string all = std::string("SELECT ") + kColumns +
@@ -769,12 +777,15 @@ class SqliteShareQueue final : public ShareQueue {
          "UPDATE share SET state = ?2, settled_ms = ?3, answer_status = ?4, answer_line = ?5, "
          "claim_owner = NULL, claimed_until_ms = NULL WHERE id = ?1 AND state = 0"},
         {&retry_,
-         "UPDATE share SET retry_at_ms = ?2, attempts = ?3, claim_owner = NULL, claimed_until_ms = NULL "
-         "WHERE id = ?1 AND state = 0"},
+         "UPDATE share SET retry_at_ms = ?2, attempts = ?3, answer_line = ?4, claim_owner = NULL, "
+         "claimed_until_ms = NULL WHERE id = ?1 AND state = 0"},
         {&give_up_, "UPDATE share SET state = 3 WHERE server = ?1 AND state = 0 AND received_ms < ?2"},
         {&retry_given_up_,
-         "UPDATE share SET state = 0, attempts = 0, retry_at_ms = NULL, claim_owner = NULL, "
-         "claimed_until_ms = NULL WHERE server = ?1 AND state = 3"},
+         "UPDATE share SET state = 0, attempts = 0, retry_at_ms = NULL, answer_line = NULL, "
+         "claim_owner = NULL, claimed_until_ms = NULL WHERE server = ?1 AND state = 3"},
+        {&held_by_sender_,
+         "SELECT 1 FROM share WHERE server = ?1 AND state = 0 AND claimed_until_ms > ?2 LIMIT 1"},
+        {&drop_server_, "DELETE FROM share WHERE server = ?1 RETURNING state"},
         {&all_given_up_, given_up},
         {&state_of_, "SELECT state FROM share WHERE server = ?1 AND frame = ?2"},
         {&counts_, "SELECT state, count(*) FROM share WHERE server = ?1 GROUP BY state"},
@@ -848,6 +859,7 @@ class SqliteShareQueue final : public ShareQueue {
     if (!row.IsNull(4)) queued.frame.elevation = row.Real(4);
     queued.attempts = static_cast<int>(row.Int(5));
     if (!row.IsNull(6)) queued.retry_at_ms = row.Int(6);
+    if (!row.IsNull(7)) queued.last_failure = row.Text(7);
     return queued;
   }
 
@@ -865,7 +877,7 @@ class SqliteShareQueue final : public ShareQueue {
   std::mutex mutex_;
   bool prepared_ = false;
   Statement insert_, next_, all_waiting_, claim_, claim_of_, settle_, retry_, give_up_, retry_given_up_,
-      all_given_up_, state_of_, counts_, last_refusal_, servers_;
+      held_by_sender_, drop_server_, all_given_up_, state_of_, counts_, last_refusal_, servers_;
 };
 
 class SqliteStore final : public ArchiveStore, private PieceStore, private PassStore {

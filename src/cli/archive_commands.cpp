@@ -70,16 +70,18 @@ Commands:
                                       show it
   share [--from T] [--to T] [--dry-run | --status] [--server URL] [--norad N] [--call SIGN]
         [--lon DEG] [--lat DEG] [--age-limit DAYS] [--on | --off] [--retry-given-up]
+        [--wait SECONDS] [--drop-server URL]
                                       send the beacon frames with a reception time to a SiDS
-                                      server (default SatNOGS DB), each once; what waits is
-                                      tried again by later runs. Settings given are kept
+                                      server (default SatNOGS DB), each once; what a server
+                                      failed to take waits for a later run, or is tried again
+                                      for up to --wait SECONDS. Settings given are kept
                                       ([share] of the settings file). Nothing is sent before
                                       --on, --norad, a call sign and --lon/--lat are set.
                                       --dry-run prints what would be sent; --status tells
                                       per server what was sent, refused, given up, waits;
                                       --retry-given-up puts the frames given up back to
-                                      waiting first (those the age limit still rules out
-                                      are given up again)
+                                      waiting; --drop-server removes a mistyped server from
+                                      the queue. 'vorsta-archive share --help' tells more
 
 Times are UTC, ISO 8601: 2015-02-25, 2015-02-25T13:20 or 2015-02-25T13:20:05Z.
 Options:
@@ -89,10 +91,55 @@ Options:
   --limits FILE        the limits of alarms (default: ~/.config/vorsta/limits.yaml, else
                        the limits installed with the program)
   --wait SECONDS       a command that writes gives up after waiting this long for another
-                       program writing to the archive (default: it waits, saying so every 10 s)
+                       program writing to the archive (default: it waits, saying so every 10 s);
+                       share keeps trying a server that failed for up to this long
   --help, --version
-Exit status: 0 success, 1 a file or the archive could not be used, 2 a bad command line,
-3 alarms found a value beyond a red limit.
+Exit status: 0 success, 1 a file or the archive could not be used (share: also frames
+still wait after a server failed), 2 a bad command line, 3 alarms found a value beyond a
+red limit.
+)";
+
+constexpr std::string_view kShareHelp = R"(Usage: vorsta-archive [--archive LOCATION] share [OPTIONS]
+Sends the beacon frames of the archive that have a reception time to a SiDS server, one
+HTTP POST a frame, each frame once to each server, in the order of reception. The archive
+keeps each frame's state for each server: waiting, sent, refused (an HTTP 4xx other than
+408 and 429, kept with the answer) or given up (older than the age limit).
+
+A network error, a timeout, 408, 429, 5xx or a redirect leaves the frame, and the frames
+received after it, waiting: it is tried again after 1 s, 2 s, 4 s ... up to 30 minutes, or
+the server's Retry-After. A run without --wait ends there; a run ends with what waits,
+when the next try is due and why the last one failed, and a later run goes on from there.
+
+Settings, kept in [share] of ~/.config/vorsta/vorsta.conf for later runs and the window:
+  --server URL         the SiDS server (default https://db.satnogs.org/api/telemetry/); a
+                       token may go in its query, which no message shows; a URL with a user
+                       name or password is refused
+  --norad N            the satellite's catalogue number, 1..999999999
+  --call SIGN          the call sign sent as the frames' source (default: the station set
+                       with 'vorsta-archive station')
+  --lon DEG            the station's longitude, degrees, east positive
+  --lat DEG            the station's latitude, degrees, north positive
+  --age-limit DAYS     frames received longer ago are given up, not sent (default 7)
+  --on, --off          switch sharing on or off; nothing is sent before it is on and the
+                       satellite number, the call sign and the position are set
+What the run does:
+  --from T, --to T     queue only the beacons of [T, T) newly (UTC, 2015-02-25T13:20:05Z);
+                       what waits already goes all the same
+  --wait SECONDS       keep trying a server that failed for up to SECONDS from the start of
+                       the run (it ends as soon as nothing is left to try by then); also how
+                       long to wait for another program writing to the archive
+  --retry-given-up     put the frames given up back to waiting first (those the age limit
+                       still rules out are given up again)
+  --drop-server URL    remove a server (one mistyped) with all its frames from the queue, and
+                       send nothing; not the server set while sharing is on (give --server
+                       or --off in the same command). URL as given or as --status shows it
+  --dry-run            say what the run would send, give up, put back or drop; change nothing
+  --status             per server: frames waiting, sent, refused and given up, the last
+                       refusal, and for a server that failed when it is tried next and why
+  -h, --help           show this help
+Exit status: 0 every frame due went (sent, refused or given up); 1 frames still wait after
+a server failed, or the archive, the settings or a server could not be used, or a server
+to drop is not in the queue; 2 a bad command line.
 )";
 
 constexpr int kDefaultTrendPoints = 100;
@@ -612,7 +659,7 @@ std::string_view ArchiveHelpText() { return kHelp; }
 int RunArchiveCommand(const std::vector<std::string>& args, const ArchiveRunSettings& settings,
                       std::ostream& out, std::ostream& err) {
   if (IsShareCommand(args))
-    return RunShareCommand(args, settings.default_location, settings.settings_path, out, err);
+    return RunShareCommand(args, settings.default_location, settings.settings_path, kShareHelp, out, err);
   const CommandLine line = Parse(args, settings);
   if (line.help) {
     out << kHelp;

@@ -1,5 +1,6 @@
 #include "cli/share_command.h"
 
+#include <algorithm>
 #include <optional>
 
 #include "archive/archive.h"
@@ -25,6 +26,8 @@ struct ShareLine {
   bool dry_run = false;
   bool status = false;
   bool retry_given_up = false;
+  bool help = false;
+  std::vector<std::string> drop_servers;  // as given
   // Settings given, as they are kept.
   std::vector<std::pair<const char*, std::string>> kept;
   std::string error;
@@ -54,6 +57,10 @@ ShareLine Parse(const std::vector<std::string>& args, const std::string& default
     };
     if (arg == "share" && !command_seen) {
       command_seen = true;
+    } else if (arg == "--help" || arg == "-h") {
+      line.help = true;
+    } else if (arg == "--drop-server") {
+      if (auto v = value()) line.drop_servers.push_back(*v);
     } else if (arg == "--archive") {
       if (auto v = value()) line.archive = TypedArchiveLocation(*v);
     } else if (arg == "--decimal") {
@@ -99,6 +106,9 @@ ShareLine Parse(const std::vector<std::string>& args, const std::string& default
     line.error = "--status and --retry-given-up do not go together";
   if (line.error.empty() && line.from && line.to && *line.to <= *line.from)
     line.error = "--to must be after --from";
+  if (line.error.empty() && !line.drop_servers.empty() &&
+      (line.status || line.retry_given_up || line.from || line.to))
+    line.error = "--drop-server does not go with --status, --retry-given-up, --from or --to";
   return line;
 }
 
@@ -142,17 +152,25 @@ StoreStatus ForEachFrameToShare(ArchiveStore& store, const TimeRange& range,
   return status.ok ? inner : status;
 }
 
+// Says on standard error what became of each frame that was not simply sent.
 class ReportingObserver : public ShareObserver {
  public:
-  explicit ReportingObserver(std::ostream& err) : err_(err) {}
+  // retries_until_ms: until when the run tries again (the system clock's UTC milliseconds); none: it
+  // does not.
+  ReportingObserver(std::ostream& err, std::optional<int64_t> retries_until_ms)
+      : err_(err), retries_until_ms_(retries_until_ms) {}
   void OnRefused(const QueuedFrame& frame, const ServerAnswer& answer) override {
     err_ << "vorsta-archive: " << ShownServerUrl(frame.server) << " refused the frame received "
          << MsText(frame.frame.received_ms) << ": HTTP " << answer.status
          << (answer.first_line.empty() ? "" : ": ") << answer.first_line << '\n';
   }
   void OnRetry(const QueuedFrame& frame, const std::string& why, std::chrono::milliseconds wait) override {
-    err_ << "vorsta-archive: " << ShownServerUrl(frame.server) << ": " << why
-         << "; the frame waits, tried again in " << (wait.count() + 999) / 1000 << " s or by a later run\n";
+    const int64_t seconds = (wait.count() + 999) / 1000;
+    const bool in_this_run =
+        retries_until_ms_ && SystemShareClock().NowMs() + wait.count() <= *retries_until_ms_;
+    err_ << "vorsta-archive: " << ShownServerUrl(frame.server) << ": " << why << "; the frame waits, "
+         << (in_this_run ? "tried again in " : "for a later run (next try in ") << seconds
+         << (in_this_run ? " s\n" : " s)\n");
   }
   void OnGivenUp(const std::string& server, int64_t count) override {
     err_ << "vorsta-archive: " << ShownServerUrl(server) << ": " << count
@@ -165,17 +183,49 @@ class ReportingObserver : public ShareObserver {
 
  private:
   std::ostream& err_;
+  std::optional<int64_t> retries_until_ms_;
 };
 
-void PrintCounts(const std::string& server, const ShareCounts& counts, std::ostream& out) {
-  out << ShownServerUrl(server) << "\n  waiting " << counts.waiting << ", sent " << counts.sent
-      << ", refused " << counts.refused << ", given up " << counts.given_up << '\n';
-  if (counts.last_refusal) {
-    const Refusal& refusal = *counts.last_refusal;
+struct ServerShown {
+  bool ok = false;  // else the queue could not be read, which err says
+  int64_t waiting = 0;
+  bool failing = false;  // the server's next frame waits after a failed attempt
+};
+
+// A server's frames by state, its last refusal and, when its next frame waits after a failed attempt,
+// when it is tried again and why the last attempt failed.
+ServerShown PrintServer(ShareQueue& queue, const std::string& server, int64_t now_ms, std::ostream& out,
+                        std::ostream& err) {
+  const CountsResult counts = queue.Counts(server);
+  const NextFrame next = counts.ok ? queue.NextWaiting(server) : NextFrame{};
+  if (!counts.ok || !next.ok) {
+    err << "vorsta-archive: " << (counts.ok ? next.error : counts.error) << '\n';
+    return {};
+  }
+  const ShareCounts& c = counts.counts;
+  out << ShownServerUrl(server) << "\n  waiting " << c.waiting << ", sent " << c.sent << ", refused "
+      << c.refused << ", given up " << c.given_up << '\n';
+  if (c.last_refusal) {
+    const Refusal& refusal = *c.last_refusal;
     out << "  last refusal " << MsText(refusal.refused_ms) << " (frame received "
         << MsText(refusal.received_ms) << "): HTTP " << refusal.answer.status
         << (refusal.answer.first_line.empty() ? "" : ": ") << refusal.answer.first_line << '\n';
   }
+  const ServerShown shown{true, c.waiting, next.frame && next.frame->attempts > 0};
+  if (!shown.failing) return shown;
+  // The frames go in the order of reception: the first that waits holds back the rest.
+  const QueuedFrame& frame = *next.frame;
+  const int64_t due_ms = frame.retry_at_ms.value_or(now_ms);
+  out << "  next try due " << IsoUtcText((due_ms + 999) / 1000);
+  if (due_ms > now_ms) {
+    out << " (in " << (due_ms - now_ms + 999) / 1000 << " s)";
+  } else {
+    out << " (now)";
+  }
+  out << " after " << frame.attempts << (frame.attempts == 1 ? " failed attempt" : " failed attempts");
+  if (!frame.last_failure.empty()) out << ", the last: " << frame.last_failure;
+  out << '\n';
+  return shown;
 }
 
 int Status(ArchiveStore& store, const ShareSettings& settings, std::ostream& out, std::ostream& err) {
@@ -189,17 +239,97 @@ int Status(ArchiveStore& store, const ShareSettings& settings, std::ostream& out
     if (std::find(servers.begin(), servers.end(), server) == servers.end()) servers.push_back(server);
   }
   if (servers.empty()) out << "no frames have been shared from " << store.Location() << '\n';
+  const int64_t now_ms = SystemShareClock().NowMs();
   for (const std::string& server : servers) {
-    const CountsResult counts = store.Shares().Counts(server);
-    if (!counts.ok) {
-      err << "vorsta-archive: " << counts.error << '\n';
-      return 1;
+    const ServerShown shown = PrintServer(store.Shares(), server, now_ms, out, err);
+    if (!shown.ok) return 1;
+    const bool set =
+        std::find(settings.servers.begin(), settings.servers.end(), server) != settings.servers.end();
+    if (!set && shown.waiting > 0) {
+      out << "  not the server set: its frames wait until it is set again ('vorsta-archive share "
+             "--drop-server "
+          << ShownServerUrl(server) << "' removes them)\n";
     }
-    PrintCounts(server, counts.counts, out);
   }
   const std::string problem = ShareSettingsProblem(settings);
   if (!problem.empty()) out << "nothing is sent: " << problem << '\n';
   return 0;
+}
+
+// The server of the queue that the user names: the URL as given or in its usual form, else the one
+// that is shown so (messages show a URL without its query). Empty, with the error, when the queue
+// holds none or several.
+std::string QueueServerOf(const std::string& given, const std::vector<std::string>& servers,
+                          std::string& error) {
+  const ServerUrl normal = NormalizeServerUrl(given);
+  const auto same = [&](const std::string& server) {
+    return server == given || (normal.error.empty() && server == normal.url);
+  };
+  if (const auto found = std::find_if(servers.begin(), servers.end(), same); found != servers.end())
+    return *found;
+  const std::string shown = ShownServerUrl(normal.error.empty() ? normal.url : given);
+  std::vector<std::string> matches;
+  for (const std::string& server : servers) {
+    if (ShownServerUrl(server) == shown) matches.push_back(server);
+  }
+  if (matches.size() == 1) return matches.front();
+  if (matches.empty()) {
+    error = "the share queue holds no frame for '" + ShownServerUrl(given) + "'";
+  } else {
+    error = "'" + shown + "' is " + std::to_string(matches.size()) +
+            " servers of the share queue, which differ in their query: give the whole URL";
+  }
+  return {};
+}
+
+// Removes each server named with --drop-server and its frames from the queue, or with --dry-run
+// says what would go. The server sharing is on for is kept: its frames would be queued again.
+int DropServers(ArchiveStore& store, const ShareSettings& settings, const ShareLine& line, std::ostream& out,
+                std::ostream& err) {
+  std::vector<std::string> servers;
+  if (const QueueStatus listed = store.Shares().Servers(servers); !listed.ok) {
+    err << "vorsta-archive: " << listed.error << '\n';
+    return 1;
+  }
+  int status = 0;
+  for (const std::string& given : line.drop_servers) {
+    std::string error;
+    const std::string server = QueueServerOf(given, servers, error);
+    if (server.empty()) {
+      err << "vorsta-archive: " << error << " in " << store.Location() << "; nothing dropped\n";
+      err << "vorsta-archive: "
+          << (servers.empty() ? "the share queue holds no server" : "servers in the share queue:") << '\n';
+      for (const std::string& known : servers) err << "  " << ShownServerUrl(known) << '\n';
+      status = 1;
+      continue;
+    }
+    const std::string shown = ShownServerUrl(server);
+    if (settings.enabled &&
+        std::find(settings.servers.begin(), settings.servers.end(), server) != settings.servers.end()) {
+      err << "vorsta-archive: " << shown
+          << " is the server sharing sends to, and the next run would queue its frames again; name another "
+             "with --server, or switch sharing off with --off, in the same command\n";
+      status = 1;
+      continue;
+    }
+    ShareCounts dropped;
+    if (line.dry_run) {
+      const CountsResult counts = store.Shares().Counts(server);
+      if (!counts.ok) {
+        err << "vorsta-archive: " << counts.error << '\n';
+        return 1;
+      }
+      dropped = counts.counts;
+    } else if (const QueueStatus done = store.Shares().DropServer(server, dropped); !done.ok) {
+      err << "vorsta-archive: " << done.error << '\n';
+      status = 1;
+      continue;
+    }
+    out << (line.dry_run ? "would drop " : "dropped ") << shown
+        << " from the share queue: " << dropped.waiting << " waiting, " << dropped.sent << " sent, "
+        << dropped.refused << " refused, " << dropped.given_up << " given up\n";
+  }
+  return status;
 }
 
 // What a run would send to each server: the frames waiting (with --retry-given-up those given up
@@ -274,10 +404,16 @@ bool IsShareCommand(const std::vector<std::string>& args) {
 }
 
 int RunShareCommand(const std::vector<std::string>& args, const std::string& default_location,
-                    const std::string& settings_path, std::ostream& out, std::ostream& err) {
+                    const std::string& settings_path, std::string_view help, std::ostream& out,
+                    std::ostream& err) {
+  const int64_t started_ms = SystemShareClock().NowMs();
   const ShareLine line = Parse(args, default_location);
+  if (line.help) {
+    out << help;
+    return 0;
+  }
   if (!line.error.empty()) {
-    err << "vorsta-archive: " << line.error << "\nTry 'vorsta-archive --help' for more information.\n";
+    err << "vorsta-archive: " << line.error << "\nTry 'vorsta-archive share --help' for more information.\n";
     return 2;
   }
   if (!line.kept.empty() && settings_path.empty()) {
@@ -308,6 +444,7 @@ int RunShareCommand(const std::vector<std::string>& args, const std::string& def
   }
   ArchiveStore& store = *opened.store;
   if (line.status) return Status(store, settings, out, err);
+  if (!line.drop_servers.empty()) return DropServers(store, settings, line, out, err);
 
   const TimeRange range{line.from.value_or(INT64_MIN / 2), line.to.value_or(INT64_MAX / 2)};
   if (line.dry_run) {
@@ -353,21 +490,28 @@ int RunShareCommand(const std::vector<std::string>& args, const std::string& def
     }
     added += result.added;
   }
+  // --wait counts from the start: a run that waited for another writer has that much less to retry in.
+  std::optional<int64_t> retries_until_ms;
+  if (line.wait) retries_until_ms = started_ms + int64_t{*line.wait} * 1000;
   SystemShareClock clock;
-  ReportingObserver observer(err);
+  ReportingObserver observer(err, retries_until_ms);
   ShareSender sender(store.Shares(), settings, clock, &observer);
-  if (const std::string refused = sender.SendWaiting(); !refused.empty()) {
+  if (const std::string refused = sender.SendWaiting(retries_until_ms); !refused.empty()) {
     err << "vorsta-archive: " << refused << '\n';
     return 1;
   }
   out << added << " frames newly queued\n";
+  const int64_t now_ms = clock.NowMs();
+  bool any_failing = false;
   for (const std::string& server : settings.servers) {
-    const CountsResult counts = store.Shares().Counts(server);
-    if (!counts.ok) {
-      err << "vorsta-archive: " << counts.error << '\n';
-      return 1;
-    }
-    PrintCounts(server, counts.counts, out);
+    const ServerShown shown = PrintServer(store.Shares(), server, now_ms, out, err);
+    if (!shown.ok) return 1;
+    any_failing = any_failing || shown.failing;
+  }
+  if (any_failing) {
+    err << "vorsta-archive: frames still wait after a failure: a later run sends them once their next try "
+           "is due ('share --wait SECONDS' keeps a run trying)\n";
+    return 1;
   }
   return 0;
 }

@@ -1,5 +1,7 @@
 #include "share/memory_share_queue.h"
 
+#include <algorithm>
+
 namespace vorsta {
 
 EnqueueResult MemoryShareQueue::Enqueue(const FrameToShare& frame, std::span<const std::string> servers) {
@@ -37,6 +39,7 @@ ClaimResult MemoryShareQueue::Claim(int64_t id, int64_t owner, std::chrono::mill
     return {false, "the share queue has no entry " + std::to_string(id), false, {}};
   }
   Entry& entry = entries_[static_cast<size_t>(id - 1)];
+  if (entry.dropped) return {false, "the share queue has no entry " + std::to_string(id), false, {}};
   if (entry.state != ShareState::kWaiting) return result;
   const auto now = std::chrono::steady_clock::now();
   if (entry.claim_owner != 0 && entry.claim_owner != owner && entry.claimed_until > now) {
@@ -50,7 +53,7 @@ ClaimResult MemoryShareQueue::Claim(int64_t id, int64_t owner, std::chrono::mill
 }
 
 MemoryShareQueue::Entry* MemoryShareQueue::Waiting(int64_t id, QueueStatus& status) {
-  if (id < 1 || id > static_cast<int64_t>(entries_.size())) {
+  if (id < 1 || id > static_cast<int64_t>(entries_.size()) || entries_[static_cast<size_t>(id - 1)].dropped) {
     status = {false, "the share queue has no entry " + std::to_string(id)};
     return nullptr;
   }
@@ -90,12 +93,13 @@ QueueStatus MemoryShareQueue::MarkRefused(int64_t id, int64_t refused_ms, const 
   return status;
 }
 
-QueueStatus MemoryShareQueue::MarkRetry(int64_t id, int64_t retry_ms, int attempts) {
+QueueStatus MemoryShareQueue::MarkRetry(int64_t id, int64_t retry_ms, int attempts, const std::string& why) {
   const std::lock_guard lock(mutex_);
   QueueStatus status;
   if (Entry* entry = Waiting(id, status)) {
     entry->queued.retry_at_ms = retry_ms;
     entry->queued.attempts = attempts;
+    entry->queued.last_failure = why;
     entry->claim_owner = 0;
   }
   return status;
@@ -117,16 +121,40 @@ QueueStatus MemoryShareQueue::RetryGivenUp(const std::string& server, int64_t& p
   const std::lock_guard lock(mutex_);
   put_back = 0;
   for (Entry& entry : entries_) {
-    if (entry.state != ShareState::kGivenUp || entry.queued.server != server) continue;
+    if (entry.dropped || entry.state != ShareState::kGivenUp || entry.queued.server != server) continue;
     entry.state = ShareState::kWaiting;
     entry.queued.attempts = 0;
     entry.queued.retry_at_ms.reset();
+    entry.queued.last_failure.clear();
     waiting_[server].emplace(entry.queued.frame.received_ms, entry.queued.id);
     ShareCounts& counts = counts_[server];
     --counts.given_up;
     ++counts.waiting;
     ++put_back;
   }
+  return {};
+}
+
+QueueStatus MemoryShareQueue::DropServer(const std::string& server, ShareCounts& dropped) {
+  const std::lock_guard lock(mutex_);
+  dropped = {};
+  const auto now = std::chrono::steady_clock::now();
+  const auto held = [&](const Entry& entry) {
+    return !entry.dropped && entry.queued.server == server && entry.state == ShareState::kWaiting &&
+           entry.claim_owner != 0 && entry.claimed_until > now;
+  };
+  if (std::any_of(entries_.begin(), entries_.end(), held)) return {false, HeldByAnotherSender(server)};
+  for (Entry& entry : entries_) {
+    if (entry.dropped || entry.queued.server != server) continue;
+    entry.dropped = true;
+    ids_.erase({server, entry.queued.frame.bytes});
+  }
+  if (const auto counts = counts_.find(server); counts != counts_.end()) {
+    dropped = counts->second;
+    dropped.last_refusal.reset();
+    counts_.erase(counts);
+  }
+  waiting_.erase(server);
   return {};
 }
 
@@ -137,7 +165,7 @@ QueueStatus MemoryShareQueue::ForEachGivenUp(const std::string& server,
   {
     const std::lock_guard lock(mutex_);
     for (const Entry& entry : entries_) {
-      if (entry.state == ShareState::kGivenUp && entry.queued.server == server)
+      if (!entry.dropped && entry.state == ShareState::kGivenUp && entry.queued.server == server)
         order.emplace(entry.queued.frame.received_ms, entry.queued.id);
     }
     for (const auto& [received_ms, id] : order)

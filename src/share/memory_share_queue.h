@@ -19,9 +19,10 @@ class MemoryShareQueue : public ShareQueue {
   ClaimResult Claim(int64_t id, int64_t owner, std::chrono::milliseconds lease) override;
   QueueStatus MarkSent(int64_t id, int64_t sent_ms, const ServerAnswer& answer) override;
   QueueStatus MarkRefused(int64_t id, int64_t refused_ms, const ServerAnswer& answer) override;
-  QueueStatus MarkRetry(int64_t id, int64_t retry_ms, int attempts) override;
+  QueueStatus MarkRetry(int64_t id, int64_t retry_ms, int attempts, const std::string& why) override;
   QueueStatus GiveUpReceivedBefore(const std::string& server, int64_t cutoff_ms, int64_t& given_up) override;
   QueueStatus RetryGivenUp(const std::string& server, int64_t& put_back) override;
+  QueueStatus DropServer(const std::string& server, ShareCounts& dropped) override;
   QueueStatus ForEachWaiting(const std::string& server,
                              const std::function<bool(const QueuedFrame&)>& frame) override;
   QueueStatus ForEachGivenUp(const std::string& server,
@@ -36,6 +37,7 @@ class MemoryShareQueue : public ShareQueue {
     ShareState state = ShareState::kWaiting;
     int64_t claim_owner = 0;
     std::chrono::steady_clock::time_point claimed_until;
+    bool dropped = false;  // its server was dropped: the id stays taken, the entry is gone
   };
   // Waiting entries of one server in the order they are sent: reception time, then entry id.
   using WaitingOrder = std::set<std::pair<int64_t, int64_t>>;

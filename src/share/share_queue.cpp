@@ -1,8 +1,10 @@
 #include "share/share_queue.h"
 
 #include <cmath>
+#include <iterator>
 
 #include "decode/beacon_format.h"
+#include "share/share_settings.h"
 
 namespace vorsta {
 
@@ -12,6 +14,18 @@ namespace {
 constexpr int64_t kLastSecond = 253402300799;
 
 }  // namespace
+
+void AddToCounts(ShareCounts& counts, int64_t state, int64_t count) {
+  // In the order of ShareState.
+  constexpr int64_t ShareCounts::*kOfState[] = {&ShareCounts::waiting, &ShareCounts::sent,
+                                                &ShareCounts::refused, &ShareCounts::given_up};
+  if (state >= 0 && state < static_cast<int64_t>(std::size(kOfState))) counts.*kOfState[state] += count;
+}
+
+std::string HeldByAnotherSender(const std::string& server) {
+  return "another program is sending a frame to " + ShownServerUrl(server) +
+         " now; nothing is dropped, try again once it has its answer";
+}
 
 std::optional<int64_t> SharedReceptionMs(std::optional<int64_t> unix_time) {
   if (!unix_time || *unix_time < 0 || *unix_time > kLastSecond) return std::nullopt;

@@ -1,10 +1,9 @@
 // The queue of frames to share: for every frame and each server, one entry in one of four states,
-// waiting (with the failed attempts so far and the time of the next), sent (the time and the
-// server's answer), refused (the answer's status and first line) or given up (too old). An entry is
-// keyed by the frame's bytes and the server URL, so each frame is sent to each server at most once
-// however often it is received or imported. The archive keeps this queue across runs; the sender
-// reads and marks it. Every call is one transaction at most, may come from any thread, never
-// throws, and says what went wrong as text.
+// waiting (with the failed attempts so far, why the last failed and the time of the next), sent (the time and
+// the server's answer), refused (the answer's status and first line) or given up (too old). An entry is keyed
+// by the frame's bytes and the server URL, so each frame is sent to each server at most once however often it
+// is received or imported. The archive keeps this queue across runs; the sender reads and marks it. Every
+// call is one transaction at most, may come from any thread, never throws, and says what went wrong as text.
 #pragma once
 
 #include <chrono>
@@ -29,6 +28,7 @@ struct QueuedFrame {
   FrameToShare frame;
   int attempts = 0;                    // failed attempts so far
   std::optional<int64_t> retry_at_ms;  // not to be tried before this UTC time
+  std::string last_failure;            // why the last attempt failed; empty before any
 };
 
 // What a server answered, kept with a sent or refused entry.
@@ -111,8 +111,9 @@ class ShareQueue {
   virtual QueueStatus MarkSent(int64_t id, int64_t sent_ms, const ServerAnswer& answer) = 0;
   // The server refused the frame for good (a 4xx other than 408 and 429).
   virtual QueueStatus MarkRefused(int64_t id, int64_t refused_ms, const ServerAnswer& answer) = 0;
-  // The attempt failed and the frame waits until retry_ms; attempts counts the failures so far.
-  virtual QueueStatus MarkRetry(int64_t id, int64_t retry_ms, int attempts) = 0;
+  // The attempt failed (why: the network error or the answer, kept for later runs to tell) and the
+  // frame waits until retry_ms; attempts counts the failures so far.
+  virtual QueueStatus MarkRetry(int64_t id, int64_t retry_ms, int attempts, const std::string& why) = 0;
   // Gives up the server's waiting entries received before cutoff_ms; given_up tells how many.
   virtual QueueStatus GiveUpReceivedBefore(const std::string& server, int64_t cutoff_ms,
                                            int64_t& given_up) = 0;
@@ -120,6 +121,11 @@ class ShareQueue {
   // Puts the server's given-up entries back to waiting, as new (no attempts, no retry time): what a
   // wrong age limit gave up goes after all. put_back tells how many. All or nothing.
   virtual QueueStatus RetryGivenUp(const std::string& server, int64_t& put_back) = 0;
+
+  // Removes every entry of the server, whatever its state: a mistyped server leaves the queue and the
+  // status. dropped counts what went by state. All or nothing; nothing goes while another sender holds
+  // one of the server's frames (the error says so).
+  virtual QueueStatus DropServer(const std::string& server, ShareCounts& dropped) = 0;
 
   // The server's waiting entries in the order NextWaiting takes them; the callback returns false to
   // stop early. What a dry run would send.
@@ -136,6 +142,13 @@ class ShareQueue {
   // Every server that has entries, sorted.
   virtual QueueStatus Servers(std::vector<std::string>& servers) = 0;
 };
+
+// Adds count entries of the state, numbered as ShareState is (0 waiting .. 3 given up), to counts; a
+// number beyond those adds nothing.
+void AddToCounts(ShareCounts& counts, int64_t state, int64_t count);
+
+// Why DropServer refused: another sender holds one of the server's frames.
+std::string HeldByAnotherSender(const std::string& server);
 
 // The frame as it is shared, when it may be: a VORSTA beacon with a reception time (a
 // satellite-clock time is none). The satellite's azimuth and elevation go along when a KISS info

@@ -117,8 +117,9 @@ std::string ShareSender::Run() {
   return {};
 }
 
-std::string ShareSender::SendWaiting() {
+std::string ShareSender::SendWaiting(std::optional<int64_t> retries_until_ms) {
   if (std::string refused = Begin(); !refused.empty()) return refused;
+  retries_until_ms_ = retries_until_ms;
   Loop(LoopEnd::kBackOff);
   running_ = false;
   return {};
@@ -152,7 +153,8 @@ void ShareSender::Loop(LoopEnd end) {
     if (stop_) break;
     if (in_flight) {
       Pump(due, now);
-    } else if (end == LoopEnd::kBackOff && all_backing_off) {
+    } else if (end == LoopEnd::kBackOff && all_backing_off &&
+               (!due || !retries_until_ms_ || *due > *retries_until_ms_)) {
       break;
     } else if (drain_ && !due) {
       drained_ = true;
@@ -273,17 +275,15 @@ void ShareSender::Record(Lane& lane, const QueuedFrame& frame, const TransferRes
   std::chrono::milliseconds wait = RetryDelay(lane.failures, options_.retry_delays);
   if (result.retry_after_ms) wait = std::max(wait, std::chrono::milliseconds(*result.retry_after_ms));
   lane.not_before_ms = now + wait.count();
-  const QueueStatus status = queue_.MarkRetry(frame.id, lane.not_before_ms, lane.failures);
+  std::string why = result.error;
+  if (result.answer.status != 0) {
+    why = "HTTP " + std::to_string(result.answer.status);
+    if (!result.answer.first_line.empty()) why += ": " + result.answer.first_line;
+  }
+  const QueueStatus status = queue_.MarkRetry(frame.id, lane.not_before_ms, lane.failures, why);
   // A retry time the queue could not keep is held by this run all the same.
   if (!status.ok && observer_ != nullptr) observer_->OnQueueError(status.error);
-  if (observer_ != nullptr) {
-    std::string why = result.error;
-    if (result.answer.status != 0) {
-      why = "HTTP " + std::to_string(result.answer.status);
-      if (!result.answer.first_line.empty()) why += ": " + result.answer.first_line;
-    }
-    observer_->OnRetry(frame, why, wait);
-  }
+  if (observer_ != nullptr) observer_->OnRetry(frame, why, wait);
 }
 
 void ShareSender::Mark(Lane& lane, std::function<QueueStatus()> mark, int64_t now) {
@@ -320,8 +320,8 @@ void ShareSender::AbortRequests() {
     lane->transfer.reset();
     // No answer came: the claim ends now, so that the next sender need not wait out the lease.
     const QueuedFrame& frame = lane->in_flight;
-    const QueueStatus status =
-        queue_.MarkRetry(frame.id, frame.retry_at_ms.value_or(clock_.NowMs()), frame.attempts);
+    const QueueStatus status = queue_.MarkRetry(frame.id, frame.retry_at_ms.value_or(clock_.NowMs()),
+                                                frame.attempts, frame.last_failure);
     if (!status.ok && observer_ != nullptr) observer_->OnQueueError(status.error);
   }
   // Outcomes the queue has not taken yet get one last try.

@@ -71,8 +71,10 @@ class ShareSender {
   std::string Start();
   // Sends what can be sent now on the calling thread instead, and returns once nothing is left but
   // frames waiting for a retry or held by another sender (or on Stop() from another thread); the
-  // reason when it cannot start. Start(), Run() or this, once.
-  std::string SendWaiting();
+  // reason when it cannot start. A retry (or another sender's claim running out) due no later than
+  // retries_until_ms (the clock's UTC milliseconds) is waited for and made. Start(), Run() or this,
+  // once.
+  std::string SendWaiting(std::optional<int64_t> retries_until_ms = std::nullopt);
   // Sends on the calling thread until Stop() or Drain() ends it; the reason when it cannot start.
   std::string Run();
   // A sender that runs ends as soon as nothing waits for any server, back-offs waited out, or after
@@ -132,6 +134,7 @@ class ShareSender {
   int64_t request_spacing_ms_ = 0;
   WakeSignal wake_;
   std::chrono::milliseconds lease_{0};
+  std::optional<int64_t> retries_until_ms_;  // SendWaiting's
   int64_t owner_ = 0;
   std::atomic<bool> stop_{false};
   std::atomic<bool> drain_{false};

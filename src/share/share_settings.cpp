@@ -37,6 +37,25 @@ bool LowerCaseHost(CURLU* url, std::string host) {
   return curl_url_set(url, CURLUPART_HOST, host.c_str(), 0) == CURLUE_OK;
 }
 
+// The URL as a refusal names it, never with the user name or password it may hold. A password typed
+// as it is may hold '/', '?', '#' or '@', which end the authority early: what libcurl cannot read
+// loses everything up to the last '@' after the scheme.
+std::string RefusedUrlText(CURLU* parsed, std::string_view given) {
+  const std::unique_ptr<CURLU, UrlDeleter> url(parsed == nullptr ? nullptr : curl_url_dup(parsed));
+  if (url != nullptr && curl_url_set(url.get(), CURLUPART_USER, nullptr, 0) == CURLUE_OK &&
+      curl_url_set(url.get(), CURLUPART_PASSWORD, nullptr, 0) == CURLUE_OK) {
+    if (const std::string rebuilt = UrlPart(url.get(), CURLUPART_URL); !rebuilt.empty())
+      return "'" + ShownServerUrl(rebuilt) + "'";
+  }
+  // A "://" after an '@' is no scheme's: the user information then starts the text.
+  const size_t scheme_end = given.find("://");
+  const size_t authority = scheme_end < given.find('@') ? scheme_end + 3 : 0;
+  const size_t at = given.rfind('@');
+  std::string kept(given);
+  if (at != std::string_view::npos && at >= authority) kept.erase(authority, at + 1 - authority);
+  return "'" + ShownServerUrl(kept) + "'";
+}
+
 bool HasControlCharacter(std::string_view text) {
   for (const char c : text) {
     if (static_cast<unsigned char>(c) < 0x20 || c == 0x7f) return true;
@@ -53,28 +72,28 @@ ServerUrl NormalizeServerUrl(std::string_view text) {
     result.error = "no server URL is given";
     return result;
   }
-  const std::string quoted = "'" + ShownServerUrl(given) + "'";
   std::unique_ptr<CURLU, UrlDeleter> url(curl_url());
   if (url == nullptr) {
-    result.error = "cannot read the server URL " + quoted + ": out of memory";
+    result.error = "cannot read the server URL " + RefusedUrlText(nullptr, given) + ": out of memory";
     return result;
   }
   const CURLUcode parsed = curl_url_set(url.get(), CURLUPART_URL, given.c_str(), CURLU_DEFAULT_SCHEME);
   if (parsed != CURLUE_OK) {
-    result.error = quoted + " is not a server URL: " + curl_url_strerror(parsed);
+    result.error = RefusedUrlText(nullptr, given) + " is not a server URL: " + curl_url_strerror(parsed);
     return result;
   }
+  const auto quoted = [&] { return RefusedUrlText(url.get(), given); };
   const std::string scheme = UrlPart(url.get(), CURLUPART_SCHEME);
   if (scheme != "https" && scheme != "http") {
-    result.error = quoted + ": a server URL begins with https:// (or http://)";
+    result.error = quoted() + ": a server URL begins with https:// (or http://)";
   } else if (!UrlPart(url.get(), CURLUPART_USER).empty() || !UrlPart(url.get(), CURLUPART_PASSWORD).empty()) {
-    result.error = quoted + ": a server URL holds no user name or password";
+    result.error = quoted() + ": a server URL holds no user name or password";
   } else if (std::string host = UrlPart(url.get(), CURLUPART_HOST); host.empty()) {
-    result.error = quoted + " names no server";
+    result.error = quoted() + " names no server";
   } else if (!LowerCaseHost(url.get(), host)) {
-    result.error = "cannot read the server URL " + quoted + ": out of memory";
+    result.error = "cannot read the server URL " + quoted() + ": out of memory";
   } else if (!UrlPart(url.get(), CURLUPART_FRAGMENT).empty()) {
-    result.error = quoted + ": a server URL has no '#' part";
+    result.error = quoted() + ": a server URL has no '#' part";
   } else {
     result.url = UrlPart(url.get(), CURLUPART_URL);
   }

@@ -62,7 +62,7 @@ TEST_F(ArchiveShareQueueTest, EntriesStatesAndOrderKeptAcrossOpenings) {
     ASSERT_TRUE(second);
     EXPECT_EQ(second->frame.azimuth, 210.5);
     EXPECT_EQ(second->frame.elevation, -0.125);
-    ASSERT_TRUE(queue.MarkRetry(second->id, 90000, 3).ok);
+    ASSERT_TRUE(queue.MarkRetry(second->id, 90000, 3, "HTTP 503: Service Unavailable").ok);
   }
   auto store = Open();
   ASSERT_TRUE(store);
@@ -73,6 +73,7 @@ TEST_F(ArchiveShareQueueTest, EntriesStatesAndOrderKeptAcrossOpenings) {
   EXPECT_EQ(retried->frame.bytes[0], 2) << "a frame waiting for its retry stays first";
   EXPECT_EQ(retried->attempts, 3);
   EXPECT_EQ(retried->retry_at_ms, 90000);
+  EXPECT_EQ(retried->last_failure, "HTTP 503: Service Unavailable") << "a later run tells why it waits";
   ASSERT_TRUE(queue.MarkRefused(retried->id, 8000, {400, "noradID: unknown satellite"}).ok);
   int64_t given_up = 0;
   ASSERT_TRUE(queue.GiveUpReceivedBefore(kServers[0], 3500, given_up).ok);
@@ -122,7 +123,7 @@ TEST_F(ArchiveShareQueueTest, GivenUpEntriesPutBackToWaiting) {
   ASSERT_TRUE(queue.MarkRefused(refused->id, 5000, {400, "noradID: unknown satellite"}).ok);
   const auto retried = queue.NextWaiting(kServers[0]).frame;
   ASSERT_TRUE(retried);
-  ASSERT_TRUE(queue.MarkRetry(retried->id, 90000, 4).ok);
+  ASSERT_TRUE(queue.MarkRetry(retried->id, 90000, 4, "Connection refused").ok);
   int64_t count = 0;
   for (const std::string& server : kServers) ASSERT_TRUE(queue.GiveUpReceivedBefore(server, 3500, count).ok);
 
@@ -144,6 +145,7 @@ TEST_F(ArchiveShareQueueTest, GivenUpEntriesPutBackToWaiting) {
   EXPECT_EQ(head->frame.bytes[0], 2);
   EXPECT_EQ(head->attempts, 0);
   EXPECT_EQ(head->retry_at_ms, std::nullopt);
+  EXPECT_EQ(head->last_failure, "");
   EXPECT_TRUE(queue.Claim(head->id, 11, std::chrono::minutes(1)).claimed);
   const ShareCounts a = queue.Counts(kServers[0]).counts;
   EXPECT_EQ(a.waiting, 3);
@@ -168,7 +170,7 @@ TEST_F(ArchiveShareQueueTest, ClaimHoldsOffASecondProgram) {
   ASSERT_TRUE(held.ok) << held.error;
   EXPECT_FALSE(held.claimed);
   EXPECT_GT(held.held_for, std::chrono::minutes(9));
-  ASSERT_TRUE(first->Shares().MarkRetry(id, 2000, 1).ok);
+  ASSERT_TRUE(first->Shares().MarkRetry(id, 2000, 1, "timeout").ok);
   EXPECT_TRUE(second->Shares().Claim(id, 22, milliseconds(50)).claimed) << "a retry ends the claim";
   EXPECT_FALSE(first->Shares().Claim(id, 11, std::chrono::minutes(1)).claimed);
   std::this_thread::sleep_for(milliseconds(80));
@@ -180,6 +182,53 @@ TEST_F(ArchiveShareQueueTest, ClaimHoldsOffASecondProgram) {
   EXPECT_EQ(settled.held_for.count(), 0);
   EXPECT_FALSE(second->Shares().MarkSent(id, 4000, {201, ""}).ok) << "sent by the first already";
   EXPECT_FALSE(second->Shares().Claim(987654, 22, std::chrono::minutes(1)).ok);
+}
+
+// A mistyped server leaves the queue with all its entries, for good, and the other server keeps its
+// own; nothing goes while a second program holds one of its frames.
+TEST_F(ArchiveShareQueueTest, ServerDroppedWithAllItsEntries) {
+  const std::string& typo = kServers[0];
+  {
+    auto first = Open();
+    auto second = Open();
+    ASSERT_TRUE(first && second);
+    ShareQueue& queue = first->Shares();
+    for (uint8_t i = 1; i <= 4; ++i) ASSERT_EQ(queue.Enqueue(Frame(i, i * 1000), kServers).added, 2);
+    ASSERT_TRUE(queue.MarkRefused(queue.NextWaiting(typo).frame->id, 5000, {404, "Not Found"}).ok);
+    ASSERT_TRUE(queue.MarkSent(queue.NextWaiting(typo).frame->id, 5000, {201, ""}).ok);
+    int64_t given_up = 0;
+    ASSERT_TRUE(queue.GiveUpReceivedBefore(typo, 3500, given_up).ok);
+    const int64_t held = queue.NextWaiting(typo).frame->id;
+    ASSERT_TRUE(queue.Claim(held, 11, std::chrono::minutes(10)).claimed);
+
+    ShareCounts dropped;
+    const QueueStatus refused = second->Shares().DropServer(typo, dropped);
+    EXPECT_FALSE(refused.ok);
+    EXPECT_NE(refused.error.find("another program is sending"), std::string::npos) << refused.error;
+    EXPECT_EQ(queue.Counts(typo).counts.waiting, 1) << "nothing dropped";
+
+    ASSERT_TRUE(queue.MarkRetry(held, 9000, 1, "Could not resolve host").ok);
+    const QueueStatus done = second->Shares().DropServer(typo, dropped);
+    ASSERT_TRUE(done.ok) << done.error;
+    EXPECT_EQ(dropped.waiting, 1);
+    EXPECT_EQ(dropped.sent, 1);
+    EXPECT_EQ(dropped.refused, 1);
+    EXPECT_EQ(dropped.given_up, 1);
+    EXPECT_FALSE(queue.MarkSent(held, 9500, {201, ""}).ok) << "the sender's entry is gone";
+  }
+  auto store = Open();
+  ASSERT_TRUE(store);
+  ShareQueue& queue = store->Shares();
+  std::vector<std::string> servers;
+  ASSERT_TRUE(queue.Servers(servers).ok);
+  EXPECT_EQ(servers, std::vector<std::string>{kServers[1]});
+  const ShareCounts gone = queue.Counts(typo).counts;
+  EXPECT_EQ(gone.waiting + gone.sent + gone.refused + gone.given_up, 0);
+  EXPECT_FALSE(gone.last_refusal);
+  EXPECT_EQ(queue.Counts(kServers[1]).counts.waiting, 4);
+  ShareCounts dropped;
+  ASSERT_TRUE(queue.DropServer(typo, dropped).ok) << "a server without entries drops nothing";
+  EXPECT_EQ(dropped.waiting + dropped.sent + dropped.refused + dropped.given_up, 0);
 }
 
 }  // namespace

@@ -49,11 +49,13 @@ TEST(MemoryShareQueue, RetryRefusalAndGivingUp) {
 
   auto head = queue.NextWaiting(server).frame;
   ASSERT_TRUE(head);
-  ASSERT_TRUE(queue.MarkRetry(head->id, 60000, 3).ok);
+  EXPECT_EQ(head->last_failure, "");
+  ASSERT_TRUE(queue.MarkRetry(head->id, 60000, 3, "HTTP 503: Busy").ok);
   head = queue.NextWaiting(server).frame;
   EXPECT_EQ(head->frame.bytes[0], 1) << "a frame waiting for its retry stays first";
   EXPECT_EQ(head->attempts, 3);
   EXPECT_EQ(head->retry_at_ms, 60000);
+  EXPECT_EQ(head->last_failure, "HTTP 503: Busy");
 
   ASSERT_TRUE(queue.MarkRefused(head->id, 70000, {400, "noradID: unknown satellite"}).ok);
   int64_t given_up = 0;
@@ -85,7 +87,7 @@ TEST(MemoryShareQueue, RetryRefusalAndGivingUp) {
   EXPECT_EQ(counts.last_refusal->answer.first_line, "noradID: unknown satellite");
   EXPECT_EQ(counts.last_refusal->refused_ms, 70000);
   EXPECT_EQ(counts.last_refusal->received_ms, 1000);
-  EXPECT_FALSE(queue.MarkRetry(head->id, 80000, 4).ok) << "a refusal is final";
+  EXPECT_FALSE(queue.MarkRetry(head->id, 80000, 4, "timeout").ok) << "a refusal is final";
   EXPECT_FALSE(queue.MarkSent(99, 80000, {}).ok);
 }
 
@@ -94,7 +96,7 @@ TEST(MemoryShareQueue, GivenUpPutBackToWaiting) {
   MemoryShareQueue queue;
   for (uint8_t i = 1; i <= 3; ++i) queue.Enqueue(Frame(i, i * 1000), kServers);
   const int64_t retried = queue.NextWaiting(kServers[0]).frame->id;
-  ASSERT_TRUE(queue.MarkRetry(retried, 60000, 5).ok);
+  ASSERT_TRUE(queue.MarkRetry(retried, 60000, 5, "Connection refused").ok);
   int64_t count = 0;
   for (const std::string& server : kServers) ASSERT_TRUE(queue.GiveUpReceivedBefore(server, 2500, count).ok);
   std::vector<int64_t> given_up;
@@ -115,6 +117,7 @@ TEST(MemoryShareQueue, GivenUpPutBackToWaiting) {
   EXPECT_EQ(head->id, retried);
   EXPECT_EQ(head->attempts, 0);
   EXPECT_EQ(head->retry_at_ms, std::nullopt);
+  EXPECT_EQ(head->last_failure, "");
   EXPECT_EQ(queue.Counts(kServers[0]).counts.waiting, 3);
   EXPECT_EQ(queue.Counts(kServers[0]).counts.given_up, 0);
   EXPECT_EQ(queue.Counts(kServers[1]).counts.given_up, 2);
@@ -131,7 +134,7 @@ TEST(MemoryShareQueue, ClaimHoldsOffOtherSenders) {
   const ClaimResult held = queue.Claim(id, 8, std::chrono::minutes(10));
   EXPECT_FALSE(held.claimed);
   EXPECT_GT(held.held_for, std::chrono::minutes(9));
-  ASSERT_TRUE(queue.MarkRetry(id, 5000, 1).ok);
+  ASSERT_TRUE(queue.MarkRetry(id, 5000, 1, "timeout").ok);
   EXPECT_TRUE(queue.Claim(id, 8, std::chrono::milliseconds(1)).claimed) << "a retry ends the claim";
   std::this_thread::sleep_for(std::chrono::milliseconds(5));
   EXPECT_TRUE(queue.Claim(id, 7, std::chrono::minutes(1)).claimed) << "the lease ran out";
@@ -141,6 +144,45 @@ TEST(MemoryShareQueue, ClaimHoldsOffOtherSenders) {
   EXPECT_FALSE(settled.claimed);
   EXPECT_EQ(settled.held_for.count(), 0);
   EXPECT_FALSE(queue.Claim(99, 8, std::chrono::minutes(1)).ok);
+}
+
+// A mistyped server leaves the queue whole, whatever the state of its entries, and its frames may be
+// queued for it anew; the other server keeps everything. Not while another sender holds one of them.
+TEST(MemoryShareQueue, ServerDroppedWithAllItsEntries) {
+  MemoryShareQueue queue;
+  for (uint8_t i = 1; i <= 4; ++i) queue.Enqueue(Frame(i, i * 1000), kServers);
+  const std::string& typo = kServers[0];
+  const int64_t refused = queue.NextWaiting(typo).frame->id;
+  ASSERT_TRUE(queue.MarkRefused(refused, 5000, {404, "Not Found"}).ok);
+  const int64_t sent = queue.NextWaiting(typo).frame->id;
+  ASSERT_TRUE(queue.MarkSent(sent, 5000, {201, ""}).ok);
+  const int64_t held = queue.NextWaiting(typo).frame->id;
+  ASSERT_TRUE(queue.Claim(held, 7, std::chrono::minutes(1)).claimed);
+
+  ShareCounts dropped;
+  const QueueStatus refused_drop = queue.DropServer(typo, dropped);
+  EXPECT_FALSE(refused_drop.ok);
+  EXPECT_NE(refused_drop.error.find("another program is sending"), std::string::npos) << refused_drop.error;
+  EXPECT_EQ(queue.Counts(typo).counts.waiting, 2) << "nothing dropped while a frame is held";
+
+  ASSERT_TRUE(queue.MarkRetry(held, 9000, 1, "Could not resolve host").ok);
+  ASSERT_TRUE(queue.DropServer(typo, dropped).ok);
+  EXPECT_EQ(dropped.waiting, 2);
+  EXPECT_EQ(dropped.sent, 1);
+  EXPECT_EQ(dropped.refused, 1);
+  EXPECT_EQ(queue.NextWaiting(typo).frame, std::nullopt);
+  EXPECT_EQ(queue.Counts(typo).counts.waiting, 0);
+  EXPECT_FALSE(queue.MarkSent(held, 9000, {201, ""}).ok) << "a dropped entry is no entry";
+  EXPECT_FALSE(queue.Claim(held, 7, std::chrono::minutes(1)).ok);
+  std::vector<std::string> servers;
+  ASSERT_TRUE(queue.Servers(servers).ok);
+  EXPECT_EQ(servers, std::vector<std::string>{kServers[1]});
+  EXPECT_EQ(queue.Counts(kServers[1]).counts.waiting, 4);
+  ASSERT_TRUE(queue.DropServer(typo, dropped).ok) << "a server without entries drops nothing";
+  EXPECT_EQ(dropped.waiting + dropped.sent + dropped.refused + dropped.given_up, 0);
+
+  EXPECT_EQ(queue.Enqueue(Frame(1, 1000), kServers).added, 1) << "queued anew for the dropped server";
+  EXPECT_EQ(queue.NextWaiting(typo).frame->attempts, 0);
 }
 
 }  // namespace

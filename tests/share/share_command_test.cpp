@@ -2,7 +2,9 @@
 // nothing goes before the settings are complete and sharing is on; the options are kept for later
 // runs; a dry run prints the forms a run then sends; each frame goes once however often the log is
 // imported; a refusal is kept and shown by --status; the settings file's numbers are bounded as the
-// options are; frames given up go after all with --retry-given-up; a server's token is never shown.
+// options are; frames given up go after all with --retry-given-up; a server's token is never shown;
+// a run after a failure says when the next try is due and why, and --wait keeps trying; a mistyped
+// server leaves the queue with --drop-server; share --help is the command's own.
 #include "cli/share_command.h"
 
 #include <gtest/gtest.h>
@@ -10,6 +12,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
+#include <regex>
 #include <sstream>
 
 #include "cli/archive_commands.h"
@@ -127,6 +130,7 @@ TEST_F(ShareCommandTest, BadSettingsRefusedAndNothingKept) {
   } cases[] = {
       {{"share", "--server", "ftp://db.example.org/"}, "https://"},
       {{"share", "--server", "https://user:secret@db.example.org/"}, "no user name or password"},
+      {{"share", "--server", "https://user:se/cret@db.example.org/"}, "'https://db.example.org/'"},
       {{"share", "--norad", "0"}, "1..999999999"},
       {{"share", "--lon", "8,95"}, "'.' before decimals"},
       {{"share", "--lat", "91"}, "-90 to 90"},
@@ -137,6 +141,7 @@ TEST_F(ShareCommandTest, BadSettingsRefusedAndNothingKept) {
     const CommandRun run = Archive(c.args);
     EXPECT_EQ(run.status, 2) << c.args.back();
     EXPECT_NE(run.err.find(c.message), std::string::npos) << run.err;
+    EXPECT_EQ(run.err.find("cret"), std::string::npos) << "a password shown: " << run.err;
   }
   EXPECT_FALSE(std::filesystem::exists(settings_));
   EXPECT_FALSE(std::filesystem::exists(archive_));
@@ -224,6 +229,126 @@ TEST_F(ShareCommandTest, ServerTokenNeverShown) {
   const std::vector<ReceivedRequest> requests = server_.Requests();
   ASSERT_FALSE(requests.empty());
   EXPECT_EQ(DecodeForm(requests[0].query).at("token"), "SECRET") << "what is sent keeps the token";
+}
+
+// A server that fails holds the frame and those after it: the run ends with what waits, says when the
+// next try is due (UTC and seconds from now) and why, and exits 1; so does a run within the back-off,
+// which sends nothing, and --status. A --wait that ends before the next try is due sends nothing either.
+TEST_F(ShareCommandTest, RunAfterAFailureSaysWhenAndWhyItTriesNext) {
+  ASSERT_EQ(Archive({"import", "--station", "QZ9XQ", log_}).status, 0);
+  server_.Script({Answer(503, "Busy\n", "3600")});
+  const std::vector<std::string> range = {"--from", "2015-02-25T13:20:05Z", "--to", "2015-02-25T13:20:16Z"};
+  std::vector<std::string> args = Setup(server_.Url(), "100000");
+  args.push_back("--on");
+  args.insert(args.end(), range.begin(), range.end());
+  const CommandRun failed = Archive(args);
+  EXPECT_EQ(failed.status, 1) << failed.out << failed.err;
+  EXPECT_NE(failed.err.find(": HTTP 503: Busy; the frame waits, for a later run (next try in 3600 s)"),
+            std::string::npos)
+      << failed.err;
+  EXPECT_NE(failed.err.find("frames still wait after a failure"), std::string::npos) << failed.err;
+
+  const std::regex next_try(
+      "waiting 2, sent 0, refused 0, given up 0\n  next try due "
+      "\\d{4}-\\d\\d-\\d\\dT\\d\\d:\\d\\d:\\d\\dZ \\(in 3[56]\\d\\d s\\) after 1 failed attempt, "
+      "the last: HTTP 503: Busy\n");
+  EXPECT_TRUE(std::regex_search(failed.out, next_try)) << failed.out;
+  const std::vector<std::vector<std::string>> later = {{"share"}, {"share", "--wait", "5"}};
+  for (std::vector<std::string> run_args : later) {
+    run_args.insert(run_args.end(), range.begin(), range.end());
+    const CommandRun again = Archive(run_args);
+    EXPECT_EQ(again.status, 1) << run_args[1];
+    EXPECT_TRUE(std::regex_search(again.out, next_try)) << again.out;
+  }
+  const CommandRun status = Archive({"share", "--status"});
+  EXPECT_EQ(status.status, 0) << status.err;
+  EXPECT_TRUE(std::regex_search(status.out, next_try)) << status.out;
+  EXPECT_EQ(server_.Requests().size(), 1u) << "nothing goes before the next try is due";
+}
+
+// With --wait a run tries a server that failed again within it, and ends once nothing is left.
+TEST_F(ShareCommandTest, WaitKeepsTryingWithinTheRun) {
+  ASSERT_EQ(Archive({"import", "--station", "QZ9XQ", log_}).status, 0);
+  server_.Script({Answer(503, "Busy\n")});
+  std::vector<std::string> args = Setup(server_.Url(), "100000");
+  args.insert(args.end(),
+              {"--on", "--wait", "60", "--from", "2015-02-25T13:20:05Z", "--to", "2015-02-25T13:20:16Z"});
+  const CommandRun run = Archive(args);
+  EXPECT_EQ(run.status, 0) << run.out << run.err;
+  EXPECT_NE(run.err.find(": HTTP 503: Busy; the frame waits, tried again in 1 s"), std::string::npos)
+      << run.err;
+  EXPECT_NE(run.out.find("waiting 0, sent 2, refused 0, given up 0\n"), std::string::npos) << run.out;
+  EXPECT_EQ(run.out.find("next try"), std::string::npos) << run.out;
+  EXPECT_EQ(server_.Requests().size(), 3u);
+}
+
+// A mistyped server, since set right, keeps its frames waiting in the queue and in --status until
+// --drop-server removes it, named as given or as shown (without its token); the dry run says what
+// would go. The server sharing sends to is not dropped, and one the queue lacks is said with those
+// it holds.
+TEST_F(ShareCommandTest, MistypedServerDroppedFromTheQueue) {
+  ASSERT_EQ(Archive({"import", "--station", "QZ9XQ", log_}).status, 0);
+  // Nothing listens on port 1 of the loopback: the connection is refused.
+  const std::string typo = "http://127.0.0.1:1/api/telemetry/";
+  std::vector<std::string> args = Setup(typo + "?token=SECRET", "100000");
+  args.insert(args.end(), {"--on", "--from", "2015-02-25T13:20:05Z", "--to", "2015-02-25T13:20:16Z"});
+  const CommandRun refused = Archive(args);
+  EXPECT_EQ(refused.status, 1);
+  EXPECT_NE(refused.out.find(typo + "\n  waiting 2, sent 0"), std::string::npos) << refused.out;
+
+  const CommandRun still_set = Archive({"share", "--drop-server", typo});
+  EXPECT_EQ(still_set.status, 1);
+  EXPECT_NE(still_set.err.find(typo + " is the server sharing sends to"), std::string::npos) << still_set.err;
+
+  const CommandRun dry = Archive({"share", "--server", server_.Url(), "--drop-server", typo, "--dry-run"});
+  ASSERT_EQ(dry.status, 0) << dry.err;
+  EXPECT_NE(
+      dry.out.find("would drop " + typo + " from the share queue: 2 waiting, 0 sent, 0 refused, 0 given up"),
+      std::string::npos)
+      << dry.out;
+  const CommandRun status = Archive({"share", "--status"});
+  EXPECT_NE(status.out.find(typo + "\n  waiting 2"), std::string::npos) << status.out;
+  EXPECT_NE(
+      status.out.find("not the server set: its frames wait until it is set again ('vorsta-archive share "
+                      "--drop-server " +
+                      typo + "' removes them)"),
+      std::string::npos)
+      << status.out;
+
+  const CommandRun dropped = Archive({"share", "--drop-server", typo});
+  ASSERT_EQ(dropped.status, 0) << dropped.err;
+  EXPECT_NE(dropped.out.find("dropped " + typo + " from the share queue: 2 waiting, 0 sent"),
+            std::string::npos)
+      << dropped.out;
+  EXPECT_EQ(Archive({"share", "--status"}).out.find(typo), std::string::npos);
+  const CommandRun again = Archive({"share", "--drop-server", typo});
+  EXPECT_EQ(again.status, 1);
+  EXPECT_NE(again.err.find("the share queue holds no frame for '" + typo + "'"), std::string::npos)
+      << again.err;
+  EXPECT_EQ(Archive({"share", "--drop-server", typo, "--status"}).status, 2);
+
+  const CommandRun sent =
+      Archive({"share", "--from", "2015-02-25T13:20:05Z", "--to", "2015-02-25T13:20:16Z"});
+  EXPECT_EQ(sent.status, 0) << sent.err;
+  EXPECT_EQ(server_.Requests().size(), 2u);
+  EXPECT_EQ((dry.out + dropped.out + status.out + refused.err).find("SECRET"), std::string::npos);
+}
+
+// share --help is the share command's own, creating nothing; a mistake in its options points to it.
+TEST_F(ShareCommandTest, HelpOfTheShareCommand) {
+  for (const char* asked : {"--help", "-h"}) {
+    const CommandRun help = Archive({"share", "--norad", "99901", asked});
+    EXPECT_EQ(help.status, 0) << help.err;
+    EXPECT_TRUE(help.out.starts_with("Usage: vorsta-archive [--archive LOCATION] share [OPTIONS]\n"))
+        << help.out;
+    for (const char* option : {"--drop-server URL", "--wait SECONDS", "--retry-given-up", "--status"})
+      EXPECT_NE(help.out.find(option), std::string::npos) << option;
+  }
+  EXPECT_FALSE(std::filesystem::exists(settings_)) << "help keeps no setting";
+  EXPECT_FALSE(std::filesystem::exists(archive_));
+  const CommandRun wrong = Archive({"share", "--serve", "x"});
+  EXPECT_EQ(wrong.status, 2);
+  EXPECT_NE(wrong.err.find("Try 'vorsta-archive share --help'"), std::string::npos) << wrong.err;
 }
 
 }  // namespace

@@ -269,6 +269,33 @@ TEST_F(ShareSenderTest, BackOffAndRetryAfter) {
   EXPECT_EQ(whys[3], "HTTP 503: HTTP/1.1 503 Service Unavailable");
 }
 
+// A run given until when it may retry makes the retries due by then and ends before the first that
+// falls later; the frame keeps why it waits, for the next run to say, and that run goes on from there.
+TEST_F(ShareSenderTest, SendWaitingRetriesUntilItsEnd) {
+  server_.Script({Answer(503, "Busy\n"), Answer(503, "Busy\n"), Answer(503, "Still busy\n")});
+  Enqueue(Beacon(1, kTestStartMs - 1000));
+  const auto times = [&] {
+    std::vector<int64_t> at;
+    for (const ReceivedRequest& request : server_.Requests()) at.push_back(request.at_ms - kTestStartMs);
+    return at;
+  };
+  {
+    ShareSender sender(queue_, Settings(), clock_, &observer_, Options());
+    ASSERT_EQ(sender.SendWaiting(kTestStartMs + 2500), "");
+  }
+  EXPECT_EQ(times(), (std::vector<int64_t>{0, 1000})) << "the retry at 3 s falls after the end";
+  const auto waiting = queue_.NextWaiting(server_.Url()).frame;
+  ASSERT_TRUE(waiting);
+  EXPECT_EQ(waiting->attempts, 2);
+  EXPECT_EQ(waiting->retry_at_ms, kTestStartMs + 3000);
+  EXPECT_EQ(waiting->last_failure, "HTTP 503: Busy");
+
+  ShareSender sender(queue_, Settings(), clock_, &observer_, Options());
+  ASSERT_EQ(sender.SendWaiting(kTestStartMs + 60000), "");
+  EXPECT_EQ(times(), (std::vector<int64_t>{0, 1000, 3000, 7000}));
+  EXPECT_EQ(Counts().sent, 1);
+}
+
 // A redirect is never followed, and a status outside HTTP's classes says nothing about the frame:
 // both are tried again with back-off, the run saying where the server moved to (its token not shown).
 TEST_F(ShareSenderTest, RedirectAndUnknownStatusTriedAgain) {

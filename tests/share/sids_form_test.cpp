@@ -116,10 +116,18 @@ TEST(ShareSettings, ServerUrlShownWithoutItsSecrets) {
   };
   for (const Case& c : cases) EXPECT_EQ(ShownServerUrl(c.url), c.shown) << c.url;
 
-  for (const char* refused : {"ftp://db.example.org/?token=SECRET", "https://user:SECRET@db.example.org/"}) {
+  // A password typed as it is may hold the characters that end a URL's authority; every part of it
+  // stays out of the message, which still names the server.
+  for (const char* refused : {"ftp://db.example.org/?token=SECRET", "https://user:SECRET@db.example.org/",
+                              "https://user:SEC/RET@db.example.org/", "https://user:SEC?RET@db.example.org/",
+                              "https://user:SEC#RET@db.example.org/", "https://user:SEC@RET@db.example.org/",
+                              "user:SEC/RET@db.example.org/sids", "ftp://user:SECRET@db.example.org/",
+                              "https://user:SEC RET@db.example.org/"}) {
     const std::string error = NormalizeServerUrl(refused).error;
     EXPECT_FALSE(error.empty()) << refused;
-    EXPECT_EQ(error.find("SECRET"), std::string::npos) << error;
+    EXPECT_EQ(error.find("SEC"), std::string::npos) << error;
+    EXPECT_EQ(error.find("RET"), std::string::npos) << error;
+    EXPECT_NE(error.find("db.example.org"), std::string::npos) << error;
   }
   ShareSettings odd = CompleteSettings();
   odd.servers = {"db.example.org/sids?token=SECRET"};
