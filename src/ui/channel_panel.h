@@ -26,7 +26,7 @@ class ChannelPanel : public QTabWidget {
   Q_OBJECT
 
  public:
-  static constexpr int kStartChannel = 89;  // "Y- internal Temp", selected after every load
+  static constexpr int kStartChannel = 89;  // "Y- internal Temp", selected until the user chooses another
   static constexpr int kMagnetometerTab = 3;
 
   // The store and the text style must outlive the panel.

@@ -271,7 +271,8 @@ void MainWindow::RefreshAfterLoad() {
   alarms_->Reload();
   start_hint_->hide();
   navigator_->ShowFirstRecord();
-  SelectChannel(kStartChannel);
+  // The channel the user charted stays charted over the new records.
+  SelectChannel(channels_->SelectedChannel());
   group_->Redraw();
   if (rf_->ShowsBeaconTimes()) rf_->Plot();
 }

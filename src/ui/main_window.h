@@ -47,19 +47,19 @@ class MainWindow : public QMainWindow {
   Q_OBJECT
 
  public:
-  static constexpr int kStartChannel = 89;  // "Y- internal Temp", selected after every load
-
   explicit MainWindow(Session& session, QWidget* parent = nullptr);
   ~MainWindow() override;
 
   void InitChannelCatalogue();
   // Marks and charts the channel: history frame, and the group chart for a magnetometer channel.
   void SelectChannel(int channel);
-  // After each log file: navigator at record 1 of the load, channel 89 selected, the group chart
-  // and the RF chart of the beacon times redrawn for the records now loaded.
+  // After each log file: navigator at record 1 of the load, the selected channel (89 until the user
+  // chooses another) charted again, the group chart and the RF chart of the beacon times redrawn for the
+  // records now loaded.
   void RefreshAfterLoad();
   // The channel limits of the window from now on: value boxes, alarm list and history bands; a file
-  // that could not be used is said in the status line.
+  // that could not be used is said in the status line, in the Alarms tab and by a mark beside the status
+  // line until limits are used again ("Read limits again" in the Alarms tab reads the file anew).
   void UseLimits(const WindowLimits& limits);
   // The folder of the window's exports, cont.csv, pictures and live logs (the documents folder by default).
   void SetOutputFolder(const QString& folder);
