@@ -288,10 +288,9 @@ void MainWindow::OpenLogs(const QStringList& paths) { loads_->OpenLogs(paths); }
 bool MainWindow::IsLoading() const { return loads_->IsRunning() || tnc_->IsRunning(); }
 
 void MainWindow::UpdateTitle() {
-  // The user's station where the program names its own when none is set.
+  // The station the archive's receptions carry, as the settings hold it.
   const QString& station = archive_->Station();
-  QString title =
-      tr("VORSTA Telemetry Decoder  (%1)").arg(station.isEmpty() ? QStringLiteral("QZ9XQ") : station);
+  QString title = tr("VORSTA Telemetry Decoder  (%1)").arg(station.isEmpty() ? tr("no station") : station);
   if (const std::string& log = loads_->CurrentLogPath(); !log.empty())
     title += QStringLiteral(" - ") + QFileInfo(FromLocal(log)).fileName();
   setWindowTitle(title);

@@ -64,7 +64,7 @@ class MainWindowTest : public QObject {
     ShowWindow();
     MainWindow& window = ui_->window;
     ChannelPanel& channels = ui_->Channels();
-    QCOMPARE(window.windowTitle(), QStringLiteral("VORSTA Telemetry Decoder  (QZ9XQ)"));
+    QCOMPARE(window.windowTitle(), QStringLiteral("VORSTA Telemetry Decoder  (no station)"));
     QCOMPARE(window.centralWidget()->size(), QSize(816, 732));
     QCOMPARE(window.palette().color(QPalette::Window), QColor(240, 240, 240));
 
@@ -82,11 +82,15 @@ class MainWindowTest : public QObject {
     QVERIFY(ui_->HistoryCaption().isEmpty());
 
     const WindowMenus& menus = ui_->Menus();
-    const QList<QPair<QAction*, QString>> actions = {
-        {menus.open_kiss_file, "Open Kiss File"},           {menus.open_server_log, "Open Serverlog"},
-        {menus.open_continuum_file, "Open Continuum File"}, {menus.exit, "Exit"},
-        {menus.write_csv_file, "Write CSV File"},           {menus.write_tlm_file, "Write TLM File"},
-        {menus.write_mag_file, "Write Mag File"},           {menus.info, "Info"}};
+    const QList<QPair<QAction*, QString>> actions = {{menus.open_kiss_file, "Open Kiss File"},
+                                                     {menus.open_server_log, "Open Serverlog"},
+                                                     {menus.open_continuum_file, "Open Continuum File"},
+                                                     {menus.exit, "Exit"},
+                                                     {menus.write_csv_file, "Write CSV File"},
+                                                     {menus.write_tlm_file, "Write TLM File"},
+                                                     {menus.write_mag_file, "Write Mag File"},
+                                                     {menus.archive_station, "Station..."},
+                                                     {menus.info, "Info"}};
     for (const auto& [action, caption] : actions) QCOMPARE(WithoutMnemonic(action->text()), caption);
     QCOMPARE(menus.open_kiss_file->shortcut(), QKeySequence(QStringLiteral("Ctrl+O")));
     QCOMPARE(menus.open_server_log->shortcut(), QKeySequence(QStringLiteral("Ctrl+Shift+O")));

@@ -104,7 +104,7 @@ class OpenCommandsTest : public QObject {
     QCOMPARE(ui_->HistoryChart()->RowCount(), 57);
     QCOMPARE(QString::fromStdString(ui_->HistoryChart()->RowLabels()[0]), QStringLiteral("13:25:10"));
     QCOMPARE(QString::fromStdString(ui_->window.Loads().CurrentLogPath()), PathIn("pass.kss"));
-    QCOMPARE(ui_->window.windowTitle(), QStringLiteral("VORSTA Telemetry Decoder  (QZ9XQ) - pass.kss"));
+    QCOMPARE(ui_->window.windowTitle(), QStringLiteral("VORSTA Telemetry Decoder  (no station) - pass.kss"));
   }
 
   void CancelledDialogChangesNothing() {
@@ -267,7 +267,8 @@ class OpenCommandsTest : public QObject {
     QCOMPARE(ui_->ValueText(1), QStringLiteral("302"));
     QCOMPARE(ui_->HistoryChart()->RowCount(), 6);
     QCOMPARE(QString::fromStdString(ui_->window.Loads().CurrentLogPath()), in(QStringLiteral("before.kss")));
-    QCOMPARE(ui_->window.windowTitle(), QStringLiteral("VORSTA Telemetry Decoder  (QZ9XQ) - before.kss"));
+    QCOMPARE(ui_->window.windowTitle(),
+             QStringLiteral("VORSTA Telemetry Decoder  (no station) - before.kss"));
   }
 
   void CommandLineLogsAreReadKissFirstInNameOrder() {

@@ -99,7 +99,7 @@ class PanelsTest : public QObject {
     QTemporaryDir dir;
     ArchiveController archive(nullptr);
     archive.UseSettingsFile(dir.filePath(QStringLiteral("vorsta.ini")));
-    archive.SetStationChooser([] { return std::optional<QString>(); });
+    archive.SetStationChooser([](const QString&, auto answer) { answer(std::nullopt); });
     const QString location = dir.filePath(QStringLiteral("archive.sqlite"));
     archive.SetLocationChooser([location](const QString&) { return std::optional<QString>(location); });
     TrendTab trend(archive, style_);

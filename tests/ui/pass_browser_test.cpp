@@ -225,7 +225,7 @@ class PassBrowserTest : public QObject {
         [location](const QString&) { return std::optional<QString>(location); });
     ui.window.Archive().ChooseLocation();
     QVERIFY(ui.WaitIdle());
-    if (content.isEmpty()) QVERIFY(QFile::remove(location));  // choosing made an empty archive
+    QCOMPARE(QFile::exists(location), !content.isEmpty());  // choosing makes nothing
     PassBrowser* browser = ui.ShowPasses();
     QVERIFY(browser != nullptr);
     QCOMPARE(browser->Shown().rowCount(), 0);
