@@ -240,6 +240,11 @@ void MainWindow::ConnectParts() {
     SelectChannel(channel);
   });
   connect(alarms_, &AlarmsPanel::Raised, bottom_, &BottomBar::SetStatus);
+  connect(alarms_, &AlarmsPanel::ReadLimitsRequested, this, [this] {
+    const WindowLimits limits = ReadWindowLimits();
+    UseLimits(limits);
+    if (limits.set) bottom_->SetStatus(alarms_->LimitsLine()->text());
+  });
   connect(alarms_, &AlarmsPanel::UnacknowledgedChanged, this, [this](int count) {
     channels_->setTabText(channels_->indexOf(alarms_), AlarmsPanel::TabTitle(count));
   });
@@ -250,12 +255,15 @@ void MainWindow::ConnectParts() {
 }
 
 void MainWindow::UseLimits(const WindowLimits& limits) {
-  alarms_->SetLimits(limits.set, limits.path);
+  const QString refusal = limits.set ? QString() : limits.message;
+  alarms_->SetLimits(limits.set, limits.path, refusal);
   const LoadLimitStates* states = limits.set ? &alarms_->Model().States() : nullptr;
   channels_->SetLimitStates(states);
   history_->SetLimits(states != nullptr ? &states->Set() : nullptr);
   channels_->ShowRecord(channels_->ShownRecord());
-  if (!limits.message.isEmpty()) bottom_->SetStatus(limits.message);
+  // Said once in the status line, and marked beside it until limits are read again.
+  bottom_->ShowLimitsRefusal(refusal);
+  if (!refusal.isEmpty()) bottom_->SetStatus(refusal);
 }
 
 void MainWindow::InitChannelCatalogue() { channels_->InitChannelCatalogue(); }
