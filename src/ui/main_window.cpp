@@ -340,15 +340,24 @@ void MainWindow::KeepFrameOnScreen() {
 }
 
 bool MainWindow::ShowTab(const QString& caption) {
-  for (int i = 0; i < channels_->count(); ++i) {
-    if (channels_->tabText(i).remove(QLatin1Char('&')).compare(caption, Qt::CaseInsensitive) != 0) continue;
+  const QStringList captions = TabCaptions();
+  for (int i = 0; i < captions.size(); ++i) {
+    if (captions[i].compare(caption, Qt::CaseInsensitive) != 0) continue;
     channels_->setCurrentIndex(i);
     return true;
   }
   return false;
 }
 
+QStringList MainWindow::TabCaptions() const {
+  QStringList captions;
+  for (int i = 0; i < channels_->count(); ++i)
+    captions.append(channels_->tabText(i).remove(QLatin1Char('&')));
+  return captions;
+}
+
 void MainWindow::ShowAtDesignedSize() {
+  // A picture of the window as designed, wherever the user left the splitter.
   placed_ = true;
   resize(DesignedClientSize() + QSize(0, menuBar()->sizeHint().height()));
   show();

@@ -69,6 +69,8 @@ class MainWindow : public QMainWindow {
   bool IsLoading() const;
   // Shows the tab of the channel panel with this caption (case ignored); false when there is none.
   bool ShowTab(const QString& caption);
+  // The captions of the channel panel's tabs, as ShowTab takes them.
+  QStringList TabCaptions() const;
   // Shows the window at its designed size whatever the screen, for a picture of it.
   void ShowAtDesignedSize();
   // The client size the window was laid out for, and opens at when the screen has room for it.
