@@ -50,6 +50,9 @@ class ChannelPanel : public QTabWidget {
   // A chart of the magnetometer groups, placed on the "Magnetometer" tab beside its rows.
   void PlaceOnMagnetometerTab(QWidget* chart);
 
+  // The height of the panel down to the last of the first `rows` rows of its frames.
+  static int HeightForRows(int rows);
+
   int ShownRecord() const { return shown_record_; }
   int SelectedChannel() const { return selected_channel_; }
 

@@ -22,8 +22,10 @@ inline const QColor kHistoryColour(0, 90, 170);
 // The chart's own pen widths, in pixels: a hairline outline for bars, a clearly thicker line.
 constexpr double kBarOutlineWidth = 1;
 constexpr double kThickLineWidth = 2.5;
-// The least height at which a chart of a pass is still read at a glance, in logical pixels.
-constexpr int kMinimumChartHeight = 150;
+// The height at which a chart of a pass is read at a glance, and the least it keeps on a small screen
+// (where the channel panel keeps its rows first), in logical pixels.
+constexpr int kReadableChartHeight = 150;
+constexpr int kLeastChartHeight = 80;
 
 // "YYYY-MM-DD" of a "YYYY-MM-DD hh:nn:ss UTC" time text.
 constexpr size_t kDateLength = 10;
@@ -67,7 +69,7 @@ HistoryPanel::HistoryPanel(const RecordStore& store, const ValueTextStyle& style
   chart_->setObjectName(QStringLiteral("MSChart1"));
   chart_->setFont(SansSerifFont(8.25));
   chart_->SetLegendVisible(false);
-  chart_->setMinimumHeight(kMinimumChartHeight);
+  chart_->setMinimumHeight(kLeastChartHeight);
   // "Bars" stands beside the chart, below its plot area, where it covers no label.
   bars_ = new QCheckBox(tr("Bars"), this);
   bars_->setObjectName(QStringLiteral("Check1"));
@@ -113,5 +115,9 @@ void HistoryPanel::Plot(int channel) {
 }
 
 void HistoryPanel::MarkRecord(int n) { chart_->SetMarkedRow(n); }
+
+int HistoryPanel::ReadableHeight() const {
+  return minimumSizeHint().height() + kReadableChartHeight - kLeastChartHeight;
+}
 
 }  // namespace vorsta

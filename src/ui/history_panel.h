@@ -46,6 +46,8 @@ class HistoryPanel : public QGroupBox {
 
   RowChart* Chart() const { return chart_; }
   QCheckBox* BarsBox() const { return bars_; }
+  // The panel's height with a chart read at a glance; it may be given less, down to its minimum.
+  int ReadableHeight() const;
 
  signals:
   // A bar or point of the chart was clicked.

@@ -2,14 +2,17 @@
 // the RF and Trend tabs, the history frame, the bottom bar with the record navigator) and the owners of
 // its commands (the loads, the exports, the TNC session, the archive), and routes what one part says to
 // the others. Resizable: a wider window widens the channel panel's frames and the charts; with less
-// room than designed only the channel panel scrolls, the history chart keeps a readable height and the
-// bottom bar stays in view.
+// room than designed only the channel panel scrolls, the history chart keeps a readable height while the
+// panel can show six rows of channels, and the bottom bar stays in view. A splitter between the panel and
+// the history chart lets the user share the height otherwise; where it was left is remembered. Dialogs
+// open within the screen.
 #pragma once
 
 #include <QMainWindow>
 #include <QMargins>
 #include <QRect>
 #include <QScrollArea>
+#include <QSplitter>
 #include <QString>
 #include <QStringList>
 #include <functional>
@@ -94,6 +97,9 @@ class MainWindow : public QMainWindow {
   ShareController& Share() const { return *share_; }
   const WindowMenus& Menus() const { return menus_; }
   QScrollArea* ChannelScroll() const { return panel_scroll_; }
+  QSplitter* PanelSplitter() const { return splitter_; }
+  // The least height of the channel panel's view: six rows of channels, and a scroll bar below them.
+  int LeastPanelHeight() const;
 
   // What the window manager draws around the window, by default as the platform reports it (nothing
   // until the window is decorated).
@@ -104,6 +110,7 @@ class MainWindow : public QMainWindow {
 
  protected:
   void showEvent(QShowEvent* event) override;
+  bool eventFilter(QObject* watched, QEvent* event) override;
   void dragEnterEvent(QDragEnterEvent* event) override;
   void dropEvent(QDropEvent* event) override;
 
@@ -113,6 +120,10 @@ class MainWindow : public QMainWindow {
   QMargins FrameMargins() const;
   void PlaceOnScreen();
   void KeepFrameOnScreen();
+  // The splitter where the user left it last (remembered), else the designed panel while the history
+  // chart keeps a readable height, the panel given up first down to its least height.
+  void RestoreSplit();
+  void SplitByRule();
   void UpdateTitle();
   void OnLiveSessionStarted();
   void RedrawLiveCharts();
@@ -134,6 +145,9 @@ class MainWindow : public QMainWindow {
   BottomBar* bottom_ = nullptr;
   StartHint* start_hint_ = nullptr;
   QScrollArea* panel_scroll_ = nullptr;
+  QWidget* history_slot_ = nullptr;
+  QSplitter* splitter_ = nullptr;
+  bool split_by_user_ = false;  // the user moved the splitter: it stays where it was left
   WindowMenus menus_;
   std::function<QMargins()> frame_margins_;
   bool placed_ = false;
