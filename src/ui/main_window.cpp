@@ -103,9 +103,11 @@ MainWindow::MainWindow(Session& session, QWidget* parent)
   UpdateTitle();
 }
 
-// A load still running is cancelled, and a live session ended, before the archive keeps what waits for
-// the last time.
+// Where the user left the splitter is remembered. A load still running is cancelled, and a live session
+// ended, before the archive keeps what waits for the last time.
 MainWindow::~MainWindow() {
+  if (split_by_user_)
+    archive_->Settings()->setValue(QString::fromLatin1(kPanelHeightSetting), panel_scroll_->height());
   delete loads_;
   delete tnc_;
 }
@@ -163,10 +165,8 @@ QWidget* MainWindow::BuildClientArea(Session& session) {
   splitter_->setStretchFactor(1, 1);
   panel_scroll_->setMinimumHeight(LeastPanelHeight());
   splitter_->installEventFilter(this);
-  connect(splitter_, &QSplitter::splitterMoved, this, [this] {
-    split_by_user_ = true;
-    archive_->Settings()->setValue(QString::fromLatin1(kPanelHeightSetting), panel_scroll_->height());
-  });
+  // Where the user leaves it is kept when the window closes, not at every step of a drag.
+  connect(splitter_, &QSplitter::splitterMoved, this, [this] { split_by_user_ = true; });
 
   // Spaces of the twips layout: the line at 120, the tabs at 240, the history frame at 5520, the bottom
   // bar at 10200 and the progress bar ending at 10935.
