@@ -32,7 +32,8 @@ QLabel* Label(QWidget* parent, const char* name, const QString& text, QRect rect
 InfoBox::InfoBox(QWidget* owner) : QDialog(owner) {
   setObjectName(QStringLiteral("Info"));
   setWindowTitle(tr("Info"));
-  setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
+  // A dialog's own title bar as the window manager draws it, with a close button and no other.
+  setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
   setFixedSize(TwipsToPixels(8310), TwipsToPixels(5070));
   setModal(false);
   QPalette palette = PanelPalette();

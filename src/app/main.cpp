@@ -11,6 +11,7 @@
 #include <QTimer>
 #include <csignal>
 #include <cstdio>
+#include <cstring>
 #include <exception>
 #include <memory>
 #include <new>
@@ -69,6 +70,25 @@ bool AnswerVersionOrHelp(int argc, char** argv, const QCommandLineOption& screen
   return false;
 }
 
+// Whether the window has a display to open on: an X11 or Wayland session, or a platform named by
+// QT_QPA_PLATFORM or Qt's -platform option (offscreen needs none). Without one Qt aborts, which a user
+// reads as a crash.
+bool HasDisplay(int argc, char** argv) {
+#ifdef Q_OS_LINUX
+  for (const char* name : {"QT_QPA_PLATFORM", "DISPLAY", "WAYLAND_DISPLAY"}) {
+    if (!qEnvironmentVariableIsEmpty(name)) return true;
+  }
+  for (int i = 1; i < argc; ++i) {
+    if (std::strcmp(argv[i], "-platform") == 0 || std::strcmp(argv[i], "--platform") == 0) return true;
+  }
+  return false;
+#else
+  (void)argc;
+  (void)argv;
+  return true;
+#endif
+}
+
 }  // namespace
 
 int main(int argc, char** argv) try {
@@ -86,6 +106,14 @@ int main(int argc, char** argv) try {
       QCoreApplication::translate("main", "The tab on display at start, by its caption (\"Trend\")."),
       QStringLiteral("caption"));
   if (AnswerVersionOrHelp(argc, argv, screenshot, tab)) return 0;
+  if (!HasDisplay(argc, argv)) {
+    std::fputs(qPrintable(QCoreApplication::translate(
+                   "main",
+                   "vorsta: no display to open the window on (neither DISPLAY nor WAYLAND_DISPLAY is set); "
+                   "QT_QPA_PLATFORM=offscreen runs it without one\n")),
+               stderr);
+    return 1;
+  }
 
   QApplication app(argc, argv);
   QApplication::setWindowIcon(vorsta::AppIcon());
@@ -118,7 +146,8 @@ int main(int argc, char** argv) try {
   if (parser.isSet(tab) && !window.ShowTab(parser.value(tab))) {
     std::fprintf(
         stderr, "%s\n",
-        qPrintable(QCoreApplication::translate("main", "vorsta: there is no tab %1").arg(parser.value(tab))));
+        qPrintable(QCoreApplication::translate("main", "vorsta: there is no tab %1; the tabs are: %2")
+                       .arg(parser.value(tab), window.TabCaptions().join(QStringLiteral(", ")))));
     return 1;
   }
   if (screenshot_path.isEmpty()) {

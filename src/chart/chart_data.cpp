@@ -22,12 +22,6 @@ int FiftiethRounded(int row_count) {
   return static_cast<int>(RoundHalfEven(static_cast<double>(row_count) / 50));
 }
 
-std::string RecordNumberText(int n) {
-  std::array<char, 16> buffer{};
-  const auto result = std::to_chars(buffer.data(), buffer.data() + buffer.size(), n);
-  return std::string(buffer.data(), result.ptr);
-}
-
 }  // namespace
 
 std::optional<int> HistoryLabelSpacing(int row_count) {
@@ -45,6 +39,17 @@ std::string RowTimeLabel(std::string_view time_text) {
   constexpr size_t kLength = 8;
   if (time_text.size() <= kFirst) return {};
   return std::string(time_text.substr(kFirst, kLength));
+}
+
+std::vector<std::string> RowNumberLabels(size_t count) {
+  std::vector<std::string> labels;
+  labels.reserve(count);
+  for (size_t n = 1; n <= count; ++n) {
+    std::array<char, 24> buffer{};
+    const auto result = std::to_chars(buffer.data(), buffer.data() + buffer.size(), n);
+    labels.emplace_back(buffer.data(), result.ptr);
+  }
+  return labels;
 }
 
 HistoryChartRows BuildHistoryChartRows(const RecordStore& store, int channel) {
@@ -80,14 +85,13 @@ GroupChartRows BuildGroupChartRows(const RecordStore& store, MagnetometerGroup g
   GroupChartRows rows;
   const int count = store.RecordCount();
   for (auto& series : rows.series) series.reserve(static_cast<size_t>(count));
-  rows.labels.reserve(static_cast<size_t>(count));
   for (int n = 1; n <= count; ++n) {
     const TelemetryRecord& record = store.Record(n);
     for (size_t s = 0; s < rows.series.size(); ++s) {
       rows.series[s].push_back(record.value[static_cast<size_t>(info.channels[s])]);
     }
-    rows.labels.push_back(RecordNumberText(n));
   }
+  rows.labels = RowNumberLabels(static_cast<size_t>(count));
   return rows;
 }
 

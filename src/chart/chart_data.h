@@ -24,6 +24,10 @@ int RfLabelSpacing(int row_count);
 // none when the text is shorter.
 std::string RowTimeLabel(std::string_view time_text);
 
+// The labels of rows that stand at their numbers: "1", "2", ... "count". A chart whose rows are counted
+// names them so, never by times that do not place them.
+std::vector<std::string> RowNumberLabels(size_t count);
+
 struct HistoryChartRows {
   std::vector<double> values;
   std::vector<std::string> labels;  // time of day of each record

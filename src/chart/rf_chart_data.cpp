@@ -38,7 +38,7 @@ void FillCompletePass(const ContinuumStore& store, double offset, RfChartData& d
   data.times.reserve(count);
   for (size_t row = 0; row < count; ++row) {
     const std::optional<int64_t> seconds = ParseUtcDateTime(Middle(store.RowText(row), 1, kTimeStampLength));
-    if (!seconds || (!data.times.empty() && static_cast<double>(*seconds) < data.times.back())) {
+    if (!seconds) {
       data.times.clear();
       return;
     }
@@ -73,6 +73,8 @@ RfChartData BuildRfChartData(const ContinuumStore& store, const RecordStore& rec
   } else {
     FillBeaconTimes(store, records, lift, data);
   }
+  // Rows that do not stand at their times are counted, and labelled so.
+  if (data.times.empty()) data.labels = RowNumberLabels(data.values.size());
   return data;
 }
 

@@ -19,11 +19,12 @@ inline constexpr int kRfOffsetMin = 0;
 inline constexpr int kRfOffsetMax = 100;
 
 struct RfChartData {
-  std::vector<double> values;        // offset + level; NaN: no level at this beacon time
-  std::vector<std::string> labels;   // hh:nn (complete pass) or hh:nn:ss (beacon times), one per row
+  std::vector<double> values;  // offset + level; NaN: no level at this beacon time
+  // hh:nn (complete pass) or hh:nn:ss (beacon times) one per row; the row numbers when `times` is empty.
+  std::vector<std::string> labels;
   std::optional<int> label_spacing;  // a label and tick on every k-th row; none: automatic spacing
-  // The UTC seconds of each row when every row has a time and they never go back: the chart then
-  // stands the rows at their times. Empty otherwise.
+  // The UTC seconds of each row, in the rows' order, when every row has a time: the chart then stands
+  // the rows at their times. Empty otherwise: the chart counts the rows.
   std::vector<double> times;
 };
 

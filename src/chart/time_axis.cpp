@@ -36,9 +36,7 @@ std::optional<std::vector<double>> RecordTimes(const RecordStore& store) {
     const std::string_view text = store.Record(n).time_text;
     const std::optional<int64_t> seconds = ParseUtcDateTime(text.substr(0, kDateLength + 9));
     if (!seconds) return std::nullopt;
-    const auto time = static_cast<double>(*seconds);
-    if (!times.empty() && time < times.back()) return std::nullopt;
-    times.push_back(time);
+    times.push_back(static_cast<double>(*seconds));
   }
   if (times.empty()) return std::nullopt;
   return times;

@@ -1,6 +1,6 @@
 // A time-proportional chart axis: the UTC seconds of each record when every record carries its
-// reception time in order, and ticks on round times (5 s, 10 s, 30 s, 1 min, 5 min ...) labelled
-// hh:mm:ss or hh:mm, the date added to the first tick and to the first of each new day.
+// reception time, and ticks on round times (5 s, 10 s, 30 s, 1 min, 5 min ...) labelled hh:mm:ss or
+// hh:mm, the date added to the first tick and to the first of each new day.
 #pragma once
 
 #include <cstdint>
@@ -15,9 +15,9 @@ namespace vorsta {
 // A line drawn across a reception gap longer than this would draw values that were never received.
 inline constexpr double kLineBreakSeconds = 60;
 
-// The reception time of each valid record, UTC seconds; none when a record has no time or one is
-// earlier than the record before it (a KISS log read before any server log): the charts then count
-// records.
+// The reception time of each valid record, UTC seconds, in the records' order, which may go back in
+// time (a KISS log and a server log of the same pass, opened together); none when a record has no time:
+// the charts then count records.
 std::optional<std::vector<double>> RecordTimes(const RecordStore& store);
 
 // The smallest round step whose labels, label_pixels wide, keep apart on an axis of this many pixels

@@ -25,9 +25,8 @@ AlarmsPanel::AlarmsPanel(const RecordStore& store, const ValueTextStyle& style, 
   setAutoFillBackground(true);
   model_ = new AlarmModel(store, style, this);
 
-  limits_line_ = new QLabel;
+  limits_line_ = new ElidedLabel;
   limits_line_->setObjectName(QStringLiteral("AlarmLimits"));
-  limits_line_->setTextInteractionFlags(Qt::TextSelectableByMouse);
   table_ = new QTableView;
   table_->setObjectName(QStringLiteral("AlarmList"));
   table_->setModel(model_);
@@ -43,9 +42,13 @@ AlarmsPanel::AlarmsPanel(const RecordStore& store, const ValueTextStyle& style, 
   acknowledge_->setObjectName(QStringLiteral("AcknowledgeAlarm"));
   acknowledge_all_ = new QPushButton(tr("Acknowledge all"));
   acknowledge_all_->setObjectName(QStringLiteral("AcknowledgeAllAlarms"));
+  read_limits_ = new QPushButton(tr("Read limits again"));
+  read_limits_->setObjectName(QStringLiteral("ReadLimitsAgain"));
+  read_limits_->setToolTip(tr("read the limits file anew, after it was changed"));
 
   auto* buttons = new QHBoxLayout;
   buttons->addWidget(limits_line_, 1);
+  buttons->addWidget(read_limits_);
   buttons->addWidget(acknowledge_);
   buttons->addWidget(acknowledge_all_);
   auto* layout = new QVBoxLayout(this);
@@ -54,6 +57,7 @@ AlarmsPanel::AlarmsPanel(const RecordStore& store, const ValueTextStyle& style, 
 
   connect(acknowledge_, &QPushButton::clicked, this, &AlarmsPanel::AcknowledgeChosen);
   connect(acknowledge_all_, &QPushButton::clicked, model_, &AlarmModel::AcknowledgeAll);
+  connect(read_limits_, &QPushButton::clicked, this, &AlarmsPanel::ReadLimitsRequested);
   connect(table_, &QTableView::clicked, this, [this](const QModelIndex& index) {
     if (!index.isValid()) return;
     const Alarm& alarm = model_->AlarmAt(index.row());
@@ -66,12 +70,20 @@ AlarmsPanel::AlarmsPanel(const RecordStore& store, const ValueTextStyle& style, 
   SetLimits(std::nullopt, {});
 }
 
-void AlarmsPanel::SetLimits(std::optional<LimitSet> set, const QString& path) {
+void AlarmsPanel::SetLimits(std::optional<LimitSet> set, const QString& path, const QString& refusal) {
+  const bool refused = !set && !refusal.isEmpty();
   if (set) {
     limits_line_->setText(tr("limits \"%1\" from %2").arg(QString::fromStdString(set->name), path));
   } else {
-    limits_line_->setText(tr("no limits in use"));
+    limits_line_->setText(refused ? refusal : tr("no limits in use"));
   }
+  // A refusal turns every alarm off: it stands out as long as it holds.
+  QPalette palette = this->palette();
+  if (refused) palette.setColor(QPalette::WindowText, kRefusalColour);
+  limits_line_->setPalette(palette);
+  QFont font = limits_line_->font();
+  font.setBold(refused);
+  limits_line_->setFont(font);
   model_->SetLimits(std::move(set));
 }
 

@@ -1,10 +1,9 @@
 // The "Alarms" tab: the alarm list of the load (newest first) with "Acknowledge" for the chosen rows
-// and "Acknowledge all", a line that says which limits are in use, and a click on a row that asks to
-// show its record and channel. A live session's new alarms are said as they come, never in a box that
-// waits for the user.
+// and "Acknowledge all", a line that says which limits are in use (or why none are, as long as that
+// holds) with "Read limits again", and a click on a row that asks to show its record and channel. A live
+// session's new alarms are said as they come, never in a box that waits for the user.
 #pragma once
 
-#include <QLabel>
 #include <QPushButton>
 #include <QTableView>
 #include <QWidget>
@@ -14,6 +13,7 @@
 #include "export/value_text.h"
 #include "limits/channel_limits.h"
 #include "ui/alarm_model.h"
+#include "ui/elided_label.h"
 
 namespace vorsta {
 
@@ -24,8 +24,9 @@ class AlarmsPanel : public QWidget {
   // The store and the style must outlive the panel.
   AlarmsPanel(const RecordStore& store, const ValueTextStyle& style, QWidget* parent = nullptr);
 
-  // The limits in use and the file they come from; none: the window works without limits.
-  void SetLimits(std::optional<LimitSet> set, const QString& path);
+  // The limits in use and the file they come from; none: the window works without limits, and
+  // `refusal` (when given) says why in the limits line.
+  void SetLimits(std::optional<LimitSet> set, const QString& path, const QString& refusal = {});
   // The records of a new load are in the store.
   void Reload();
   // A live session's store gained records: their alarms are listed and the newest is said.
@@ -40,7 +41,8 @@ class AlarmsPanel : public QWidget {
   QTableView* Table() const { return table_; }
   QPushButton* AcknowledgeButton() const { return acknowledge_; }
   QPushButton* AcknowledgeAllButton() const { return acknowledge_all_; }
-  QLabel* LimitsLine() const { return limits_line_; }
+  ElidedLabel* LimitsLine() const { return limits_line_; }
+  QPushButton* ReadLimitsButton() const { return read_limits_; }
 
  signals:
   // A row was clicked: show this record and channel.
@@ -48,6 +50,8 @@ class AlarmsPanel : public QWidget {
   // A live session raised an alarm: the text for the status line.
   void Raised(const QString& text);
   void UnacknowledgedChanged(int count);
+  // "Read limits again": the limits file, perhaps mended, is to be read anew.
+  void ReadLimitsRequested();
 
  private:
   void AcknowledgeChosen();
@@ -57,7 +61,8 @@ class AlarmsPanel : public QWidget {
   QTableView* table_ = nullptr;
   QPushButton* acknowledge_ = nullptr;
   QPushButton* acknowledge_all_ = nullptr;
-  QLabel* limits_line_ = nullptr;
+  ElidedLabel* limits_line_ = nullptr;
+  QPushButton* read_limits_ = nullptr;
 };
 
 }  // namespace vorsta

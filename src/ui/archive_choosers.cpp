@@ -2,9 +2,10 @@
 
 #include <QCoreApplication>
 #include <QInputDialog>
-#include <QLineEdit>
+#include <QPointer>
 #include <QStringList>
 #include <cstdint>
+#include <memory>
 
 #include "archive/utc_time.h"
 #include "ui/archive_location_dialog.h"
@@ -51,15 +52,29 @@ ArchiveLocationChooser ArchiveLocationDialogChooser(QWidget* parent, int connect
 }
 
 StationChooser StationDialogChooser(QWidget* parent) {
-  return [parent]() -> std::optional<QString> {
-    bool ok = false;
-    const QString name = QInputDialog::getText(
-        parent, Texts::tr("Your station"),
+  auto open = std::make_shared<QPointer<QInputDialog>>();
+  return [parent, open](const QString& current, std::function<void(std::optional<QString>)> answer) {
+    if (!open->isNull()) {
+      (*open)->raise();
+      (*open)->activateWindow();
+      return;
+    }
+    auto* dialog = new QInputDialog(parent);
+    *open = dialog;
+    dialog->setObjectName(QStringLiteral("StationDialog"));
+    dialog->setAttribute(Qt::WA_DeleteOnClose);
+    // The window goes on meanwhile: a load's records show, and can be looked at, before the answer.
+    dialog->setModal(false);
+    dialog->setWindowTitle(Texts::tr("Your station"));
+    dialog->setLabelText(
         Texts::tr("The beacons the window keeps in the archive carry the call sign of the station that "
-                  "received them.\nCall sign of your station (vorsta-archive station sets it too):"),
-        QLineEdit::Normal, {}, &ok);
-    if (!ok || name.trimmed().isEmpty()) return std::nullopt;
-    return name.trimmed();
+                  "received them.\nCall sign of your station (vorsta-archive station sets it too):"));
+    dialog->setTextValue(current);
+    QObject::connect(dialog, &QDialog::finished, dialog, [dialog, answer = std::move(answer)](int result) {
+      const QString name = dialog->textValue().trimmed();
+      answer(result == QDialog::Accepted && !name.isEmpty() ? std::optional<QString>(name) : std::nullopt);
+    });
+    dialog->show();
   };
 }
 

@@ -16,8 +16,11 @@ namespace vorsta {
 
 // current: the archive file in use.
 using ArchiveLocationChooser = std::function<std::optional<QString>(const QString& current)>;
-// The call sign of the user's station, asked once before the window first keeps a beacon.
-using StationChooser = std::function<std::optional<QString>()>;
+// Asks for the call sign of the user's station (current: the one set, empty when none) without holding
+// up the window: `answer` is called once, on this thread, with the name typed or none when the user
+// declined. Asked again while its question is open, it brings that question to the front instead.
+using StationChooser =
+    std::function<void(const QString& current, std::function<void(std::optional<QString>)> answer)>;
 // "YYYY-MM-DD hh:mm:ss" of a UTC time.
 QString UtcDateTimeText(int64_t unix_seconds);
 // One line of the pass list: "2015-02-25 13:25:10 to 13:26:09 UTC, 60 beacons, stations A, B".
@@ -26,7 +29,7 @@ QString PassText(const Pass& pass);
 // The dialog of an archive file or a server, which tries the location before it is kept (a server given
 // connect_timeout_seconds to answer) and creates nothing.
 ArchiveLocationChooser ArchiveLocationDialogChooser(QWidget* parent, int connect_timeout_seconds);
-// A question for the call sign, saying where the receptions will carry it.
+// A question for the call sign beside the window (not modal), saying where the receptions carry it.
 StationChooser StationDialogChooser(QWidget* parent);
 
 }  // namespace vorsta

@@ -18,6 +18,7 @@
 #include "ingest/settings_file.h"
 #include "ingest/user_station.h"
 #include "live/retry_delay.h"
+#include "ui/archive_location_trial.h"
 #include "ui/local_path.h"
 #include "ui/pass_browser.h"
 
@@ -86,9 +87,12 @@ ArchiveController::ArchiveController(QWidget* dialog_parent)
   keep_action_->setCheckable(true);
   location_action_ = new QAction(tr("Archive &location..."), this);
   location_action_->setObjectName(QStringLiteral("MnuArchiveLocation"));
+  station_action_ = new QAction(tr("&Station..."), this);
+  station_action_->setObjectName(QStringLiteral("MnuArchiveStation"));
   connect(passes_action_, &QAction::triggered, this, &ArchiveController::ChoosePass);
   connect(keep_action_, &QAction::toggled, this, &ArchiveController::SetKeepInArchive);
   connect(location_action_, &QAction::triggered, this, &ArchiveController::ChooseLocation);
+  connect(station_action_, &QAction::triggered, this, &ArchiveController::ChooseStation);
 
   ArchiveOpenOptions options;
   options.connect_timeout_seconds = kConnectTimeoutSeconds;
@@ -112,6 +116,8 @@ ArchiveController::ArchiveController(QWidget* dialog_parent)
 }
 
 ArchiveController::~ArchiveController() {
+  // Beacons still waiting for the station's question are kept as they stand.
+  if (!waiting_for_station_.empty()) OnStationAnswer(std::nullopt);
   delete browser_;
   live_timer_.stop();
   for (auto& [id, job] : jobs_) job.queue->Close();
@@ -166,20 +172,47 @@ void ArchiveController::ReadSettings() {
   }
 }
 
-std::string ArchiveController::StationToKeep() {
-  if (station_.isEmpty() && !station_asked_ && station_chooser_) {
+void ArchiveController::WithStationToKeep(std::function<void(const std::string&)> then) {
+  if (station_.isEmpty() && (!station_asked_ || asking_station_) && station_chooser_) {
     station_asked_ = true;
-    if (const std::optional<QString> chosen = station_chooser_()) {
-      const WriteResult written = SetStationOfUser(SettingsPath(), LocalPath(*chosen));
-      if (written.ok) {
-        station_ = *chosen;
-        emit StationChanged();
-      } else {
-        emit Message(tr("the station is not kept: ") + FromLocal(written.error));
-      }
+    waiting_for_station_.push_back(std::move(then));
+    AskStation();
+    return;
+  }
+  then(station_.isEmpty() ? std::string(kUnknownStation) : LocalPath(station_));
+}
+
+void ArchiveController::ChooseStation() {
+  station_asked_ = true;
+  AskStation();
+}
+
+void ArchiveController::AskStation() {
+  if (!station_chooser_) return;
+  asking_station_ = true;
+  const QPointer<ArchiveController> guard(this);
+  station_chooser_(station_, [guard](std::optional<QString> answer) {
+    if (guard) guard->OnStationAnswer(answer);
+  });
+}
+
+void ArchiveController::OnStationAnswer(const std::optional<QString>& answer) {
+  asking_station_ = false;
+  if (answer && *answer != station_) {
+    const WriteResult written = SetStationOfUser(SettingsPath(), LocalPath(*answer));
+    if (written.ok) {
+      station_ = *answer;
+      emit StationChanged();
+    } else {
+      emit Message(tr("the station is not kept: ") + FromLocal(written.error));
     }
   }
-  return station_.isEmpty() ? std::string(kUnknownStation) : LocalPath(station_);
+  if (waiting_for_station_.empty()) return;
+  const std::string station = station_.isEmpty() ? std::string(kUnknownStation) : LocalPath(station_);
+  const std::vector<std::function<void(const std::string&)>> waiting = std::move(waiting_for_station_);
+  waiting_for_station_.clear();
+  for (const auto& then : waiting) then(station);
+  KeepReady();
 }
 
 void ArchiveController::SetKeepInArchive(bool keep) {
@@ -220,17 +253,18 @@ void ArchiveController::ChooseLocation() {
   Settings()->setValue(QString::fromLatin1(kLocationSetting), location_);
   PostLocation();
   emit ArchiveChanged();
-  // Opened now, so that a location that is no archive of ours is told at once.
+  // Tried now, so that a location that is no archive of ours is told at once; only read, so that nothing
+  // is made before beacons are first kept there.
   const QString shown = LocationText();
-  Ask<QString>(
+  Ask<LocationTrial>(
       this,
-      [](ArchiveWorker& worker) {
-        std::string error;
-        worker.ToKeep(error);
-        return FromLocal(error);
-      },
-      [this, shown](const QString& error) {
-        emit Message(error.isEmpty() ? tr("archive ") + shown : error);
+      [location = location_](ArchiveWorker&) { return TryArchiveLocation(location, kConnectTimeoutSeconds); },
+      [this, shown](const LocationTrial& trial) {
+        if (trial.usable) {
+          emit Message(tr("archive %1: %2").arg(shown, trial.text));
+        } else {
+          emit Message(trial.text.contains(shown) ? trial.text : shown + QStringLiteral(": ") + trial.text);
+        }
       });
 }
 
@@ -465,7 +499,6 @@ void ArchiveController::ReadPasses(const TimeRange& range, QObject* context,
 std::shared_ptr<KeepingQueue> ArchiveController::StartKeeping(Keeping kind,
                                                               std::function<void(const QString&)> ended) {
   if (!keep_) return nullptr;
-  const std::string station = StationToKeep();
   const int id = next_job_++;
   std::shared_ptr<Link> link = link_;
   // A load waits for room rather than lose a beacon; a live session cannot wait.
@@ -477,7 +510,10 @@ std::shared_ptr<KeepingQueue> ArchiveController::StartKeeping(Keeping kind,
   job.queue = queue;
   job.kind = kind;
   job.ended = std::move(ended);
-  OnArchiveThread([id, queue, station](ArchiveWorker& worker) { worker.AddJob(id, queue, station); });
+  // The beacons wait in the queue while the station is asked for.
+  WithStationToKeep([this, id, queue](const std::string& station) {
+    OnArchiveThread([id, queue, station](ArchiveWorker& worker) { worker.AddJob(id, queue, station); });
+  });
   if (kind == Keeping::kLiveSession && !live_timer_.isActive()) live_timer_.start();
   return queue;
 }

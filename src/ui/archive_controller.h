@@ -50,10 +50,13 @@ class ArchiveController : public QObject {
   QAction* PassesAction() const { return passes_action_; }      // MnuArchivePasses
   QAction* KeepAction() const { return keep_action_; }          // MnuKeepInArchive, checkable
   QAction* LocationAction() const { return location_action_; }  // MnuArchiveLocation
+  QAction* StationAction() const { return station_action_; }    // MnuArchiveStation
 
   // The settings ("Keep in archive", the location) read from and written to this INI file instead of the
   // user's settings; read at once.
   void UseSettingsFile(const QString& path);
+  // The window's settings: the user's, or the file UseSettingsFile named.
+  std::unique_ptr<QSettings> Settings() const;
   void SetLocationChooser(ArchiveLocationChooser chooser) { location_chooser_ = std::move(chooser); }
   void SetStationChooser(StationChooser chooser) { station_chooser_ = std::move(chooser); }
   // Asked before a command that must not run beside a load: true when it must not, having said why.
@@ -70,8 +73,11 @@ class ArchiveController : public QObject {
   QString LocationText() const;
   // The call sign of the user's station as the settings file holds it ([station] call=, which
   // vorsta-archive station sets); empty when none is set. Asked for once a run, when a beacon is first
-  // to be kept without one; the receptions kept carry it, else "unknown".
+  // to be kept without one: the load goes on meanwhile, its beacons wait for the answer, and they are
+  // kept under it, else "unknown".
   const QString& Station() const { return station_; }
+  // "Station...": asks for the call sign, the one set filled in, and keeps the answer as the setting.
+  void ChooseStation();
   // "Archive location...": the location chosen is opened at once, so that one that is no archive of ours
   // is told at once.
   void ChooseLocation();
@@ -175,10 +181,12 @@ class ArchiveController : public QObject {
     QString error;
   };
 
-  std::unique_ptr<QSettings> Settings() const;
   std::string SettingsPath() const;
-  // The station the receptions of a new load or live session carry, asked for when none is set yet.
-  std::string StationToKeep();
+  // `then` gets the station the receptions of a new load or live session carry: at once, or once the
+  // user has answered when none is set yet and it was not asked in this run.
+  void WithStationToKeep(std::function<void(const std::string&)> then);
+  void AskStation();
+  void OnStationAnswer(const std::optional<QString>& answer);
   void ReadSettings();
   // Runs `work` on the archive's thread; `done` gets its answer here.
   template <typename Answer>
@@ -198,6 +206,7 @@ class ArchiveController : public QObject {
   QAction* passes_action_ = nullptr;
   QAction* keep_action_ = nullptr;
   QAction* location_action_ = nullptr;
+  QAction* station_action_ = nullptr;
   ArchiveLocationChooser location_chooser_;
   StationChooser station_chooser_;
   QWidget* dialog_parent_ = nullptr;
@@ -207,7 +216,9 @@ class ArchiveController : public QObject {
   bool keep_ = true;
   QString location_;  // empty: the default location
   QString station_;
-  bool station_asked_ = false;  // in this run
+  bool station_asked_ = false;   // in this run
+  bool asking_station_ = false;  // the question is open
+  std::vector<std::function<void(const std::string&)>> waiting_for_station_;
   bool is_server_ = false;
 
   QThread* thread_ = nullptr;

@@ -13,20 +13,18 @@ namespace {
 constexpr int kProgressSteps = 1000;
 
 // A line of state below the status line: its whole text is its tooltip when the line is too short.
-QLabel* StateLabel(const char* name) {
-  auto* label = new QLabel;
+template <typename Label>
+Label* StateLabel(const char* name) {
+  auto* label = new Label;
   label->setObjectName(QString::fromLatin1(name));
   label->setFont(SansSerifFont(8.25));
   label->setPalette(PanelPalette());
-  label->setTextInteractionFlags(Qt::TextSelectableByMouse);
-  label->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
   label->hide();
   return label;
 }
 
-void ShowState(QLabel* label, const QString& text) {
+void ShowState(ElidedLabel* label, const QString& text) {
   label->setText(text);
-  label->setToolTip(text);
   label->setVisible(!text.isEmpty());
 }
 
@@ -62,14 +60,25 @@ BottomBar::BottomBar(QWidget* parent) : QWidget(parent) {
   cancel_->setToolTip(tr("stop the load; the records shown before it stay (Escape)"));
   cancel_->hide();
   connect(cancel_, &QPushButton::clicked, this, &BottomBar::CancelRequested);
-  live_state_ = StateLabel("TncState");
-  share_state_ = StateLabel("ShareState");
-  archive_state_ = StateLabel("ArchiveState");
+  live_state_ = StateLabel<ElidedLabel>("TncState");
+  archive_state_ = StateLabel<ElidedLabel>("ArchiveState");
+  // The counts of sharing are what a narrow window keeps: the live state beside them gives way.
+  share_state_ = StateLabel<QLabel>("ShareState");
+  share_state_->setSizePolicy(QSizePolicy::Minimum, QSizePolicy::Preferred);
+  limits_mark_ = new QLabel(tr("\u26A0 no limits"));
+  limits_mark_->setObjectName(QStringLiteral("LimitsRefused"));
+  limits_mark_->setFont(SansSerifFont(8.25, true));
+  QPalette mark = PanelPalette();
+  mark.setColor(QPalette::WindowText, kRefusalColour);
+  limits_mark_->setPalette(mark);
+  limits_mark_->setFixedHeight(TwipsToPixels(285));
+  limits_mark_->hide();
 
   top_ = new QHBoxLayout;
   top_->setSpacing(TwipsToPixels(105));
   top_->addWidget(screenshot_, 0, Qt::AlignTop);
   top_->addWidget(status_, 1, Qt::AlignTop);
+  top_->addWidget(limits_mark_, 0, Qt::AlignTop);
   // A load, a live session's state and the archive's share the lower line: no load runs during a session.
   auto* lower = new QHBoxLayout;
   lower->setSpacing(TwipsToPixels(105));
@@ -118,7 +127,15 @@ void BottomBar::HideProgress() {
 
 void BottomBar::ShowLiveState(const QString& text) { ShowState(live_state_, text); }
 
-void BottomBar::ShowShareState(const QString& text) { ShowState(share_state_, text); }
+void BottomBar::ShowShareState(const QString& text) {
+  share_state_->setText(text);
+  share_state_->setVisible(!text.isEmpty());
+}
+
+void BottomBar::ShowLimitsRefusal(const QString& text) {
+  limits_mark_->setToolTip(text);
+  limits_mark_->setVisible(!text.isEmpty());
+}
 
 void BottomBar::ShowArchiveState(const QString& text) { ShowState(archive_state_, text); }
 

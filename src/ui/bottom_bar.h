@@ -1,6 +1,8 @@
-// The window's bottom bar: the screenshot button "S" (Command1), the status line (Text4) and the record
-// navigator placed beside it, and below them the progress bar (ProgressBar1) of a load with its Cancel
-// button, the live session's state, and the archive's state when it must be said.
+// The window's bottom bar: the screenshot button "S" (Command1), the status line (Text4) with a mark
+// beside it while the channel limits are refused, and the record navigator, and below them the progress
+// bar (ProgressBar1) of a load with its Cancel button, the live session's state with what sharing did,
+// and the archive's state when it must be said. The state lines give up their right part, never the
+// sharing counts, when the window is narrow.
 #pragma once
 
 #include <QHBoxLayout>
@@ -10,6 +12,8 @@
 #include <QPushButton>
 #include <QWidget>
 #include <cstdint>
+
+#include "ui/elided_label.h"
 
 namespace vorsta {
 
@@ -34,17 +38,22 @@ class BottomBar : public QWidget {
   // The live session's state, the archive's; an empty text hides it.
   void ShowLiveState(const QString& text);
   void ShowArchiveState(const QString& text);
-  // What sharing the live session's frames has done, beside the live state; an empty text hides it.
+  // What sharing the live session's frames has done, beside the live state, always whole; an empty
+  // text hides it.
   void ShowShareState(const QString& text);
+  // Why the window works without channel limits, as the tooltip of a mark beside the status line, which
+  // stays while the refusal holds whatever the status line says later; an empty text hides the mark.
+  void ShowLimitsRefusal(const QString& text);
   void SetScreenshotButtonVisible(bool visible);
 
   QPushButton* ScreenshotButton() const { return screenshot_; }
   QLineEdit* StatusLine() const { return status_; }
   QProgressBar* Progress() const { return progress_; }
   QPushButton* CancelButton() const { return cancel_; }
-  QLabel* LiveState() const { return live_state_; }
-  QLabel* ArchiveState() const { return archive_state_; }
+  ElidedLabel* LiveState() const { return live_state_; }
+  ElidedLabel* ArchiveState() const { return archive_state_; }
   QLabel* ShareState() const { return share_state_; }
+  QLabel* LimitsMark() const { return limits_mark_; }
 
  signals:
   void ScreenshotRequested();
@@ -61,9 +70,10 @@ class BottomBar : public QWidget {
   QLineEdit* status_ = nullptr;        // Text4
   QProgressBar* progress_ = nullptr;   // ProgressBar1
   QPushButton* cancel_ = nullptr;
-  QLabel* live_state_ = nullptr;
-  QLabel* archive_state_ = nullptr;
+  ElidedLabel* live_state_ = nullptr;
+  ElidedLabel* archive_state_ = nullptr;
   QLabel* share_state_ = nullptr;
+  QLabel* limits_mark_ = nullptr;
 };
 
 }  // namespace vorsta

@@ -7,6 +7,7 @@
 #include <utility>
 #include <vector>
 
+#include "ui/channel_row_placement.h"
 #include "ui/orientation_sketch.h"
 #include "ui/twips.h"
 #include "ui/window_style.h"
@@ -19,6 +20,10 @@ namespace {
 constexpr int kDesignedWidthTwips = 12045;
 constexpr int kDesignedHeightTwips = 5175;
 constexpr int kFrameWidthTwips = 11775;
+// The frames of the first three tabs begin this far down the tab control, their first rows this far
+// down the frame.
+constexpr int kFrameTopTwips = 480;
+constexpr int kFirstRowTwips = 360;
 
 // A page of SSTab1. Its controls are placed relative to the whole tab control, as the window was
 // laid out; the page sits below the tab bar, wherever the style puts it, so they move with it. A tab
@@ -188,6 +193,10 @@ void ChannelPanel::BuildPages() {
                                                                                 : kFrameWidthTwips));
     if (group == static_cast<size_t>(ChannelGroup::kMagnetometer)) magnetometer_spreader_ = spreader;
   }
+}
+
+int ChannelPanel::HeightForRows(int rows) {
+  return TwipsToPixels(kFrameTopTwips + kFirstRowTwips + rows * kRowHeight);
 }
 
 void ChannelPanel::InitChannelCatalogue() {

@@ -26,7 +26,7 @@ class ChannelPanel : public QTabWidget {
   Q_OBJECT
 
  public:
-  static constexpr int kStartChannel = 89;  // "Y- internal Temp", selected after every load
+  static constexpr int kStartChannel = 89;  // "Y- internal Temp", selected until the user chooses another
   static constexpr int kMagnetometerTab = 3;
 
   // The store and the text style must outlive the panel.
@@ -49,6 +49,9 @@ class ChannelPanel : public QTabWidget {
   void SetLimitStates(const LoadLimitStates* states);
   // A chart of the magnetometer groups, placed on the "Magnetometer" tab beside its rows.
   void PlaceOnMagnetometerTab(QWidget* chart);
+
+  // The height of the panel down to the last of the first `rows` rows of its frames.
+  static int HeightForRows(int rows);
 
   int ShownRecord() const { return shown_record_; }
   int SelectedChannel() const { return selected_channel_; }

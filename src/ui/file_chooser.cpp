@@ -21,6 +21,8 @@ FileChooser FileDialogChooser(QWidget* parent, std::function<QString()> last_log
     }
     if (folder.isEmpty() || !QDir(folder).exists())
       folder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    // A folder that is not there would be offered as the name of a file to open.
+    if (!QDir(folder).exists()) folder = QDir::homePath();
     const QStringList chosen = QFileDialog::getOpenFileNames(parent, caption, folder, filter);
     if (!chosen.isEmpty()) {
       const QString used = QFileInfo(chosen.front()).absolutePath();

@@ -16,7 +16,7 @@ using FileChooser = std::function<QStringList(const QString& caption, const QStr
 // QFileDialog with multiple selection, owned by the given window. It opens in the folder of the log on
 // display (last_log: its path, empty when none), else where this caption was last used, else where any
 // log was last chosen (both remembered between runs in QSettings "vorsta"/"vorsta"), else the documents
-// folder: never the program's folder.
+// folder, else (none made yet) the home folder: never the program's folder, and never a name filled in.
 FileChooser FileDialogChooser(QWidget* parent, std::function<QString()> last_log = {});
 
 }  // namespace vorsta

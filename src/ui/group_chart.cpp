@@ -4,9 +4,9 @@
 #include <utility>
 #include <vector>
 
-#include "chart/time_axis.h"
 #include "ui/history_panel.h"
 #include "ui/twips.h"
+#include "ui/window_style.h"
 
 namespace vorsta {
 
@@ -23,20 +23,33 @@ GroupChart::GroupChart(const RecordStore& store, const ValueTextStyle& style, QW
   setObjectName(QStringLiteral("MSChart2"));
   setGeometry(TwipsRect(120, 1680, 9015, 3375));
   SetLegendVisible(true);
+  hint_ = new QLabel(tr("<p><b>No group drawn yet.</b></p>"
+                        "<p>Click a channel of a group above (field strength, calibrated field strength or "
+                        "field direction) to draw its four panels X-, X+, Y-, Y+ here over all records.</p>"),
+                     this);
+  hint_->setObjectName(QStringLiteral("GroupChartHint"));
+  hint_->setTextFormat(Qt::RichText);
+  hint_->setWordWrap(true);
+  hint_->setAlignment(Qt::AlignCenter);
+  hint_->setAutoFillBackground(true);
+  hint_->setPalette(PanelPalette());
+  hint_->setGeometry(rect());
+}
+
+void GroupChart::resizeEvent(QResizeEvent* event) {
+  RowChart::resizeEvent(event);
+  hint_->setGeometry(rect());
 }
 
 void GroupChart::Plot(MagnetometerGroup group) {
   group_ = group;
+  hint_->hide();
   if (const auto spacing = HistoryLabelSpacing(store_.RecordCount())) SetLabelSpacing(spacing);
   GroupChartRows rows = BuildGroupChartRows(store_, group);
   const MagnetometerGroupInfo& info = GroupInfo(group);
-  std::vector<std::string> time_labels;
-  time_labels.reserve(rows.labels.size());
-  for (int n = 1; n <= store_.RecordCount(); ++n)
-    time_labels.push_back(RowTimeLabel(store_.Record(n).time_text));
-  TimeAxisRows axis = RecordTimeAxis(store_, std::move(time_labels));
+  TimeAxisRows axis = RecordTimeAxis(store_);
   SetAxisTitles(axis.title, ChannelUnit(info.channels[0]));
-  SetRowTimes(RecordTimes(store_).value_or(std::vector<double>()));
+  SetRowTimes(std::move(axis.times));
   const ValueTextStyle style = style_;
   SetValueText([info, style](int series, double value) {
     return ChannelValueWithUnit(info.channels[static_cast<size_t>(series)], value, style);

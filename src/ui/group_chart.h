@@ -1,8 +1,10 @@
 // The magnetometer group chart MSChart2: the four channels of a group over all records, drawn when a
 // channel of the group is selected and again after every load, so it never shows another load's rows;
-// on the same axis as the history chart (the records' times, else their numbers).
+// on the same axis as the history chart (the records' times, else their numbers). Until a group is
+// drawn, a hint over the empty chart says how to draw one.
 #pragma once
 
+#include <QLabel>
 #include <optional>
 
 #include "chart/chart_data.h"
@@ -22,11 +24,16 @@ class GroupChart : public RowChart {
   void Plot(MagnetometerGroup group);
   // The group drawn last, over the records now in the store; nothing before any group was drawn.
   void Redraw();
+  QLabel* Hint() const { return hint_; }
+
+ protected:
+  void resizeEvent(QResizeEvent* event) override;
 
  private:
   const RecordStore& store_;
   const ValueTextStyle& style_;
   std::optional<MagnetometerGroup> group_;
+  QLabel* hint_ = nullptr;
 };
 
 }  // namespace vorsta

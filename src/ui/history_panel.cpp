@@ -1,10 +1,13 @@
 #include "ui/history_panel.h"
 
 #include <QGridLayout>
+#include <algorithm>
+#include <optional>
 #include <utility>
 
 #include "chart/chart_data.h"
 #include "chart/time_axis.h"
+#include "ingest/civil_time.h"
 #include "ui/limit_bands.h"
 #include "ui/row_chart.h"
 #include "ui/twips.h"
@@ -19,8 +22,10 @@ inline const QColor kHistoryColour(0, 90, 170);
 // The chart's own pen widths, in pixels: a hairline outline for bars, a clearly thicker line.
 constexpr double kBarOutlineWidth = 1;
 constexpr double kThickLineWidth = 2.5;
-// The least height at which a chart of a pass is still read at a glance, in logical pixels.
-constexpr int kMinimumChartHeight = 150;
+// The height at which a chart of a pass is read at a glance, and the least it keeps on a small screen
+// (where the channel panel keeps its rows first), in logical pixels.
+constexpr int kReadableChartHeight = 150;
+constexpr int kLeastChartHeight = 80;
 
 // "YYYY-MM-DD" of a "YYYY-MM-DD hh:nn:ss UTC" time text.
 constexpr size_t kDateLength = 10;
@@ -28,32 +33,29 @@ constexpr size_t kDateTimeLength = 19;
 
 }  // namespace
 
-TimeAxisRows RecordTimeAxis(const RecordStore& store, std::vector<std::string> time_labels) {
-  std::string first_date;
-  std::string last_date;
-  for (int n = 1; n <= store.RecordCount(); ++n) {
-    const std::string& text = store.Record(n).time_text;
-    if (text.size() < kDateLength) continue;
-    if (first_date.empty()) first_date = text.substr(0, kDateLength);
-    last_date = text.substr(0, kDateLength);
-  }
+TimeAxisRows RecordTimeAxis(const RecordStore& store) {
   TimeAxisRows axis;
-  if (first_date.empty()) {
-    for (int n = 1; n <= static_cast<int>(time_labels.size()); ++n) axis.labels.push_back(FormatWhole(n));
+  std::optional<std::vector<double>> times = RecordTimes(store);
+  if (!times) {
+    axis.labels = RowNumberLabels(static_cast<size_t>(store.RecordCount()));
     axis.title = HistoryPanel::tr("record");
     return axis;
   }
-  if (first_date == last_date) {
-    axis.labels = std::move(time_labels);
-    axis.title = HistoryPanel::tr("UTC %1").arg(QString::fromStdString(first_date));
-    return axis;
-  }
-  axis.labels.reserve(time_labels.size());
+  axis.times = std::move(*times);
+  const auto [earliest, latest] = std::minmax_element(axis.times.begin(), axis.times.end());
+  const auto date_of = [](double seconds) {
+    return UtcFrameTimeText(static_cast<int64_t>(seconds)).substr(0, kDateLength);
+  };
+  const std::string first_date = date_of(*earliest);
+  const bool one_day = first_date == date_of(*latest);
+  axis.labels.reserve(axis.times.size());
   for (int n = 1; n <= store.RecordCount(); ++n) {
     const std::string& text = store.Record(n).time_text;
-    axis.labels.push_back(text.substr(0, std::min(text.size(), kDateTimeLength)));
+    axis.labels.push_back(one_day ? RowTimeLabel(text)
+                                  : text.substr(0, std::min(text.size(), kDateTimeLength)));
   }
-  axis.title = HistoryPanel::tr("UTC date and time");
+  axis.title = one_day ? HistoryPanel::tr("UTC %1").arg(QString::fromStdString(first_date))
+                       : HistoryPanel::tr("UTC date and time");
   return axis;
 }
 
@@ -67,7 +69,7 @@ HistoryPanel::HistoryPanel(const RecordStore& store, const ValueTextStyle& style
   chart_->setObjectName(QStringLiteral("MSChart1"));
   chart_->setFont(SansSerifFont(8.25));
   chart_->SetLegendVisible(false);
-  chart_->setMinimumHeight(kMinimumChartHeight);
+  chart_->setMinimumHeight(kLeastChartHeight);
   // "Bars" stands beside the chart, below its plot area, where it covers no label.
   bars_ = new QCheckBox(tr("Bars"), this);
   bars_->setObjectName(QStringLiteral("Check1"));
@@ -96,9 +98,9 @@ void HistoryPanel::Plot(int channel) {
   const bool bars = bars_->isChecked();
   if (const auto spacing = HistoryLabelSpacing(store_.RecordCount())) chart_->SetLabelSpacing(spacing);
   HistoryChartRows rows = BuildHistoryChartRows(store_, channel);
-  TimeAxisRows axis = RecordTimeAxis(store_, std::move(rows.labels));
+  TimeAxisRows axis = RecordTimeAxis(store_);
   chart_->SetAxisTitles(axis.title, ChannelUnit(channel));
-  chart_->SetRowTimes(RecordTimes(store_).value_or(std::vector<double>()));
+  chart_->SetRowTimes(std::move(axis.times));
   const ValueTextStyle style = style_;
   chart_->SetValueText(
       [channel, style](int, double value) { return ChannelValueWithUnit(channel, value, style); });
@@ -113,5 +115,9 @@ void HistoryPanel::Plot(int channel) {
 }
 
 void HistoryPanel::MarkRecord(int n) { chart_->SetMarkedRow(n); }
+
+int HistoryPanel::ReadableHeight() const {
+  return minimumSizeHint().height() + kReadableChartHeight - kLeastChartHeight;
+}
 
 }  // namespace vorsta

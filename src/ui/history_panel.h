@@ -16,13 +16,16 @@ namespace vorsta {
 
 class RowChart;
 
-// The row labels of a time axis: hh:nn:ss of each record, with the UTC date when the records span
-// more than one day, and record numbers when no record has a time. The axis title says which.
+// The axis of the records' charts: when every record has a time, the records stand at their times
+// (in any order: two logs of one pass opened together overlap) and are named by hh:nn:ss, with the UTC
+// date when they span more than one day; else they stand at their numbers and are named by them. The
+// axis title says which.
 struct TimeAxisRows {
   std::vector<std::string> labels;
+  std::vector<double> times;  // UTC seconds of each record; empty: the records are counted
   QString title;
 };
-TimeAxisRows RecordTimeAxis(const RecordStore& store, std::vector<std::string> time_labels);
+TimeAxisRows RecordTimeAxis(const RecordStore& store);
 
 class HistoryPanel : public QGroupBox {
   Q_OBJECT
@@ -43,6 +46,8 @@ class HistoryPanel : public QGroupBox {
 
   RowChart* Chart() const { return chart_; }
   QCheckBox* BarsBox() const { return bars_; }
+  // The panel's height with a chart read at a glance; it may be given less, down to its minimum.
+  int ReadableHeight() const;
 
  signals:
   // A bar or point of the chart was clicked.

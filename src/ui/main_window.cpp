@@ -9,6 +9,7 @@
 #include <QScreen>
 #include <QScrollArea>
 #include <QStackedLayout>
+#include <QStyle>
 #include <QTimer>
 #include <QVBoxLayout>
 #include <QWindow>
@@ -26,6 +27,7 @@
 #include "ui/local_path.h"
 #include "ui/record_navigator.h"
 #include "ui/rf_tab.h"
+#include "ui/screen_fit.h"
 #include "ui/share_controller.h"
 #include "ui/start_hint.h"
 #include "ui/tnc_session.h"
@@ -39,6 +41,8 @@ namespace {
 
 constexpr int kClientWidth = 12240;  // twips
 constexpr int kClientHeight = 10980;
+// Where the user left the splitter: the height of the channel panel's view, in logical pixels.
+const char kPanelHeightSetting[] = "Window/ChannelPanelHeight";
 // Below this the window is of no use; above it, whatever the screen allows.
 constexpr QSize kMinimumWindowSize(320, 240);
 
@@ -78,6 +82,7 @@ MainWindow::MainWindow(Session& session, QWidget* parent)
   setFont(SansSerifFont(8.25));
   setPalette(PanelPalette());
   setMinimumSize(kMinimumWindowSize);
+  new DialogsOnScreen(this);
   archive_ = new ArchiveController(this);
   loads_ = new LoadController(session, archive_, this);
   tnc_ = new TncSession(session, this);
@@ -98,9 +103,11 @@ MainWindow::MainWindow(Session& session, QWidget* parent)
   UpdateTitle();
 }
 
-// A load still running is cancelled, and a live session ended, before the archive keeps what waits for
-// the last time.
+// Where the user left the splitter is remembered. A load still running is cancelled, and a live session
+// ended, before the archive keeps what waits for the last time.
 MainWindow::~MainWindow() {
+  if (split_by_user_)
+    archive_->Settings()->setValue(QString::fromLatin1(kPanelHeightSetting), panel_scroll_->height());
   delete loads_;
   delete tnc_;
 }
@@ -138,6 +145,29 @@ QWidget* MainWindow::BuildClientArea(Session& session) {
   panel_scroll_->setMaximumHeight(channels_->maximumHeight());
   panel_scroll_->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
 
+  // Until the first records are shown, how to begin stands over the history chart.
+  history_slot_ = new QWidget;
+  auto* stack = new QStackedLayout(history_slot_);
+  stack->setStackingMode(QStackedLayout::StackAll);
+  stack->addWidget(history_);
+  start_hint_ = new StartHint;
+  stack->addWidget(start_hint_);
+  start_hint_->raise();
+
+  // The splitter's handle takes the space between the tabs and the history frame.
+  splitter_ = new QSplitter(Qt::Vertical);
+  splitter_->setObjectName(QStringLiteral("PanelSplitter"));
+  splitter_->setChildrenCollapsible(false);
+  splitter_->setHandleWidth(TwipsToPixels(105));
+  splitter_->addWidget(panel_scroll_);
+  splitter_->addWidget(history_slot_);
+  splitter_->setStretchFactor(0, 0);
+  splitter_->setStretchFactor(1, 1);
+  panel_scroll_->setMinimumHeight(LeastPanelHeight());
+  splitter_->installEventFilter(this);
+  // Where the user leaves it is kept when the window closes, not at every step of a drag.
+  connect(splitter_, &QSplitter::splitterMoved, this, [this] { split_by_user_ = true; });
+
   // Spaces of the twips layout: the line at 120, the tabs at 240, the history frame at 5520, the bottom
   // bar at 10200 and the progress bar ending at 10935.
   auto* layout = new QVBoxLayout(client);
@@ -145,20 +175,43 @@ QWidget* MainWindow::BuildClientArea(Session& session) {
   layout->setSpacing(0);
   layout->addWidget(SeparatorLine());
   layout->addSpacing(TwipsToPixels(105));
-  layout->addWidget(panel_scroll_);
-  layout->addSpacing(TwipsToPixels(105));
-  // Until the first records are shown, how to begin stands over the history chart.
-  auto* history_slot = new QWidget;
-  auto* stack = new QStackedLayout(history_slot);
-  stack->setStackingMode(QStackedLayout::StackAll);
-  stack->addWidget(history_);
-  start_hint_ = new StartHint;
-  stack->addWidget(start_hint_);
-  start_hint_->raise();
-  layout->addWidget(history_slot, 1);
+  layout->addWidget(splitter_, 1);
   layout->addSpacing(TwipsToPixels(105));
   layout->addWidget(bottom_);
   return client;
+}
+
+int MainWindow::LeastPanelHeight() const {
+  // A panel narrower than designed shows a scroll bar below its rows.
+  constexpr int kRows = 6;
+  return ChannelPanel::HeightForRows(kRows) +
+         panel_scroll_->style()->pixelMetric(QStyle::PM_ScrollBarExtent) + 2 * panel_scroll_->frameWidth();
+}
+
+void MainWindow::RestoreSplit() {
+  bool saved = false;
+  const int height = archive_->Settings()->value(QString::fromLatin1(kPanelHeightSetting)).toInt(&saved);
+  split_by_user_ = saved && height > 0;
+  if (!split_by_user_) {
+    SplitByRule();
+    return;
+  }
+  const int total = splitter_->height() - splitter_->handleWidth();
+  splitter_->setSizes({height, std::max(total - height, 1)});
+}
+
+void MainWindow::SplitByRule() {
+  if (split_by_user_) return;
+  const int total = splitter_->height() - splitter_->handleWidth();
+  if (total <= 0) return;
+  const int panel = std::clamp(total - history_->ReadableHeight(), LeastPanelHeight(),
+                               std::max(LeastPanelHeight(), panel_scroll_->maximumHeight()));
+  splitter_->setSizes({panel, std::max(total - panel, 1)});
+}
+
+bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == splitter_ && event->type() == QEvent::Resize) SplitByRule();
+  return QMainWindow::eventFilter(watched, event);
 }
 
 void MainWindow::ConnectParts() {
@@ -240,6 +293,11 @@ void MainWindow::ConnectParts() {
     SelectChannel(channel);
   });
   connect(alarms_, &AlarmsPanel::Raised, bottom_, &BottomBar::SetStatus);
+  connect(alarms_, &AlarmsPanel::ReadLimitsRequested, this, [this] {
+    const WindowLimits limits = ReadWindowLimits();
+    UseLimits(limits);
+    if (limits.set) bottom_->SetStatus(alarms_->LimitsLine()->text());
+  });
   connect(alarms_, &AlarmsPanel::UnacknowledgedChanged, this, [this](int count) {
     channels_->setTabText(channels_->indexOf(alarms_), AlarmsPanel::TabTitle(count));
   });
@@ -250,12 +308,15 @@ void MainWindow::ConnectParts() {
 }
 
 void MainWindow::UseLimits(const WindowLimits& limits) {
-  alarms_->SetLimits(limits.set, limits.path);
+  const QString refusal = limits.set ? QString() : limits.message;
+  alarms_->SetLimits(limits.set, limits.path, refusal);
   const LoadLimitStates* states = limits.set ? &alarms_->Model().States() : nullptr;
   channels_->SetLimitStates(states);
   history_->SetLimits(states != nullptr ? &states->Set() : nullptr);
   channels_->ShowRecord(channels_->ShownRecord());
-  if (!limits.message.isEmpty()) bottom_->SetStatus(limits.message);
+  // Said once in the status line, and marked beside it until limits are read again.
+  bottom_->ShowLimitsRefusal(refusal);
+  if (!refusal.isEmpty()) bottom_->SetStatus(refusal);
 }
 
 void MainWindow::InitChannelCatalogue() { channels_->InitChannelCatalogue(); }
@@ -271,7 +332,8 @@ void MainWindow::RefreshAfterLoad() {
   alarms_->Reload();
   start_hint_->hide();
   navigator_->ShowFirstRecord();
-  SelectChannel(kStartChannel);
+  // The channel the user charted stays charted over the new records.
+  SelectChannel(channels_->SelectedChannel());
   group_->Redraw();
   if (rf_->ShowsBeaconTimes()) rf_->Plot();
 }
@@ -287,10 +349,9 @@ void MainWindow::OpenLogs(const QStringList& paths) { loads_->OpenLogs(paths); }
 bool MainWindow::IsLoading() const { return loads_->IsRunning() || tnc_->IsRunning(); }
 
 void MainWindow::UpdateTitle() {
-  // The user's station where the program names its own when none is set.
+  // The station the archive's receptions carry, as the settings hold it.
   const QString& station = archive_->Station();
-  QString title =
-      tr("VORSTA Telemetry Decoder  (%1)").arg(station.isEmpty() ? QStringLiteral("QZ9XQ") : station);
+  QString title = tr("VORSTA Telemetry Decoder  (%1)").arg(station.isEmpty() ? tr("no station") : station);
   if (const std::string& log = loads_->CurrentLogPath(); !log.empty())
     title += QStringLiteral(" - ") + QFileInfo(FromLocal(log)).fileName();
   setWindowTitle(title);
@@ -332,15 +393,24 @@ void MainWindow::KeepFrameOnScreen() {
 }
 
 bool MainWindow::ShowTab(const QString& caption) {
-  for (int i = 0; i < channels_->count(); ++i) {
-    if (channels_->tabText(i).remove(QLatin1Char('&')).compare(caption, Qt::CaseInsensitive) != 0) continue;
+  const QStringList captions = TabCaptions();
+  for (int i = 0; i < captions.size(); ++i) {
+    if (captions[i].compare(caption, Qt::CaseInsensitive) != 0) continue;
     channels_->setCurrentIndex(i);
     return true;
   }
   return false;
 }
 
+QStringList MainWindow::TabCaptions() const {
+  QStringList captions;
+  for (int i = 0; i < channels_->count(); ++i)
+    captions.append(channels_->tabText(i).remove(QLatin1Char('&')));
+  return captions;
+}
+
 void MainWindow::ShowAtDesignedSize() {
+  // A picture of the window as designed, wherever the user left the splitter.
   placed_ = true;
   resize(DesignedClientSize() + QSize(0, menuBar()->sizeHint().height()));
   show();
@@ -351,6 +421,7 @@ void MainWindow::showEvent(QShowEvent* event) {
   if (placed_) return;
   placed_ = true;
   PlaceOnScreen();
+  RestoreSplit();
   // The frame is known some time after the window is shown.
   for (const int delay : {0, 100, 500, 2000}) QTimer::singleShot(delay, this, &MainWindow::KeepFrameOnScreen);
 }

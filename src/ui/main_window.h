@@ -2,14 +2,17 @@
 // the RF and Trend tabs, the history frame, the bottom bar with the record navigator) and the owners of
 // its commands (the loads, the exports, the TNC session, the archive), and routes what one part says to
 // the others. Resizable: a wider window widens the channel panel's frames and the charts; with less
-// room than designed only the channel panel scrolls, the history chart keeps a readable height and the
-// bottom bar stays in view.
+// room than designed only the channel panel scrolls, the history chart keeps a readable height while the
+// panel can show six rows of channels, and the bottom bar stays in view. A splitter between the panel and
+// the history chart lets the user share the height otherwise; where it was left is remembered. Dialogs
+// open within the screen.
 #pragma once
 
 #include <QMainWindow>
 #include <QMargins>
 #include <QRect>
 #include <QScrollArea>
+#include <QSplitter>
 #include <QString>
 #include <QStringList>
 #include <functional>
@@ -47,19 +50,19 @@ class MainWindow : public QMainWindow {
   Q_OBJECT
 
  public:
-  static constexpr int kStartChannel = 89;  // "Y- internal Temp", selected after every load
-
   explicit MainWindow(Session& session, QWidget* parent = nullptr);
   ~MainWindow() override;
 
   void InitChannelCatalogue();
   // Marks and charts the channel: history frame, and the group chart for a magnetometer channel.
   void SelectChannel(int channel);
-  // After each log file: navigator at record 1 of the load, channel 89 selected, the group chart
-  // and the RF chart of the beacon times redrawn for the records now loaded.
+  // After each log file: navigator at record 1 of the load, the selected channel (89 until the user
+  // chooses another) charted again, the group chart and the RF chart of the beacon times redrawn for the
+  // records now loaded.
   void RefreshAfterLoad();
   // The channel limits of the window from now on: value boxes, alarm list and history bands; a file
-  // that could not be used is said in the status line.
+  // that could not be used is said in the status line, in the Alarms tab and by a mark beside the status
+  // line until limits are used again ("Read limits again" in the Alarms tab reads the file anew).
   void UseLimits(const WindowLimits& limits);
   // The folder of the window's exports, cont.csv, pictures and live logs (the documents folder by default).
   void SetOutputFolder(const QString& folder);
@@ -69,6 +72,8 @@ class MainWindow : public QMainWindow {
   bool IsLoading() const;
   // Shows the tab of the channel panel with this caption (case ignored); false when there is none.
   bool ShowTab(const QString& caption);
+  // The captions of the channel panel's tabs, as ShowTab takes them.
+  QStringList TabCaptions() const;
   // Shows the window at its designed size whatever the screen, for a picture of it.
   void ShowAtDesignedSize();
   // The client size the window was laid out for, and opens at when the screen has room for it.
@@ -92,6 +97,9 @@ class MainWindow : public QMainWindow {
   ShareController& Share() const { return *share_; }
   const WindowMenus& Menus() const { return menus_; }
   QScrollArea* ChannelScroll() const { return panel_scroll_; }
+  QSplitter* PanelSplitter() const { return splitter_; }
+  // The least height of the channel panel's view: six rows of channels, and a scroll bar below them.
+  int LeastPanelHeight() const;
 
   // What the window manager draws around the window, by default as the platform reports it (nothing
   // until the window is decorated).
@@ -102,6 +110,7 @@ class MainWindow : public QMainWindow {
 
  protected:
   void showEvent(QShowEvent* event) override;
+  bool eventFilter(QObject* watched, QEvent* event) override;
   void dragEnterEvent(QDragEnterEvent* event) override;
   void dropEvent(QDropEvent* event) override;
 
@@ -111,6 +120,10 @@ class MainWindow : public QMainWindow {
   QMargins FrameMargins() const;
   void PlaceOnScreen();
   void KeepFrameOnScreen();
+  // The splitter where the user left it last (remembered), else the designed panel while the history
+  // chart keeps a readable height, the panel given up first down to its least height.
+  void RestoreSplit();
+  void SplitByRule();
   void UpdateTitle();
   void OnLiveSessionStarted();
   void RedrawLiveCharts();
@@ -132,6 +145,9 @@ class MainWindow : public QMainWindow {
   BottomBar* bottom_ = nullptr;
   StartHint* start_hint_ = nullptr;
   QScrollArea* panel_scroll_ = nullptr;
+  QWidget* history_slot_ = nullptr;
+  QSplitter* splitter_ = nullptr;
+  bool split_by_user_ = false;  // the user moved the splitter: it stays where it was left
   WindowMenus menus_;
   std::function<QMargins()> frame_margins_;
   bool placed_ = false;

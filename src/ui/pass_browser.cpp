@@ -19,6 +19,7 @@
 
 #include "ui/archive_choosers.h"
 #include "ui/archive_controller.h"
+#include "ui/screen_fit.h"
 
 namespace vorsta {
 
@@ -149,8 +150,12 @@ PassBrowser::PassBrowser(ArchiveController& archive, QWidget* parent)
   connect(shown_, &QAbstractItemModel::layoutChanged, this, &PassBrowser::UpdateButtons);
 
   count_ = new QLabel(this);
-  said_ = new QLabel(this);
-  said_->setTextInteractionFlags(Qt::TextSelectableByMouse);
+  said_separator_ = new QFrame(this);
+  said_separator_->setFrameShape(QFrame::VLine);
+  said_separator_->setFrameShadow(QFrame::Sunken);
+  said_separator_->hide();
+  said_ = new ElidedLabel(this);
+  said_->setObjectName(QStringLiteral("PassBrowserSaid"));
   open_ = new QPushButton(tr("&Open"), this);
   forget_ = new QPushButton(tr("&Forget..."), this);
   auto* close = new QPushButton(tr("Close"), this);
@@ -161,6 +166,7 @@ PassBrowser::PassBrowser(ArchiveController& archive, QWidget* parent)
   connect(close, &QPushButton::clicked, this, &QDialog::reject);
   auto* buttons = new QHBoxLayout;
   buttons->addWidget(count_);
+  buttons->addWidget(said_separator_);
   buttons->addWidget(said_, 1);
   buttons->addWidget(open_);
   buttons->addWidget(forget_);
@@ -192,13 +198,13 @@ void PassBrowser::Refresh() {
   archive_.ReadAllPasses(this, [this](ArchiveController::PassList listed) {
     --reading_;
     // What the last list said (an error, no pass) goes once a list is shown; what a forget said stays.
-    if (!list_said_.isEmpty() && said_->text() == list_said_) said_->clear();
+    if (!list_said_.isEmpty() && said_->text() == list_said_) Say({});
     list_said_ = listed.error;
     if (listed.error.isEmpty()) {
       ShowPasses(std::move(listed.passes));
       if (passes_->rowCount() == 0) list_said_ = archive_.LocationText() + tr(": no pass in the archive");
     }
-    if (!list_said_.isEmpty()) said_->setText(list_said_);
+    if (!list_said_.isEmpty()) Say(list_said_);
     if (read_again_) {
       read_again_ = false;
       Refresh();
@@ -299,6 +305,18 @@ std::optional<Pass> PassBrowser::CurrentPass() const {
 
 QString PassBrowser::StateText() const { return said_->text(); }
 
+void PassBrowser::Say(const QString& text) {
+  said_->setText(text);
+  said_separator_->setVisible(!text.isEmpty());
+}
+
+void PassBrowser::showEvent(QShowEvent* event) {
+  QDialog::showEvent(event);
+  if (placed_ || parentWidget() == nullptr) return;
+  placed_ = true;
+  PlaceBeside(this, parentWidget()->window());
+}
+
 void PassBrowser::OpenCurrent() {
   if (const std::optional<Pass> pass = CurrentPass()) archive_.OpenPass(*pass);
 }
@@ -329,7 +347,7 @@ void PassBrowser::ForgetCurrent() {
     if (answer.error.isEmpty()) {
       what = forget_chooser_(pass, answer.sources);
     } else {
-      said_->setText(answer.error);
+      Say(answer.error);
     }
     if (!what) {
       forgetting_ = false;
@@ -343,7 +361,7 @@ void PassBrowser::ForgetCurrent() {
 void PassBrowser::AskToForget(const Pass& pass, const ForgetWhat& what) {
   const QString what_text = WhatText(pass, what);
   auto end = [this](const QString& said) {
-    said_->setText(said);
+    Say(said);
     forgetting_ = false;
     UpdateButtons();
   };

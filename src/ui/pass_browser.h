@@ -1,8 +1,9 @@
 // The pass browser of "Passes...": every pass of the archive in a table, ordered by any column and
 // filtered by UTC dates, station and text; Enter or a double click opens the pass in the window, and
 // "Forget..." removes the receptions of the pass or of one of its sources, after saying how many. It
-// stays open beside the window, so that one pass after another can be opened, and reads the list again
-// whenever the archive changes. Every use of the archive runs on the archive's thread.
+// opens beside the window and stays open, so that one pass after another can be opened, and reads the
+// list again whenever the archive changes; what it says never widens it. Every use of the archive runs
+// on the archive's thread.
 #pragma once
 
 #include <QDialog>
@@ -13,10 +14,12 @@
 #include <vector>
 
 #include "archive/archive.h"
+#include "ui/elided_label.h"
 #include "ui/pass_browser_model.h"
 
 class QComboBox;
 class QDateEdit;
+class QFrame;
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -67,8 +70,11 @@ class PassBrowser : public QDialog {
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
+  void showEvent(QShowEvent* event) override;
 
  private:
+  // What the browser says beside its count of passes; empty: nothing.
+  void Say(const QString& text);
   void ApplyDates();
   void ApplyStation();
   void UpdateCount();
@@ -89,13 +95,15 @@ class PassBrowser : public QDialog {
   QPushButton* open_ = nullptr;
   QPushButton* forget_ = nullptr;
   QLabel* count_ = nullptr;
-  QLabel* said_ = nullptr;
+  QFrame* said_separator_ = nullptr;
+  ElidedLabel* said_ = nullptr;
   ForgetChooser forget_chooser_;
   ForgetConfirmer forget_confirmer_;
   int reading_ = 0;
   bool read_again_ = false;  // the archive changed while a list was being read
   bool forgetting_ = false;
   bool listed_ = false;  // a list came from the archive: the date limits follow its first and last pass
+  bool placed_ = false;  // beside the window, when first shown
   QString list_said_;    // what the last list read said: why it failed, or that there is no pass
 };
 

@@ -5,6 +5,8 @@
 #include <QHBoxLayout>
 #include <QInputDialog>
 #include <QKeyEvent>
+#include <QRegularExpression>
+#include <QRegularExpressionValidator>
 #include <QSignalBlocker>
 #include <algorithm>
 
@@ -53,9 +55,21 @@ RecordNavigator::RecordNavigator(const RecordStore& store, QWidget* parent) : QW
   go_to_record_->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_G));
   connect(go_to_record_, &QAction::triggered, this, &RecordNavigator::GoToRecord);
   record_chooser_ = [this](int current, int count) -> std::optional<int> {
+    QInputDialog dialog(window());
+    dialog.setObjectName(QStringLiteral("GoToRecordDialog"));
+    dialog.setWindowTitle(tr("Go to record"));
+    dialog.setLabelText(tr("Record (1 to %1):").arg(QString::fromStdString(FormatWhole(count))));
+    dialog.setInputMode(QInputDialog::TextInput);
+    dialog.setTextValue(QString::number(current));
+    // Digits stay as typed: a spin box up to the last record would drop the third digit of 999 and show
+    // record 9.
+    if (auto* edit = dialog.findChild<QLineEdit*>()) {
+      static const QRegularExpression kNumber(QStringLiteral("[1-9][0-9]{0,8}"));
+      edit->setValidator(new QRegularExpressionValidator(kNumber, edit));
+    }
+    if (dialog.exec() != QDialog::Accepted) return std::nullopt;
     bool ok = false;
-    const int n = QInputDialog::getInt(window(), tr("Go to record"), tr("Record (1 to %1):").arg(count),
-                                       current, 1, count, 1, &ok);
+    const int n = dialog.textValue().toInt(&ok);
     return ok ? std::optional<int>(n) : std::nullopt;
   };
   // Record keys work wherever the focus is in this window, before the focused control sees them.
@@ -117,7 +131,14 @@ void RecordNavigator::GoToRecord() {
     emit Message(tr("no records loaded"));
     return;
   }
-  if (const std::optional<int> chosen = record_chooser_(std::max(shown_, 1), count)) StepTo(*chosen);
+  const std::optional<int> chosen = record_chooser_(std::max(shown_, 1), count);
+  if (!chosen) return;
+  StepTo(*chosen);
+  if (*chosen > count) {
+    emit Message(
+        tr("there is no record %1: the load has %2, the last is shown")
+            .arg(QString::fromStdString(FormatWhole(*chosen)), QString::fromStdString(FormatWhole(count))));
+  }
 }
 
 bool RecordNavigator::StepByKey(int key) {

@@ -15,8 +15,8 @@
 
 namespace vorsta {
 
-// How "Go to record..." asks for a record number in 1..count: a dialog, or a test's stand-in. None:
-// the user cancelled.
+// How "Go to record..." asks for a record number (count: the records loaded): a dialog, or a test's
+// stand-in. The number as typed, from 1 up, even beyond count; none: the user cancelled.
 using RecordNumberChooser = std::function<std::optional<int>(int current, int count)>;
 
 class RecordNavigator : public QWidget {
@@ -44,7 +44,8 @@ class RecordNavigator : public QWidget {
   void Extend();
   // Starts following the newest record of a live session from its first one.
   void FollowFromStart() { followed_count_ = 0; }
-  // "Go to record...": asks for the record and moves there.
+  // "Go to record...": asks for the record and moves there; a number beyond the load shows the last
+  // record, and says so.
   void GoToRecord();
 
   int Position() const { return scroll_bar_->value(); }

@@ -82,8 +82,10 @@ void RfTab::Plot() {
       complete_pass_->isChecked() ? RfChartMode::kCompletePass : RfChartMode::kBeaconTimes;
   RfChartData rows = BuildRfChartData(continuum_, records_, mode, offset_->value());
   chart_->SetLabelSpacing(rows.label_spacing);
-  chart_->SetAxisTitles(mode == RfChartMode::kCompletePass ? tr("UTC time") : tr("beacon UTC time"),
-                        tr("dBm + offset"));
+  const bool complete_pass = mode == RfChartMode::kCompletePass;
+  QString rows_title = complete_pass ? tr("UTC time") : tr("beacon UTC time");
+  if (rows.times.empty()) rows_title = complete_pass ? tr("row of the continuum file") : tr("record");
+  chart_->SetAxisTitles(rows_title, tr("dBm + offset"));
   const char separator = style_.decimal_separator;
   chart_->SetValueText([separator](int, double value) {
     return QString::fromStdString(FormatGeneralNumber(value, separator));

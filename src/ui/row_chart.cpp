@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <numeric>
 
 #include "chart/time_axis.h"
 #include "export/value_text.h"
@@ -25,12 +26,12 @@ constexpr int kClickSlopPixels = 4;
 const char kMarkerLayer[] = "marker";
 inline const QColor kMarkerColour(200, 80, 0);
 
-// The distance of two rows that stand closest in time, ignoring repeats, the width of a bar; 1 for
-// rows by number.
-double ClosestSpacing(const std::vector<double>& times) {
+// The distance of two rows that stand closest on the axis (keys ascending), ignoring repeats: the width
+// of a bar; 1 for a single row.
+double ClosestSpacing(const std::vector<double>& keys) {
   double spacing = std::numeric_limits<double>::infinity();
-  for (size_t i = 1; i < times.size(); ++i) {
-    const double step = times[i] - times[i - 1];
+  for (size_t i = 1; i < keys.size(); ++i) {
+    const double step = keys[i] - keys[i - 1];
     if (step > 0) spacing = std::min(spacing, step);
   }
   return std::isfinite(spacing) ? spacing : 1;
@@ -134,15 +135,18 @@ int RowChart::RowAt(const QPoint& position) const {
     const int row = static_cast<int>(std::lround(key));
     return row >= 1 && row <= RowCount() ? row : 0;
   }
+  if (keys_.empty()) return 0;
   // The row nearest in time, if it stands within half a usual spacing (or a few pixels) of the point.
-  const auto after = std::lower_bound(times_.begin(), times_.end(), key);
-  auto nearest = after;
-  if (after == times_.end() || (after != times_.begin() && key - *(after - 1) < *after - key))
-    nearest = after - 1;
+  auto nearest = std::lower_bound(keys_.begin(), keys_.end(), key);
+  if (nearest == keys_.end() || (nearest != keys_.begin() && key - *(nearest - 1) < *nearest - key)) {
+    --nearest;
+    // The first of the rows at that key.
+    nearest = std::lower_bound(keys_.begin(), nearest, *nearest);
+  }
   const double reach =
       std::max(row_spacing_ / 2, std::abs(xAxis->pixelToCoord(kClickSlopPixels) - xAxis->pixelToCoord(0)));
   if (std::abs(*nearest - key) > reach) return 0;
-  return static_cast<int>(nearest - times_.begin()) + 1;
+  return order_[static_cast<size_t>(nearest - keys_.begin())];
 }
 
 void RowChart::mousePressEvent(QMouseEvent* event) {
@@ -174,7 +178,13 @@ void RowChart::SetRows(std::vector<std::string> labels, std::vector<ChartSeries>
   ticker_->SetLabels(std::move(labels));
   if (times_.size() != ticker_->Labels().size()) times_.clear();
   ticker_->SetTimeAxis(!times_.empty());
-  row_spacing_ = ClosestSpacing(times_);
+  order_.resize(ticker_->Labels().size());
+  std::iota(order_.begin(), order_.end(), 1);
+  std::stable_sort(order_.begin(), order_.end(), [this](int a, int b) { return KeyOfRow(a) < KeyOfRow(b); });
+  keys_.clear();
+  keys_.reserve(order_.size());
+  for (const int row : order_) keys_.push_back(KeyOfRow(row));
+  row_spacing_ = ClosestSpacing(keys_);
   series_ = std::move(series);
   style_ = style;
   pen_width_ = pen_width;
@@ -191,9 +201,10 @@ void RowChart::SetRows(std::vector<std::string> labels, std::vector<ChartSeries>
       bars->setAntialiasedFill(false);
       QVector<QCPBarsData> points;
       points.reserve(rows);
-      for (int i = 0; i < rows; ++i) {
-        const double value = one.values[static_cast<size_t>(i)];
-        if (!std::isnan(value)) points.append(QCPBarsData(KeyOfRow(i + 1), value));
+      for (const int row : order_) {
+        if (row > rows) continue;
+        const double value = one.values[static_cast<size_t>(row - 1)];
+        if (!std::isnan(value)) points.append(QCPBarsData(KeyOfRow(row), value));
       }
       bars->data()->set(points, true);
     } else {
@@ -202,12 +213,14 @@ void RowChart::SetRows(std::vector<std::string> labels, std::vector<ChartSeries>
       graph->setPen(QPen(one.colour, pen_width, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
       QVector<QCPGraphData> points;
       points.reserve(rows);
-      for (int i = 0; i < rows; ++i) {
-        const double key = KeyOfRow(i + 1);
+      for (const int row : order_) {
+        if (row > rows) continue;
+        const double key = KeyOfRow(row);
         // No line across a reception gap: a NaN point between its two rows breaks it.
-        if (i > 0 && !times_.empty() && key - KeyOfRow(i) > kLineBreakSeconds)
-          points.append(QCPGraphData((key + KeyOfRow(i)) / 2, std::numeric_limits<double>::quiet_NaN()));
-        points.append(QCPGraphData(key, one.values[static_cast<size_t>(i)]));
+        if (!points.isEmpty() && !times_.empty() && key - points.back().key > kLineBreakSeconds)
+          points.append(
+              QCPGraphData((key + points.back().key) / 2, std::numeric_limits<double>::quiet_NaN()));
+        points.append(QCPGraphData(key, one.values[static_cast<size_t>(row - 1)]));
       }
       graph->data()->set(points, true);
     }
@@ -275,7 +288,7 @@ std::vector<int> RowChart::LabelledRows() const { return ticker_->TickRows(xAxis
 
 QCPRange RowChart::KeyBounds() const {
   if (times_.empty()) return {0.5, std::max(RowCount(), 1) + 0.5};
-  return {times_.front() - row_spacing_ / 2, times_.back() + row_spacing_ / 2};
+  return {keys_.front() - row_spacing_ / 2, keys_.back() + row_spacing_ / 2};
 }
 
 void RowChart::ResetView() {

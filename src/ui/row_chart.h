@@ -1,7 +1,8 @@
 // A chart over rows (one per record) for the history, magnetometer group and RF charts: bars or lines,
 // one or more named and coloured series, NaN values drawn as gaps, every k-th row labelled or the
 // labels thinned automatically, axis titles, one row marked. Rows that carry UTC times stand at their
-// times instead, on round-time ticks, the line broken across a reception gap of more than a minute. The mouse
+// times instead (in any order: rows of one time overlap), on round-time ticks, the line drawn in time
+// order and broken across a reception gap of more than a minute. The mouse
 // wheel zooms and a drag pans along the rows, a double click shows all rows again, a click names its row, and
 // the tooltip names the row and its values.
 #pragma once
@@ -46,7 +47,7 @@ class RowChart : public QCustomPlot {
   void SetLabelSpacing(std::optional<int> every_kth_row);
   std::optional<int> LabelSpacing() const;
 
-  // The UTC seconds of each row, ascending, for the next SetRows: the rows stand at their times. Empty
+  // The UTC seconds of each row, in any order, for the next SetRows: the rows stand at their times. Empty
   // (or not one per row): the rows stand at their numbers 1..N.
   void SetRowTimes(std::vector<double> seconds) { times_ = std::move(seconds); }
   bool HasTimeAxis() const { return !times_.empty(); }
@@ -78,7 +79,8 @@ class RowChart : public QCustomPlot {
   void ResetView();
   // The tooltip text at a point of the widget: the row and its values, or the chart's own tip.
   QString ToolTipAt(const QPoint& position) const;
-  // The row under a point of the widget; 0 outside the plot area or the rows.
+  // The row under a point of the widget (of rows at one time, the first); 0 outside the plot area or the
+  // rows.
   int RowAt(const QPoint& position) const;
 
  signals:
@@ -111,6 +113,8 @@ class RowChart : public QCustomPlot {
   int clicked_row_ = 0;
   bool release_ends_double_click_ = false;
   std::vector<double> times_;  // one per row, or empty
+  std::vector<int> order_;     // the rows as they stand along the axis, the earlier row first at one key
+  std::vector<double> keys_;   // the key of each row of order_, ascending
   double row_spacing_ = 1;     // the least distance of two rows on the axis: a bar's room
 };
 

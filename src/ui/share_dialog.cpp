@@ -2,10 +2,12 @@
 
 #include <QCheckBox>
 #include <QDialogButtonBox>
+#include <QFontMetrics>
 #include <QFormLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QVBoxLayout>
+#include <algorithm>
 #include <array>
 #include <charconv>
 #include <cmath>
@@ -16,6 +18,9 @@
 namespace vorsta {
 
 namespace {
+
+// What a line edit keeps around its text: frame and inner margins.
+constexpr int kLineEditMargins = 16;
 
 QLineEdit* Field(const QString& name, const QString& text, const QString& hint) {
   auto* field = new QLineEdit(text);
@@ -68,7 +73,15 @@ ShareDialog::ShareDialog(const ShareSettings& current, QWidget* parent) : QDialo
   problem_->setObjectName(QStringLiteral("ShareProblem"));
   problem_->setWordWrap(true);
 
+  // The server's URL shows whole, whichever is longer of the one set and SatNOGS DB's: a cut URL looks
+  // like another server.
+  const QFontMetrics metrics = server_->fontMetrics();
+  const int url_width = std::max(metrics.horizontalAdvance(server_->text()),
+                                 metrics.horizontalAdvance(server_->placeholderText()));
+  server_->setMinimumWidth(url_width + kLineEditMargins);
+
   auto* form = new QFormLayout;
+  form->setFieldGrowthPolicy(QFormLayout::AllNonFixedFieldsGrow);
   form->addRow(enabled_);
   form->addRow(tr("Server URL:"), server_);
   form->addRow(tr("Satellite number:"), norad_);

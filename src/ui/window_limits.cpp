@@ -14,8 +14,10 @@ WindowLimits ReadWindowLimits() {
   if (read.limits) {
     limits.set = read.limits->Active();
   } else {
-    limits.message =
-        QCoreApplication::translate("WindowLimits", "limits not used: %1").arg(FromLocal(read.error));
+    // A file that was found is refused; else there was none to read.
+    limits.message = (read.path.empty() ? QCoreApplication::translate("WindowLimits", "limits not used: %1")
+                                        : QCoreApplication::translate("WindowLimits", "limits refused: %1"))
+                         .arg(FromLocal(read.error));
   }
   return limits;
 }

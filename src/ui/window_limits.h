@@ -1,6 +1,6 @@
 // The channel limits of the window: the user's limits.yaml in the configuration folder, else the
 // default file installed with the program. A file that is refused, or none at all, leaves the window
-// without limits, and the message says so and why.
+// without limits, and the message says so and why: "limits refused: FILE:LINE: reason".
 #pragma once
 
 #include <QString>
@@ -13,7 +13,7 @@ namespace vorsta {
 struct WindowLimits {
   std::optional<LimitSet> set;  // the file's active set; none: the window works without limits
   QString path;                 // the file read, when there was one
-  QString message;              // for the status line when there is no set
+  QString message;              // why there is no set; empty when there is one
 };
 
 WindowLimits ReadWindowLimits();

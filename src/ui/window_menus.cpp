@@ -43,6 +43,7 @@ WindowMenus BuildWindowMenus(QMainWindow& window, const MenuOwners& owners) {
   menus.archive_passes = owners.archive.PassesAction();
   menus.keep_in_archive = owners.archive.KeepAction();
   menus.archive_location = owners.archive.LocationAction();
+  menus.archive_station = owners.archive.StationAction();
 
   QMenuBar* bar = window.menuBar();
   QMenu* file = Menu(bar, "MnuFile", Texts::tr("&File"));
@@ -61,7 +62,7 @@ WindowMenus BuildWindowMenus(QMainWindow& window, const MenuOwners& owners) {
   QMenu* archive = Menu(bar, "MnuArchive", Texts::tr("&Archive"));
   archive->addAction(menus.archive_passes);
   archive->addSeparator();
-  archive->addActions({menus.keep_in_archive, menus.archive_location});
+  archive->addActions({menus.keep_in_archive, menus.archive_location, menus.archive_station});
   menus.info = bar->addAction(Texts::tr("&Info"));
   menus.info->setObjectName(QStringLiteral("MnuInfo"));
   return menus;

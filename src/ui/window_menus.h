@@ -33,6 +33,7 @@ struct WindowMenus {
   QAction* archive_passes = nullptr;       // MnuArchivePasses
   QAction* keep_in_archive = nullptr;      // MnuKeepInArchive, checkable
   QAction* archive_location = nullptr;     // MnuArchiveLocation
+  QAction* archive_station = nullptr;      // MnuArchiveStation
   QAction* info = nullptr;                 // MnuInfo
 };
 

@@ -22,6 +22,8 @@ inline const QColor kRedStateColour(255, 140, 140);
 // The greys of the frame captions and the status line, dark enough for a contrast of 5:1 on the panel.
 inline const QColor kFrameCaptionColour(96, 96, 96);
 inline const QColor kStatusTextColour(96, 96, 96);
+// What turns the window's checks off (a limits file refused) and what went wrong, in a dark red.
+inline const QColor kRefusalColour(176, 0, 0);
 
 // The platform's sans-serif at the given size in points.
 QFont SansSerifFont(double point_size, bool bold = false);

@@ -1,6 +1,7 @@
 // vorsta --screenshot as scripts/screenshot runs it, on the offscreen platform's own small screen: the
 // picture is the whole window at its designed size with the charts drawn, and a load that fails is an error
-// (exit status 1, a message naming the file, no picture). The program runs with a home of its own: it keeps
+// (exit status 1, a message naming the file, no picture), as is a tab it does not have (the message lists
+// those it has) and a session without a display. The program runs with a home of its own: it keeps
 // nothing.
 #include <QDir>
 #include <QImage>
@@ -20,13 +21,18 @@ class WindowPictureTest : public QObject {
  private:
   QTemporaryDir home_;
 
-  // Runs vorsta with the arguments; its exit status, standard error in `error`; -1 when it had to be
-  // killed after the bound.
-  int RunVorsta(const QStringList& arguments, QString& error, int bound_ms = 60000) {
+  // Runs vorsta with the arguments; its exit status, standard error in `error`; -1 for a crash or when it
+  // had to be killed after the bound.
+  int RunVorsta(const QStringList& arguments, QString& error, int bound_ms = 60000,
+                bool with_display = true) {
     QProcess vorsta;
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     // The offscreen platform with its default screen, 800x600: smaller than the window.
     environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    if (!with_display) {
+      for (const char* name : {"QT_QPA_PLATFORM", "DISPLAY", "WAYLAND_DISPLAY"})
+        environment.remove(QString::fromLatin1(name));
+    }
     environment.insert(QStringLiteral("HOME"), home_.path());
     environment.insert(QStringLiteral("XDG_CONFIG_HOME"), home_.filePath(QStringLiteral("config")));
     environment.insert(QStringLiteral("XDG_DATA_HOME"), home_.filePath(QStringLiteral("data")));
@@ -112,7 +118,19 @@ class WindowPictureTest : public QObject {
     QCOMPARE(RunVorsta({QStringLiteral("--screenshot"), picture, QStringLiteral("--tab"), tab}, error),
              status);
     QCOMPARE(QFile::exists(picture), status == 0);
-    if (status != 0) QVERIFY2(error.contains(tab), qPrintable(error));
+    if (status != 0) {
+      QVERIFY2(error.contains(tab), qPrintable(error));
+      QVERIFY2(error.contains(QStringLiteral("the tabs are: FCPU / Solar, EPS, ")) &&
+                   error.contains(QStringLiteral(", Trend, Alarms")),
+               qPrintable(error));
+    }
+  }
+
+  // Without a display the window cannot open: said on standard error, exit status 1, never an abort.
+  void WithoutADisplayItSaysSo() {
+    QString error;
+    QCOMPARE(RunVorsta({QStringLiteral(VORSTA_SAMPLES_DIR "/pass.kss")}, error, 60000, false), 1);
+    QVERIFY2(error.startsWith(QStringLiteral("vorsta: no display")), qPrintable(error));
   }
 };
 

@@ -27,21 +27,32 @@ TEST(RfChartCompletePass, OneRowPerStoreRowLiftedByTheOffset) {
   MergeContinuumText("2015-02-25 13:25:10;-85.5\r\nshort;-70\r\n", store);
   const RfChartData data = BuildRfChartData(store, RecordStore{}, RfChartMode::kCompletePass, 30);
   EXPECT_EQ(data.values, (std::vector<double>{-55.5, -40}));
-  EXPECT_EQ(data.labels, (std::vector<std::string>{"13:25", ""}));
+  EXPECT_EQ(data.labels, (std::vector<std::string>{"1", "2"}));  // a key that is no time: rows counted
   EXPECT_EQ(data.label_spacing, 1);
 }
 
-// Rows keyed by times in order stand at their times; a row of another key leaves the rows counted.
-TEST(RfChartCompletePass, TimesOnlyWhenEveryKeyIsATimeInOrder) {
-  ContinuumStore timed;
-  MergeContinuumText("2015-02-25 23:59:59;-85\r\n2015-02-26 00:00:01;-84\r\n", timed);
-  EXPECT_EQ(BuildRfChartData(timed, RecordStore{}, RfChartMode::kCompletePass, 0).times,
-            (std::vector<double>{1424908799, 1424908801}));
-  for (const char* text : {"2015-02-25 13:25:10;-85.5\r\nshort;-70\r\n",
-                           "2015-02-25 13:25:10;-85.5\r\n2015-02-25 13:25:09;-70\r\n"}) {
+// Rows keyed by times stand at their times, in any order, labelled by them; a row of another key leaves
+// the rows counted and labelled by their numbers.
+TEST(RfChartCompletePass, TimesOnlyWhenEveryKeyIsATime) {
+  const struct {
+    const char* text;
+    std::vector<double> times;
+    std::vector<std::string> labels;
+  } cases[] = {
+      {"2015-02-25 23:59:59;-85\r\n2015-02-26 00:00:01;-84\r\n",
+       {1424908799, 1424908801},
+       {"23:59", "00:00"}},
+      {"2015-02-25 13:25:10;-85.5\r\n2015-02-25 13:25:09;-70\r\n",
+       {1424870710, 1424870709},
+       {"13:25", "13:25"}},
+      {"2015-02-25 13:25:10;-85.5\r\nshort;-70\r\n", {}, {"1", "2"}},
+  };
+  for (const auto& c : cases) {
     ContinuumStore store;
-    MergeContinuumText(text, store);
-    EXPECT_TRUE(BuildRfChartData(store, RecordStore{}, RfChartMode::kCompletePass, 0).times.empty()) << text;
+    MergeContinuumText(c.text, store);
+    const RfChartData data = BuildRfChartData(store, RecordStore{}, RfChartMode::kCompletePass, 0);
+    EXPECT_EQ(data.times, c.times) << c.text;
+    EXPECT_EQ(data.labels, c.labels) << c.text;
   }
 }
 
@@ -80,6 +91,7 @@ TEST(RfChartBeaconTimes, EachBeaconTakesTheFirstRowOfItsSecond) {
   EXPECT_TRUE(std::isnan(data.values[2]));
   EXPECT_EQ(data.values[3], -80);
   EXPECT_EQ(data.labels, (std::vector<std::string>{"13:25:20", "13:25:10", "13:25:15", "13:25:20"}));
+  EXPECT_EQ(data.times, (std::vector<double>{1424870720, 1424870710, 1424870715, 1424870720}));
   EXPECT_EQ(data.label_spacing, std::nullopt);
 }
 
@@ -93,7 +105,8 @@ TEST(RfChartBeaconTimes, EmptyTimeTextsMatchNothing) {
   ASSERT_EQ(data.values.size(), 2u);
   EXPECT_TRUE(std::isnan(data.values[0]));
   EXPECT_TRUE(std::isnan(data.values[1]));
-  EXPECT_EQ(data.labels, (std::vector<std::string>{"", ""}));
+  EXPECT_TRUE(data.times.empty());
+  EXPECT_EQ(data.labels, (std::vector<std::string>{"1", "2"}));
 }
 
 TEST(RfChartBeaconTimes, OnlyValidRecordsGiveRows) {

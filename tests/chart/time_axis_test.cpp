@@ -1,5 +1,5 @@
-// The time axis of the history and group charts: the records' times only when all are known and in
-// order, round steps that keep labels apart, and ticks labelled with the date where a day begins.
+// The time axis of the history and group charts: the records' times only when all are known, round
+// steps that keep labels apart, and ticks labelled with the date where a day begins.
 #include "chart/time_axis.h"
 
 #include <gtest/gtest.h>
@@ -20,14 +20,14 @@ RecordStore StoreOf(const std::vector<std::string>& time_texts) {
   return store;
 }
 
-TEST(TimeAxis, RecordTimesOnlyWhenEveryRecordHasOneInOrder) {
-  const RecordStore timed =
-      StoreOf({"2015-02-25 13:25:10 UTC", "2015-02-25 13:25:10 UTC", "2015-02-25 13:40:00 UTC"});
+// Times that go back (two logs of one pass, opened together) are times all the same.
+TEST(TimeAxis, RecordTimesOnlyWhenEveryRecordHasOne) {
+  const RecordStore timed = StoreOf({"2015-02-25 13:25:10 UTC", "2015-02-25 13:25:10 UTC",
+                                     "2015-02-25 13:40:00 UTC", "2015-02-25 13:25:09 UTC"});
   const auto times = RecordTimes(timed);
   ASSERT_TRUE(times.has_value());
-  EXPECT_EQ(*times, (std::vector<double>{1424870710, 1424870710, 1424871600}));
+  EXPECT_EQ(*times, (std::vector<double>{1424870710, 1424870710, 1424871600, 1424870709}));
   EXPECT_FALSE(RecordTimes(StoreOf({"2015-02-25 13:25:10 UTC", ""})).has_value());
-  EXPECT_FALSE(RecordTimes(StoreOf({"2015-02-25 13:25:10 UTC", "2015-02-25 13:25:09 UTC"})).has_value());
   EXPECT_FALSE(RecordTimes(StoreOf({})).has_value());
 }
 

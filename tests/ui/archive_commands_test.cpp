@@ -1,8 +1,11 @@
 // The archive on the window: a load kept with "Keep in archive", the settings remembered across a
 // restart, a pass opened from "Passes..." giving the same records as the load; a location that is no
 // archive of ours named in the status line, never changed, the load unharmed.
+#include <QElapsedTimer>
 #include <QFile>
+#include <QInputDialog>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <QtTest>
 #include <array>
 #include <cmath>
@@ -13,6 +16,7 @@
 #include "chart/trend_rows.h"
 #include "ingest/user_station.h"
 #include "test_logs.h"
+#include "ui/archive_choosers.h"
 #include "ui/local_path.h"
 #include "ui/trend_tab.h"
 #include "window_under_test.h"
@@ -53,6 +57,27 @@ class ArchiveCommandsTest : public QObject {
     auto ui = std::make_unique<test::WindowUnderTest>();
     ui->window.Archive().UseSettingsFile(SettingsFile());
     return ui;
+  }
+
+  // The window's caption for a station; none set: "no station".
+  static QString Caption(const QString& station) {
+    return QStringLiteral("VORSTA Telemetry Decoder  (%1)")
+        .arg(station.isEmpty() ? QStringLiteral("no station") : station);
+  }
+  // The station set in the test's settings file; empty when none is.
+  QString StationSet() const {
+    const StationSetting setting = StationOfUser(LocalPath(SettingsFile()));
+    return setting.ok ? FromLocal(setting.name) : QStringLiteral("(unreadable)");
+  }
+  // The stations of the one pass an archive holds; none when it holds another number of passes.
+  static std::vector<std::string> StationsOfTheOnlyPass(const QString& archive) {
+    ArchiveOpenOptions read;
+    read.access = ArchiveAccess::kRead;
+    const ArchiveOpenResult opened = OpenArchive(LocalPath(archive), read);
+    if (opened.store == nullptr) return {};
+    const PassesResult passes = ListPasses(*opened.store, {0, int64_t{1} << 40});
+    if (!passes.ok || passes.passes.size() != 1) return {};
+    return passes.passes[0].stations;
   }
 
   static void ChooseLocation(MainWindow& window, const QString& location) {
@@ -266,8 +291,8 @@ class ArchiveCommandsTest : public QObject {
 
   // The station of the user: asked once, the first time the window keeps a beacon, kept in the settings
   // file as vorsta-archive station keeps it, carried by every reception the window keeps, and shown in
-  // the caption where the program's own call sign stands when none is set. A station set before is never
-  // asked for; a question declined keeps the receptions under "unknown" and is not asked again.
+  // the caption ("no station" while none is set). A station set before is never asked for; a question
+  // declined keeps the receptions under "unknown" and is not asked again.
   void TheWindowKeepsItsReceptionsUnderTheUsersStation_data() {
     QTest::addColumn<QString>("set_before");
     QTest::addColumn<QString>("answer");  // empty: declined
@@ -288,15 +313,11 @@ class ArchiveCommandsTest : public QObject {
     const QString archive = PathIn("archive.sqlite");
     auto ui = Window();
     int questions = 0;
-    ui->window.Archive().SetStationChooser([&questions, answer] {
+    ui->window.Archive().SetStationChooser([&questions, answer](const QString&, auto reply) {
       ++questions;
-      return answer.isEmpty() ? std::optional<QString>() : std::optional<QString>(answer);
+      reply(answer.isEmpty() ? std::optional<QString>() : std::optional<QString>(answer));
     });
-    const auto caption = [](const QString& call) {
-      return QStringLiteral("VORSTA Telemetry Decoder  (%1)")
-          .arg(call.isEmpty() ? QStringLiteral("QZ9XQ") : call);
-    };
-    QCOMPARE(ui->window.windowTitle(), caption(set_before));
+    QCOMPARE(ui->window.windowTitle(), Caption(set_before));
     ChooseLocation(ui->window, archive);
     QCOMPARE(questions, 0);
     for (int load = 0; load < 2; ++load) {
@@ -305,18 +326,66 @@ class ArchiveCommandsTest : public QObject {
     }
     QCOMPARE(questions, asked);
     const QString kept_name = set_before.isEmpty() ? answer : set_before;
-    QCOMPARE(ui->window.windowTitle(), caption(kept_name) + QStringLiteral(" - pass.kss"));
-    const StationSetting setting = StationOfUser(LocalPath(SettingsFile()));
-    QVERIFY(setting.ok);
-    QCOMPARE(FromLocal(setting.name), kept_name);
+    QCOMPARE(ui->window.windowTitle(), Caption(kept_name) + QStringLiteral(" - pass.kss"));
+    QCOMPARE(StationSet(), kept_name);
+    QCOMPARE(StationsOfTheOnlyPass(archive), std::vector<std::string>{LocalPath(station)});
+  }
 
-    ArchiveOpenOptions read;
-    read.access = ArchiveAccess::kRead;
-    const ArchiveOpenResult opened = OpenArchive(LocalPath(archive), read);
-    QVERIFY2(opened.store != nullptr, opened.error.c_str());
-    const PassesResult passes = ListPasses(*opened.store, {0, int64_t{1} << 40});
-    QVERIFY(passes.ok && passes.passes.size() == 1);
-    QCOMPARE(passes.passes[0].stations, std::vector<std::string>{LocalPath(station)});
+  // The question for the station holds no load back: the records show, and can be looked at, while it
+  // waits for the user; the load's beacons wait with it and are kept under the answer once it comes.
+  void TheStationQuestionHoldsNoRecordsBack() {
+    const QString log = PathIn("pass.kss");
+    test::WriteKissLog(log, 3);
+    const QString archive = PathIn("archive.sqlite");
+    auto ui = Window();
+    ui->window.Archive().SetStationChooser(StationDialogChooser(&ui->window));
+    ChooseLocation(ui->window, archive);
+    ui->window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&ui->window));
+    bool shown_while_asked = false;
+    bool answered = false;
+    QElapsedTimer asked;
+    QTimer answerer;
+    answerer.setInterval(20);
+    connect(&answerer, &QTimer::timeout, this, [&] {
+      auto* question = ui->window.findChild<QInputDialog*>();
+      if (answered || question == nullptr || !question->isVisible()) return;
+      if (!asked.isValid()) asked.start();
+      if (ui->session.store.RecordCount() == 3 && ui->PositionText() == QStringLiteral("#1 / 3"))
+        shown_while_asked = true;
+      if (!shown_while_asked && asked.elapsed() < 3000) return;
+      answered = true;
+      question->setTextValue(QStringLiteral("DL1ABC"));
+      question->accept();
+    });
+    answerer.start();
+    ui->window.OpenLogs({log});
+    QTRY_VERIFY_WITH_TIMEOUT(answered, 20000);
+    QVERIFY(ui->WaitIdle());
+    QVERIFY(shown_while_asked);
+    QCOMPARE(ui->window.windowTitle(), Caption(QStringLiteral("DL1ABC")) + QStringLiteral(" - pass.kss"));
+    QCOMPARE(StationsOfTheOnlyPass(archive), std::vector<std::string>{"DL1ABC"});
+  }
+
+  // "Archive > Station..." sets the station, or changes it, at any time, as vorsta-archive station does.
+  void TheStationIsSetAndChangedFromTheMenu() {
+    auto ui = Window();
+    QCOMPARE(ui->window.windowTitle(), Caption({}));
+    QString offered;
+    QString answer = QStringLiteral("OK2XYZ");
+    ui->window.Archive().SetStationChooser([&](const QString& current, auto reply) {
+      offered = current;
+      reply(std::optional<QString>(answer));
+    });
+    ui->Menus().archive_station->trigger();
+    QCOMPARE(offered, QString());
+    QCOMPARE(StationSet(), QStringLiteral("OK2XYZ"));
+    QCOMPARE(ui->window.windowTitle(), Caption(QStringLiteral("OK2XYZ")));
+    answer = QStringLiteral("DL1ABC");
+    ui->Menus().archive_station->trigger();
+    QCOMPARE(offered, QStringLiteral("OK2XYZ"));
+    QCOMPARE(StationSet(), QStringLiteral("DL1ABC"));
+    QCOMPARE(ui->window.windowTitle(), Caption(QStringLiteral("DL1ABC")));
   }
 };
 

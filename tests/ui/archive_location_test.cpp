@@ -142,8 +142,9 @@ class ArchiveLocationTest : public QObject {
     QCOMPARE(test::ReadBytes(PathIn("of15.sqlite")), of15_before);
   }
 
-  // The window keeps the location only once the dialog kept it, and makes the archive only then.
-  void TheWindowMakesTheArchiveWhenTheUserConfirms() {
+  // The window keeps the location only once the dialog kept it, and makes nothing there until it first
+  // keeps beacons: then the archive with its folder.
+  void TheWindowMakesTheArchiveWhenItFirstKeepsBeacons() {
     test::WindowUnderTest ui;
     const QString archive = PathIn("confirmed/archive.sqlite");
     bool asked = false;
@@ -159,8 +160,18 @@ class ArchiveLocationTest : public QObject {
     QVERIFY(asked);
     QVERIFY(ui.WaitIdle());
     QCOMPARE(ui.window.Archive().Location(), archive);
-    QVERIFY(QFile::exists(archive));
+    QVERIFY(!QDir(PathIn("confirmed")).exists());
     QVERIFY2(ui.Status().contains(archive), qPrintable(ui.Status()));
+    QVERIFY2(ui.Status().contains(QStringLiteral("no archive there yet")), qPrintable(ui.Status()));
+
+    ui.window.Archive().SetKeepInArchive(true);
+    const QString log = PathIn("first.kss");
+    test::WriteKissLog(log, 2);
+    ui.window.OpenLogs({log});
+    QVERIFY(ui.WaitIdle());
+    QVERIFY(QFile::exists(archive));
+    QVERIFY2(ui.Status().endsWith(QStringLiteral("2 new beacons kept, 0 already in the archive")),
+             qPrintable(ui.Status()));
   }
 };
 

@@ -217,7 +217,8 @@ class ArchiveServerTest : public QObject {
   }
 
   // "Archive location..." on a database of the server that holds no archive yet: the server is tried
-  // and said to answer, the location kept, and the archive made only once the user confirmed.
+  // and said to answer, the location kept once the user confirmed, and the archive made only when
+  // beacons are first kept there.
   void ALocationOnTheServerIsTriedAndMadeOnlyWhenKept() {
     const std::string url = server_->NewDatabase();
     const auto schemas = [this, &url] {
@@ -245,6 +246,13 @@ class ArchiveServerTest : public QObject {
     ui.window.Archive().ChooseLocation();
     QVERIFY(ui.WaitIdle());
     QCOMPARE(ui.window.Archive().Location(), QString::fromStdString(url));
+    QCOMPARE(schemas(), std::string("0"));
+    ui.window.Archive().SetKeepInArchive(true);
+    QTemporaryDir folder;
+    const QString log = folder.filePath(QStringLiteral("pass.kss"));
+    test::WriteKissLog(log, 2);
+    ui.window.OpenLogs({log});
+    QVERIFY(ui.WaitIdle());
     QCOMPARE(schemas(), std::string("1"));
   }
 };

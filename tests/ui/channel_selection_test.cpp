@@ -3,9 +3,12 @@
 // the magnetometer group charts.
 #include <QApplication>
 #include <QCheckBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QRadioButton>
+#include <QRegularExpression>
 #include <QtTest>
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <memory>
@@ -100,7 +103,7 @@ class ChannelSelectionTest : public QObject {
   }
 
   // Selectors sit in several frames and tabs; one stays checked and its box alone is yellow,
-  // through clicks, a click on the checked one, and the selection of channel 89 by a load.
+  // through clicks, a click on the checked one, and loads, which keep the channel the user chose.
   void ExactlyOneSelectorIsChecked() {
     Load(5);
     QCOMPARE(CheckedSelectors(), std::vector<int>{89});
@@ -114,9 +117,11 @@ class ChannelSelectionTest : public QObject {
     QCOMPARE(CheckedSelectors(), std::vector<int>{120});
     QCOMPARE(YellowBoxes(), std::vector<int>{120});
     Load(7);
-    QCOMPARE(CheckedSelectors(), std::vector<int>{89});
-    QCOMPARE(YellowBoxes(), std::vector<int>{89});
-    QCOMPARE(HistoryCaption(), QStringLiteral("Y- internal Temp (deg C)"));
+    QCOMPARE(CheckedSelectors(), std::vector<int>{120});
+    QCOMPARE(YellowBoxes(), std::vector<int>{120});
+    QCOMPARE(HistoryCaption(), QStringLiteral("Dir Y+ (deg)"));
+    QCOMPARE(History()->RowCount(), 7);
+    QCOMPARE(Group()->RowCount(), 7);
   }
 
   void HistoryRowsAreTheRecords() {
@@ -292,6 +297,20 @@ class ChannelSelectionTest : public QObject {
     QCOMPARE(History()->xAxis->range().upper, 20.5);
   }
 
+  // The "Magnetometer" tab's chart says how to draw a group until one is drawn, and then gives way to it.
+  void TheGroupChartSaysHowToDrawAGroup() {
+    Load(3);
+    ui_->Channels().setCurrentIndex(ChannelPanel::kMagnetometerTab);
+    const auto* hint = Group()->findChild<QLabel*>(QStringLiteral("GroupChartHint"));
+    QVERIFY(hint != nullptr);
+    QTRY_VERIFY(hint->isVisible());
+    QCOMPARE(hint->geometry(), Group()->rect());
+    QVERIFY2(hint->text().contains(QStringLiteral("Click a channel")), qPrintable(hint->text()));
+    Selector(112)->click();
+    QVERIFY(!hint->isVisible());
+    QCOMPARE(Group()->RowCount(), 3);
+  }
+
   // The legend of the group chart stands outside the plot area; "B" covers no axis label.
   void NothingCoversTheData() {
     Load(30);
@@ -443,11 +462,52 @@ class ChannelSelectionTest : public QObject {
     QCOMPARE(Group()->MarkedRow(), 2);
   }
 
-  // Times out of order, or a record without one, leave the records counted.
-  void RecordsWithoutTimesInOrderAreCounted() {
-    LoadAt({0, 10, 5});
+  // The README's pair, a KISS log and a server log of one pass opened together: 120 records whose times
+  // run through the pass twice. They stand at their times, the two receptions over the same minutes,
+  // the line drawn in time order; a click at a time shows the first record received then.
+  void TimesThatGoBackStandAtTheirTimes() {
+    ui_->window.OpenLogs({QStringLiteral(VORSTA_SAMPLES_DIR "/pass.kss"),
+                          QStringLiteral(VORSTA_SAMPLES_DIR "/pass_71146.log")});
+    QVERIFY(ui_->WaitIdle());
+    QCOMPARE(ui_->session.store.RecordCount(), 120);
+    ui_->window.SelectChannel(112);
+    for (RowChart* chart : {History(), Group()}) {
+      QVERIFY(chart->HasTimeAxis());
+      QVERIFY(chart->xAxis->label().startsWith(QStringLiteral("UTC 2015-02-25")));
+      QVERIFY2(chart->xAxis->range().size() < 15 * 60,
+               qPrintable(QString::number(chart->xAxis->range().size())));
+      QVERIFY(std::abs(chart->KeyOfRow(61) - chart->KeyOfRow(1)) <= 5);
+      QVERIFY(std::abs(chart->KeyOfRow(120) - chart->KeyOfRow(60)) <= 5);
+      chart->replot(QCustomPlot::rpImmediateRefresh);
+      const QVector<double> ticks = chart->xAxis->tickVector();
+      QVERIFY(std::is_sorted(ticks.begin(), ticks.end()));
+      static const QRegularExpression kTimeOfThePass(QStringLiteral("^13:[23][0-9]"));
+      for (const QString& label : chart->xAxis->tickVectorLabels())
+        QVERIFY2(kTimeOfThePass.match(label).hasMatch(), qPrintable(label));
+    }
+    BarsBox()->click();  // lines, in time order
+    const auto* line = qobject_cast<QCPGraph*>(History()->plottable(0));
+    QVERIFY(line != nullptr);
+    QCOMPARE(line->data()->size(), 120);
+    for (int i = 1; i < line->data()->size(); ++i)
+      QVERIFY(line->data()->at(i)->key >= line->data()->at(i - 1)->key);
+    History()->replot(QCustomPlot::rpImmediateRefresh);
+    const QPoint first(static_cast<int>(History()->xAxis->coordToPixel(History()->KeyOfRow(61))),
+                       History()->axisRect()->center().y());
+    QCOMPARE(History()->RowAt(first), History()->KeyOfRow(61) < History()->KeyOfRow(1) ? 61 : 1);
+  }
+
+  // A record without a time leaves the records counted, and named by their numbers, never by times
+  // that do not place them.
+  void RecordsWithoutATimeAreCounted() {
+    ui_->session.store.Reset();
+    for (const char* time : {"2015-02-25 13:25:10 UTC", "", "2015-02-25 13:25:05 UTC"})
+      ui_->session.store.Append()->time_text = time;
+    ui_->window.RefreshAfterLoad();
     QVERIFY(!History()->HasTimeAxis());
     QCOMPARE(History()->KeyOfRow(3), 3.0);
+    QCOMPARE(History()->xAxis->label(), QStringLiteral("record"));
+    QCOMPARE(History()->RowLabels(), (std::vector<std::string>{"1", "2", "3"}));
     LoadWithoutTimes(3);
     QVERIFY(!History()->HasTimeAxis());
     QCOMPARE(History()->xAxis->label(), QStringLiteral("record"));

@@ -62,6 +62,34 @@ void FillAlarmStore(Session& session) {
   });
 }
 
+// A configuration folder of the test's own as XDG_CONFIG_HOME while it lives, for the user's limits file.
+class UserConfig {
+ public:
+  UserConfig() : saved_(qgetenv("XDG_CONFIG_HOME")) {
+    qputenv("XDG_CONFIG_HOME", folder_.path().toLocal8Bit());
+    QDir(folder_.path()).mkpath(QStringLiteral("vorsta"));
+  }
+  ~UserConfig() {
+    if (saved_.isNull()) {
+      qunsetenv("XDG_CONFIG_HOME");
+    } else {
+      qputenv("XDG_CONFIG_HOME", saved_);
+    }
+  }
+  UserConfig(const UserConfig&) = delete;
+  UserConfig& operator=(const UserConfig&) = delete;
+
+  QString LimitsFile() const { return folder_.filePath(QStringLiteral("vorsta/limits.yaml")); }
+  bool WriteLimits(const char* text) const {
+    QFile file(LimitsFile());
+    return file.open(QIODevice::WriteOnly | QIODevice::Truncate) && file.write(text) >= 0;
+  }
+
+ private:
+  QTemporaryDir folder_;
+  QByteArray saved_;
+};
+
 const QString kUp = QStringLiteral("\u25B2");
 const QString kDown = QStringLiteral("\u25BC");
 
@@ -367,16 +395,8 @@ class LimitsWindowTest : public QObject {
   }
 
   void TheUsersLimitsFileOverridesTheDefaultAndARefusedOneIsSaid() {
-    QTemporaryDir config;
-    const QByteArray saved = qgetenv("XDG_CONFIG_HOME");
-    qputenv("XDG_CONFIG_HOME", config.path().toLocal8Bit());
-    const QString user_file = config.filePath(QStringLiteral("vorsta/limits.yaml"));
-    QDir(config.path()).mkpath(QStringLiteral("vorsta"));
-    const auto write_user_file = [&](const char* text) {
-      QFile file(user_file);
-      QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
-      file.write(text);
-    };
+    const UserConfig config;
+    const QString user_file = config.LimitsFile();
 
     // Without a file of the user's: the default installed with the program (here the source tree's).
     const WindowLimits installed = ReadWindowLimits();
@@ -384,7 +404,7 @@ class LimitsWindowTest : public QObject {
     QCOMPARE(installed.set->name, std::string("nominal"));
     QVERIFY(installed.path.endsWith(QStringLiteral("limits.yaml")) && installed.path != user_file);
 
-    write_user_file("active: mine\nsets:\n  mine:\n    \"Battery Volt\": {red_low: 7.9}\n");
+    QVERIFY(config.WriteLimits("active: mine\nsets:\n  mine:\n    \"Battery Volt\": {red_low: 7.9}\n"));
     const WindowLimits mine = ReadWindowLimits();
     QVERIFY(mine.set.has_value());
     QCOMPARE(mine.set->name, std::string("mine"));
@@ -392,11 +412,10 @@ class LimitsWindowTest : public QObject {
     QVERIFY(mine.set->Limits(kBattery) != nullptr && mine.set->Limits(kOther) == nullptr);
 
     // A refused file is not replaced by the default: the window goes on without limits and says so.
-    write_user_file("active: mine\nsets:\n  mine:\n    \"Batery Volt\": {red_low: 7.9}\n");
+    QVERIFY(config.WriteLimits("active: mine\nsets:\n  mine:\n    \"Batery Volt\": {red_low: 7.9}\n"));
     const WindowLimits refused = ReadWindowLimits();
     QVERIFY(!refused.set.has_value());
-    QVERIFY2(refused.message.startsWith("limits not used: " + user_file + ":4:"),
-             qPrintable(refused.message));
+    QVERIFY2(refused.message.startsWith("limits refused: " + user_file + ":4:"), qPrintable(refused.message));
 
     // A FIFO there is refused at once, never opened to wait for a writer.
     QVERIFY(QFile::remove(user_file));
@@ -415,14 +434,47 @@ class LimitsWindowTest : public QObject {
     FillAlarmStore(ui.session);
     ui.window.RefreshAfterLoad();
     QCOMPARE(ui.window.Alarms().Model().rowCount(), 0);
-    QCOMPARE(ui.window.Alarms().LimitsLine()->text(), QStringLiteral("no limits in use"));
+    QCOMPARE(ui.window.Alarms().LimitsLine()->text(), refused.message);
     QCOMPARE(ui.ValueText(kBattery), QStringLiteral("7.50"));
     QCOMPARE(ui.ValueBox(kBattery)->toolTip(), QString());
-    if (saved.isNull()) {
-      qunsetenv("XDG_CONFIG_HOME");
-    } else {
-      qputenv("XDG_CONFIG_HOME", saved);
-    }
+  }
+
+  // A refused file turns every alarm off: after a load has written its own status, the Alarms tab and a
+  // mark beside the status line still say so, until the mended file is read again.
+  void ARefusalStaysInViewUntilTheLimitsAreReadAgain() {
+    const UserConfig config;
+    const QString user_file = config.LimitsFile();
+    QVERIFY(config.WriteLimits("active: a\nsets:\n  a:\n    \"NumResets\": {yellow_hihg: 3}\n"));
+    QTemporaryDir folder;
+    const QString log = folder.filePath(QStringLiteral("pass.kss"));
+    test::WriteKissLog(log, 5);
+
+    test::WindowUnderTest ui;
+    ui.window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&ui.window));
+    ui.window.UseLimits(ReadWindowLimits());
+    const QString refusal = ui.Status();
+    QVERIFY2(refusal.startsWith("limits refused: " + user_file + ":4:"), qPrintable(refusal));
+    ui.window.OpenLogs({log});
+    QVERIFY(ui.WaitIdle());
+    QCoreApplication::processEvents();
+    QVERIFY2(!ui.Status().contains(QStringLiteral("refused")), qPrintable(ui.Status()));
+    AlarmsPanel& alarms = ui.window.Alarms();
+    QCOMPARE(alarms.LimitsLine()->text(), refusal);
+    QLabel* mark = ui.window.Bottom().LimitsMark();
+    QVERIFY(mark->isVisible());
+    QCOMPARE(mark->toolTip(), refusal);
+    const QRect beside(mark->mapTo(&ui.window, QPoint(0, 0)), mark->size());
+    QVERIFY(ui.window.rect().contains(beside));
+
+    // Mended and read again: the limits are in use, the alarms listed, the marks gone.
+    QVERIFY(config.WriteLimits("active: a\nsets:\n  a:\n    \"NumResets\": {yellow_high: 3}\n"));
+    alarms.ReadLimitsButton()->click();
+    QVERIFY(!mark->isVisible());
+    QCOMPARE(alarms.LimitsLine()->text(), "limits \"a\" from " + user_file);
+    QCOMPARE(ui.Status(), alarms.LimitsLine()->text());
+    QCOMPARE(alarms.Model().rowCount(), 2);  // NumResets 4 and 5
+    QVERIFY(!ui.ValueBox(1)->toolTip().isEmpty());
   }
 };
 

@@ -2,12 +2,15 @@
 // user's regional settings, the record navigator and position text, the record keys, and readable
 // text colours.
 #include <QGroupBox>
+#include <QInputDialog>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QTabWidget>
+#include <QTimer>
 #include <QtTest>
 #include <cmath>
 #include <limits>
@@ -64,7 +67,7 @@ class MainWindowTest : public QObject {
     ShowWindow();
     MainWindow& window = ui_->window;
     ChannelPanel& channels = ui_->Channels();
-    QCOMPARE(window.windowTitle(), QStringLiteral("VORSTA Telemetry Decoder  (QZ9XQ)"));
+    QCOMPARE(window.windowTitle(), QStringLiteral("VORSTA Telemetry Decoder  (no station)"));
     QCOMPARE(window.centralWidget()->size(), QSize(816, 732));
     QCOMPARE(window.palette().color(QPalette::Window), QColor(240, 240, 240));
 
@@ -82,11 +85,15 @@ class MainWindowTest : public QObject {
     QVERIFY(ui_->HistoryCaption().isEmpty());
 
     const WindowMenus& menus = ui_->Menus();
-    const QList<QPair<QAction*, QString>> actions = {
-        {menus.open_kiss_file, "Open Kiss File"},           {menus.open_server_log, "Open Serverlog"},
-        {menus.open_continuum_file, "Open Continuum File"}, {menus.exit, "Exit"},
-        {menus.write_csv_file, "Write CSV File"},           {menus.write_tlm_file, "Write TLM File"},
-        {menus.write_mag_file, "Write Mag File"},           {menus.info, "Info"}};
+    const QList<QPair<QAction*, QString>> actions = {{menus.open_kiss_file, "Open Kiss File"},
+                                                     {menus.open_server_log, "Open Serverlog"},
+                                                     {menus.open_continuum_file, "Open Continuum File"},
+                                                     {menus.exit, "Exit"},
+                                                     {menus.write_csv_file, "Write CSV File"},
+                                                     {menus.write_tlm_file, "Write TLM File"},
+                                                     {menus.write_mag_file, "Write Mag File"},
+                                                     {menus.archive_station, "Station..."},
+                                                     {menus.info, "Info"}};
     for (const auto& [action, caption] : actions) QCOMPARE(WithoutMnemonic(action->text()), caption);
     QCOMPARE(menus.open_kiss_file->shortcut(), QKeySequence(QStringLiteral("Ctrl+O")));
     QCOMPARE(menus.open_server_log->shortcut(), QKeySequence(QStringLiteral("Ctrl+Shift+O")));
@@ -335,6 +342,45 @@ class MainWindowTest : public QObject {
     ui_->window.Navigator().SetRecordNumberChooser([](int, int) { return std::optional<int>(); });
     ui_->Menus().go_to_record->trigger();
     QCOMPARE(ui_->Channels().ShownRecord(), 33);
+  }
+
+  // The dialog of "Go to record..." takes every number as typed: a record of the load is shown, one
+  // beyond it shows the last record and says so.
+  void GoToRecordTakesEveryNumberTyped_data() {
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<int>("shown");
+    QTest::addColumn<QString>("said");
+    QTest::newRow("a record") << QStringLiteral("33") << 33 << QString();
+    QTest::newRow("the last") << QStringLiteral("57") << 57 << QString();
+    QTest::newRow("beyond the load") << QStringLiteral("999") << 57
+                                     << QStringLiteral(
+                                            "there is no record 999: the load has 57, the last is shown");
+  }
+  void GoToRecordTakesEveryNumberTyped() {
+    QFETCH(QString, typed);
+    QFETCH(int, shown);
+    QFETCH(QString, said);
+    test::FillStore(ui_->session, 57, [](int n, int) { return n; });
+    ui_->window.RefreshAfterLoad();
+    ShowWindow();
+    QString seen;
+    QTimer typist;
+    typist.setInterval(20);
+    connect(&typist, &QTimer::timeout, this, [&] {
+      auto* dialog = qobject_cast<QInputDialog*>(QApplication::activeModalWidget());
+      if (dialog == nullptr) return;
+      typist.stop();
+      auto* edit = dialog->findChild<QLineEdit*>();
+      edit->clear();
+      QTest::keyClicks(edit, typed);
+      seen = edit->text();
+      dialog->accept();
+    });
+    typist.start();
+    ui_->Menus().go_to_record->trigger();
+    QCOMPARE(seen, typed);
+    QCOMPARE(ui_->Channels().ShownRecord(), shown);
+    if (!said.isEmpty()) QCOMPARE(ui_->Status(), said);
   }
 
   // Captions, unit labels and status texts reach a contrast of 4.5:1 against the window's grey.

@@ -7,6 +7,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
+#include <QLineEdit>
 #include <QMimeData>
 #include <QStandardPaths>
 #include <QTemporaryDir>
@@ -104,7 +105,7 @@ class OpenCommandsTest : public QObject {
     QCOMPARE(ui_->HistoryChart()->RowCount(), 57);
     QCOMPARE(QString::fromStdString(ui_->HistoryChart()->RowLabels()[0]), QStringLiteral("13:25:10"));
     QCOMPARE(QString::fromStdString(ui_->window.Loads().CurrentLogPath()), PathIn("pass.kss"));
-    QCOMPARE(ui_->window.windowTitle(), QStringLiteral("VORSTA Telemetry Decoder  (QZ9XQ) - pass.kss"));
+    QCOMPARE(ui_->window.windowTitle(), QStringLiteral("VORSTA Telemetry Decoder  (no station) - pass.kss"));
   }
 
   void CancelledDialogChangesNothing() {
@@ -162,31 +163,45 @@ class OpenCommandsTest : public QObject {
   }
 
   // The window's own dialog opens in the folder of the log on display; with none, in the documents
-  // folder at the very first (nothing remembered yet), never the program's folder.
+  // folder at the very first (nothing remembered yet), else the home folder where that is not made yet;
+  // never the program's folder, and never with a file name filled in.
   void TheDialogOpensWhereTheLastLogIs() {
     const QString logs = PathIn("logs");
     QVERIFY(QDir().mkpath(logs));
     QString shown_log;
     const auto open_in = [this, &shown_log] {
       QString folder;
+      QString name;
       QTimer poll;
       connect(&poll, &QTimer::timeout, this, [&] {
         auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
         if (dialog == nullptr) return;
         poll.stop();
         folder = dialog->directory().absolutePath();
+        if (const auto* edit = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit")))
+          name = edit->text();
         dialog->reject();
       });
       poll.start(10);
       FileDialogChooser(&ui_->window, [&shown_log] { return shown_log; })(QStringLiteral("Open Kiss File"),
                                                                           QStringLiteral("*"));
-      return folder;
+      return std::make_pair(folder, name);
     };
-    const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
-    // The dialog shows the home folder for a documents folder that does not exist.
-    QCOMPARE(open_in(), QDir(documents).exists() ? QDir(documents).absolutePath() : QDir::homePath());
+    // The user's documents folder, as the desktop names it, made or not yet.
+    const auto documents_at = [this](const QString& folder) {
+      QVERIFY(QDir().mkpath(PathIn("config")));
+      QFile dirs(PathIn("config/user-dirs.dirs"));
+      QVERIFY(dirs.open(QIODevice::WriteOnly | QIODevice::Truncate));
+      dirs.write(("XDG_DOCUMENTS_DIR=\"" + folder + "\"\n").toUtf8());
+    };
+    const QString documents = PathIn("documents/Documents");
+    documents_at(documents);
+    QCOMPARE(open_in(), std::make_pair(QDir::homePath(), QString()));
+    QVERIFY(QDir().mkpath(documents));
+    QCOMPARE(open_in(), std::make_pair(documents, QString()));
+    QFile::remove(PathIn("config/user-dirs.dirs"));
     shown_log = logs + QStringLiteral("/pass.kss");
-    QCOMPARE(open_in(), logs);
+    QCOMPARE(open_in().first, logs);
   }
 
   void ServerLogCommandUsesItsFilter() {
@@ -267,7 +282,8 @@ class OpenCommandsTest : public QObject {
     QCOMPARE(ui_->ValueText(1), QStringLiteral("302"));
     QCOMPARE(ui_->HistoryChart()->RowCount(), 6);
     QCOMPARE(QString::fromStdString(ui_->window.Loads().CurrentLogPath()), in(QStringLiteral("before.kss")));
-    QCOMPARE(ui_->window.windowTitle(), QStringLiteral("VORSTA Telemetry Decoder  (QZ9XQ) - before.kss"));
+    QCOMPARE(ui_->window.windowTitle(),
+             QStringLiteral("VORSTA Telemetry Decoder  (no station) - before.kss"));
   }
 
   void CommandLineLogsAreReadKissFirstInNameOrder() {

@@ -1,7 +1,9 @@
 // Panels built and used without the window: the channel panel shows records and says which channel was
-// clicked, the bottom bar shows progress with its Cancel button and the states it is given, and the trend
-// tab draws an archive file that an archive controller of its own keeps and reads on its thread.
+// clicked, the bottom bar shows progress with its Cancel button and the states it is given (the counts of
+// sharing whole in a narrow bar), the share settings show the server's URL whole, and the trend tab draws
+// an archive file that an archive controller of its own keeps and reads on its thread.
 #include <QLabel>
+#include <QLineEdit>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
@@ -18,6 +20,7 @@
 #include "ui/bottom_bar.h"
 #include "ui/channel_panel.h"
 #include "ui/regional_text.h"
+#include "ui/share_dialog.h"
 #include "ui/trend_tab.h"
 
 namespace vorsta {
@@ -95,11 +98,47 @@ class PanelsTest : public QObject {
     QCOMPARE(picture.size(), 1);
   }
 
+  // In a narrow window the live state gives up its right part, never the counts of sharing beside it.
+  void ANarrowBarKeepsTheCountsOfSharing() {
+    BottomBar bar;
+    bar.resize(500, bar.sizeHint().height());
+    bar.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&bar));
+    const QString live = QStringLiteral(
+        "connected to 127.0.0.1:8001 - 1234 beacons - log "
+        "/home/dl0vrs/Documents/vorsta_live_20240610_101500.kss");
+    const QString shared = QStringLiteral("shared 1234, waiting 56");
+    bar.ShowLiveState(live);
+    bar.ShowShareState(shared);
+    QLabel* counts = bar.ShareState();
+    QTRY_VERIFY2(counts->width() >= counts->fontMetrics().horizontalAdvance(shared),
+                 qPrintable(QString::number(counts->width())));
+    QVERIFY(bar.rect().contains(QRect(counts->mapTo(&bar, QPoint(0, 0)), counts->size())));
+    QCOMPARE(bar.LiveState()->text(), live);
+    QCOMPARE(bar.LiveState()->toolTip(), live);
+    QVERIFY(bar.LiveState()->ShownText().endsWith(QStringLiteral("…")));
+  }
+
+  // The share settings show the server's URL whole: the one set, or SatNOGS DB's as the hint of an
+  // empty field.
+  void TheShareSettingsShowTheWholeUrl() {
+    for (const char* server : {"https://telemetry.station-network.example.org/api/telemetry/", ""}) {
+      ShareSettings settings;
+      if (*server != '\0') settings.servers = {server};
+      ShareDialog dialog(settings, nullptr);
+      dialog.show();
+      QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+      const auto* field = dialog.findChild<QLineEdit*>(QStringLiteral("ShareServer"));
+      const QString url = field->text().isEmpty() ? field->placeholderText() : field->text();
+      QVERIFY2(field->width() >= field->fontMetrics().horizontalAdvance(url) + 8, qPrintable(url));
+    }
+  }
+
   void TrendTabDrawsWhatItsArchiveKeeps() {
     QTemporaryDir dir;
     ArchiveController archive(nullptr);
     archive.UseSettingsFile(dir.filePath(QStringLiteral("vorsta.ini")));
-    archive.SetStationChooser([] { return std::optional<QString>(); });
+    archive.SetStationChooser([](const QString&, auto answer) { answer(std::nullopt); });
     const QString location = dir.filePath(QStringLiteral("archive.sqlite"));
     archive.SetLocationChooser([location](const QString&) { return std::optional<QString>(location); });
     TrendTab trend(archive, style_);

@@ -4,6 +4,7 @@
 #include <QDateEdit>
 #include <QFile>
 #include <QLineEdit>
+#include <QScreen>
 #include <QTableView>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -225,13 +226,31 @@ class PassBrowserTest : public QObject {
         [location](const QString&) { return std::optional<QString>(location); });
     ui.window.Archive().ChooseLocation();
     QVERIFY(ui.WaitIdle());
-    if (content.isEmpty()) QVERIFY(QFile::remove(location));  // choosing made an empty archive
+    QCOMPARE(QFile::exists(location), !content.isEmpty());  // choosing makes nothing
     PassBrowser* browser = ui.ShowPasses();
     QVERIFY(browser != nullptr);
     QCOMPARE(browser->Shown().rowCount(), 0);
     QVERIFY2(browser->StateText().contains(location), qPrintable(browser->StateText()));
     if (!said.isEmpty()) QCOMPARE(browser->StateText(), location + said);
     QVERIFY(!browser->ForgetButton()->isEnabled());
+  }
+
+  // The browser opens beside the window, over none of it, when the screen has room there.
+  void PassesOpenBesideTheWindow() {
+    test::WindowUnderTest ui;
+    ui.window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&ui.window));
+    const QRect available = ui.window.screen()->availableGeometry();
+    ui.window.move(available.topLeft());
+    QTRY_COMPARE(ui.window.frameGeometry().topLeft(), available.topLeft());
+    PassBrowser* browser = ui.ShowPasses();
+    QVERIFY(browser != nullptr);
+    QVERIFY(QTest::qWaitForWindowExposed(browser));
+    if (available.width() < ui.window.frameGeometry().width() + browser->frameGeometry().width())
+      QSKIP("the screen has no room beside the window");
+    QTRY_VERIFY2(!browser->frameGeometry().intersects(ui.window.frameGeometry()),
+                 qPrintable(QStringLiteral("browser at %1,%2").arg(browser->x()).arg(browser->y())));
+    QVERIFY(available.contains(browser->frameGeometry()));
   }
 
   // Declined, nothing goes; a source's receptions go and the pass stays with the other source's; then
@@ -245,6 +264,8 @@ class PassBrowserTest : public QObject {
     QVERIFY(ui->WaitIdle());
     PassBrowser* browser = ui->ShowPasses();
     QVERIFY(browser != nullptr);
+    QVERIFY(QTest::qWaitForWindowExposed(browser));
+    const int width = browser->width();
     browser->Table()->setCurrentIndex(browser->Shown().index(1, 0));
     QCOMPARE(browser->CurrentPass()->beacons, int64_t{6});
     QCOMPARE(browser->CurrentPass()->sources, int64_t{2});
@@ -280,6 +301,9 @@ class PassBrowserTest : public QObject {
     QVERIFY(ui->WaitIdle() && QTest::qWaitFor([browser] { return !browser->IsBusy(); }));
     QVERIFY2(browser->StateText().startsWith(QStringLiteral("forgot 6 receptions of the source ")),
              qPrintable(browser->StateText()));
+    // What it says, however long, never widens the browser.
+    QCoreApplication::processEvents();
+    QCOMPARE(browser->width(), width);
     QCOMPARE(browser->Shown().rowCount(), 2);
     QCOMPARE(browser->CurrentPass()->beacons, int64_t{6});  // the same pass, still selected
     QCOMPARE(browser->CurrentPass()->sources, int64_t{1});

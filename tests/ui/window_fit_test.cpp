@@ -6,6 +6,8 @@
 #include <QScreen>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QSplitter>
+#include <QTemporaryDir>
 #include <QtTest>
 #include <memory>
 
@@ -114,8 +116,49 @@ class WindowFitTest : public QObject {
     }
   }
 
+  // The splitter between the channel panel and the history chart shares their height as the user drags
+  // it, never below six rows of channels, and opens where it was left.
+  void TheSplitterStaysWhereTheUserLeftIt() {
+    QTemporaryDir settings;
+    const QString file = settings.filePath(QStringLiteral("vorsta.ini"));
+    int left_at = 0;
+    for (int run = 0; run < 2; ++run) {
+      test::WindowUnderTest ui;
+      ui.window.Archive().UseSettingsFile(file);
+      ui.window.show();
+      QVERIFY(QTest::qWaitForWindowExposed(&ui.window));
+      QScrollArea* panel = ui.window.ChannelScroll();
+      if (run == 1) {
+        QTRY_COMPARE(panel->height(), left_at);
+        break;
+      }
+      QSplitterHandle* handle = ui.window.PanelSplitter()->handle(1);
+      const QPoint grip = handle->rect().center();
+      const int before = panel->height();
+      QTest::mousePress(handle, Qt::LeftButton, {}, grip);
+      for (int step = 1; step <= 10; ++step) {
+        QMouseEvent move(QEvent::MouseMove, QPointF(grip - QPoint(0, 8 * step)),
+                         handle->mapToGlobal(QPointF(grip - QPoint(0, 8 * step))), Qt::NoButton,
+                         Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(handle, &move);
+      }
+      QTest::mouseRelease(handle, Qt::LeftButton, {}, grip - QPoint(0, 80));
+      QTRY_VERIFY2(panel->height() < before - 40, qPrintable(QString::number(panel->height())));
+      // Dragged far up, it stops at six rows.
+      QTest::mousePress(handle, Qt::LeftButton, {}, grip);
+      QMouseEvent far(QEvent::MouseMove, QPointF(grip - QPoint(0, 1000)),
+                      handle->mapToGlobal(QPointF(grip - QPoint(0, 1000))), Qt::NoButton, Qt::LeftButton,
+                      Qt::NoModifier);
+      QApplication::sendEvent(handle, &far);
+      QTest::mouseRelease(handle, Qt::LeftButton, {}, grip - QPoint(0, 1000));
+      QTRY_COMPARE(panel->height(), ui.window.LeastPanelHeight());
+      left_at = panel->height();
+    }
+  }
+
   // With less room than designed only the channel panel scrolls, keeping its layout; the bottom bar
-  // stays whole in view and the history chart readable (at the screen's own size too, for 200 %).
+  // stays whole in view; the panel gives up height first, down to six rows of channels, so that the
+  // history chart stays readable, else at its least (at the screen's own size too, for 200 %).
   void SmallerOnlyThePanelScrolls_data() {
     QTest::addColumn<QSize>("size");
     QTest::newRow("640x480") << QSize(640, 480);
@@ -142,8 +185,11 @@ class WindowFitTest : public QObject {
       QCOMPARE(ui_->Selector(89)->pos(), row);
     }
     QCOMPARE(ui_->Channels().height(), panel.height());
-    QVERIFY2(ui_->HistoryChart()->height() >= 150,
-             qPrintable(QString::number(ui_->HistoryChart()->height())));
+    const int view = scroll->height();
+    const int chart = ui_->HistoryChart()->height();
+    const QString heights = QStringLiteral("panel %1, chart %2").arg(view).arg(chart);
+    QVERIFY2(view >= window.LeastPanelHeight(), qPrintable(heights));
+    QVERIFY2(chart >= 150 || (view == window.LeastPanelHeight() && chart >= 80), qPrintable(heights));
     for (QWidget* part : {static_cast<QWidget*>(&window.Bottom()), static_cast<QWidget*>(ui_->StatusLine()),
                           static_cast<QWidget*>(window.Navigator().ScrollBar())}) {
       const QRect in_window(part->mapTo(&window, QPoint(0, 0)), part->size());

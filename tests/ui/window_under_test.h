@@ -39,7 +39,7 @@ struct WindowUnderTest {
   WindowUnderTest() {
     window.SetOutputFolder(output_folder.path());
     // No test is asked for the station unless it says so: none is set, receptions keep "unknown".
-    window.Archive().SetStationChooser([] { return std::optional<QString>(); });
+    window.Archive().SetStationChooser([](const QString&, auto answer) { answer(std::nullopt); });
     window.Archive().UseSettingsFile(settings_folder.filePath(QStringLiteral("vorsta.ini")));
     window.Archive().SetKeepInArchive(false);
     window.InitChannelCatalogue();
