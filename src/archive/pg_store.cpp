@@ -15,6 +15,7 @@
 
 #include "archive/pass_keeping.h"
 #include "archive/period_columns.h"
+#include "archive/pg_connect.h"
 #include "archive/pg_dashboard_sql.h"
 #include "archive/schema_objects.h"
 #include "archive/utc_time.h"
@@ -2252,11 +2253,16 @@ PostgresOpenResult OpenPostgresArchive(const std::string& location, const Archiv
   const char* keys[] = {"dbname", "fallback_application_name", "connect_timeout", nullptr};
   const char* values[] = {location.c_str(), "vorsta", connect_timeout.c_str(), nullptr};
   if (options.connect_timeout_seconds <= 0) keys[2] = nullptr;
-  Conn conn(PQconnectdbParams(keys, values, 1));
+  PostgresConnectFailure failure;
+  Conn conn(ConnectPostgres(keys, values, options.connect_timeout_seconds, failure).release());
   if (!conn || PQstatus(conn.get()) != CONNECTION_OK) {
-    result.error = "cannot connect to " + Quoted(shown) + ": " +
-                   (conn ? Scrubbed(LibpqMessage(PQerrorMessage(conn.get()), conn.get()), secrets)
-                         : std::string("out of memory"));
+    result.error =
+        "cannot connect to " + Quoted(shown) + ": " +
+        (conn ? Scrubbed(LibpqMessage(failure.message, conn.get()), secrets) : std::string("out of memory"));
+    if (failure.lasting) {
+      result.error += "; " + Scrubbed(failure.advice, secrets);
+      result.refusal = OpenRefusal::kLasting;
+    }
     return result;
   }
   // The core never prints: the server's notices are not for the user.

@@ -27,6 +27,7 @@
 #include "replay_server.h"
 #include "share/sids_form.h"
 #include "share/sids_test_server.h"
+#include "support/scoped_variable.h"
 
 namespace vorsta {
 namespace {
@@ -245,28 +246,6 @@ TEST_F(LiveCliTest, SigtermEndsTheSessionCleanly) {
   EXPECT_EQ(CountLines(run.File("all_vorsta.csv")), 6);
   EXPECT_NE(run.File("stderr.txt").find("stopped"), std::string::npos);
 }
-
-// Sets an environment variable for one test and the programs it starts; puts back what was there.
-class ScopedVariable {
- public:
-  ScopedVariable(const char* name, const std::string& value) : name_(name) {
-    if (const char* old = std::getenv(name)) old_ = old;
-    ::setenv(name, value.c_str(), 1);
-  }
-  ~ScopedVariable() {
-    if (old_) {
-      ::setenv(name_, old_->c_str(), 1);
-    } else {
-      ::unsetenv(name_);
-    }
-  }
-  ScopedVariable(const ScopedVariable&) = delete;
-  ScopedVariable& operator=(const ScopedVariable&) = delete;
-
- private:
-  const char* name_;
-  std::optional<std::string> old_;
-};
 
 // Sharing with a SiDS server on 127.0.0.1: the test's own settings file and default archive, in the
 // test's folder, and no proxy between the programs and the server.
