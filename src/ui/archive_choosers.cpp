@@ -3,6 +3,7 @@
 #include <QCoreApplication>
 #include <QInputDialog>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QStringList>
 #include <cstdint>
 
@@ -60,6 +61,13 @@ StationChooser StationDialogChooser(QWidget* parent) {
         QLineEdit::Normal, {}, &ok);
     if (!ok || name.trimmed().isEmpty()) return std::nullopt;
     return name.trimmed();
+  };
+}
+
+QuitConfirmer QuitDialogConfirmer(QWidget* parent) {
+  return [parent](const QString& question) {
+    return QMessageBox::question(parent, Texts::tr("Quit"), question, QMessageBox::Yes | QMessageBox::No,
+                                 QMessageBox::No) == QMessageBox::Yes;
   };
 }
 

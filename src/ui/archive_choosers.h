@@ -18,6 +18,8 @@ namespace vorsta {
 using ArchiveLocationChooser = std::function<std::optional<QString>(const QString& current)>;
 // The call sign of the user's station, asked once before the window first keeps a beacon.
 using StationChooser = std::function<std::optional<QString>()>;
+// Asked before the window closes while beacons wait for the archive server: true to close.
+using QuitConfirmer = std::function<bool(const QString& question)>;
 // "YYYY-MM-DD hh:mm:ss" of a UTC time.
 QString UtcDateTimeText(int64_t unix_seconds);
 // One line of the pass list: "2015-02-25 13:25:10 to 13:26:09 UTC, 60 beacons, stations A, B".
@@ -28,5 +30,7 @@ QString PassText(const Pass& pass);
 ArchiveLocationChooser ArchiveLocationDialogChooser(QWidget* parent, int connect_timeout_seconds);
 // A question for the call sign, saying where the receptions will carry it.
 StationChooser StationDialogChooser(QWidget* parent);
+// A Yes / No question, No by default.
+QuitConfirmer QuitDialogConfirmer(QWidget* parent);
 
 }  // namespace vorsta

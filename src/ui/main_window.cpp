@@ -1,6 +1,7 @@
 #include "ui/main_window.h"
 
 #include <QApplication>
+#include <QCloseEvent>
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QFileInfo>
@@ -172,7 +173,8 @@ void MainWindow::ConnectParts() {
   connect(bottom_, &BottomBar::ScreenshotRequested, exports_, &ExportCommands::SaveWindowScreenshot);
   connect(bottom_, &BottomBar::CancelRequested, loads_, &LoadController::Cancel);
   connect(exports_, &ExportCommands::Status, bottom_, &BottomBar::SetStatus);
-  connect(menus_.exit, &QAction::triggered, this, [] {
+  connect(menus_.exit, &QAction::triggered, this, [this] {
+    if (!close()) return;
     QApplication::closeAllWindows();
     QApplication::quit();
   });
@@ -285,6 +287,14 @@ void MainWindow::SetOutputFolder(const QString& folder) {
 void MainWindow::OpenLogs(const QStringList& paths) { loads_->OpenLogs(paths); }
 
 bool MainWindow::IsLoading() const { return loads_->IsRunning() || tnc_->IsRunning(); }
+
+void MainWindow::closeEvent(QCloseEvent* event) {
+  if (!archive_->ConfirmQuit()) {
+    event->ignore();
+    return;
+  }
+  QMainWindow::closeEvent(event);
+}
 
 void MainWindow::UpdateTitle() {
   // The user's station where the program names its own when none is set.
