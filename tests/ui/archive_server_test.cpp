@@ -13,6 +13,7 @@
 #include <QProcess>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QtTest>
 #include <chrono>
@@ -258,6 +259,11 @@ class ArchiveServerTest : public QObject {
     const std::string url = server_->NewDatabase();
     const std::string imported = server_->NewDatabase();
     QVERIFY(OpenArchive(url).store != nullptr);
+    // The other tests want the server running, whatever becomes of this one.
+    bool server_stopped = false;
+    const auto restart = qScopeGuard([&] {
+      if (server_stopped) server_->Start();
+    });
     const QString log = dir_.filePath(QStringLiteral("35.kss"));
     test::WriteKissLog(log, 35);
     const QString expected_kept = QStringLiteral("35 beacons, 35 receptions, unknown, ") + log;
@@ -268,6 +274,7 @@ class ArchiveServerTest : public QObject {
       connect(&ui->window.Archive(), &ArchiveController::StateChanged, this,
               [&states](const QString& text) { states.append(text); });
       QVERIFY(server_->Stop());
+      server_stopped = true;
       ui->window.OpenLogs({log});
       QTRY_VERIFY_WITH_TIMEOUT(!ui->window.IsLoading(), 30000);
       QTRY_VERIFY_WITH_TIMEOUT(!states.isEmpty() && states.last().contains(QStringLiteral("(35 waiting)")),
@@ -293,6 +300,7 @@ class ArchiveServerTest : public QObject {
                                    .arg(ui->window.Archive().SpoolText());
       QCOMPARE(questions, QStringList({question, question}));
     }
+    server_stopped = false;
     QVERIFY(server_->Start());
     QVERIFY(SpoolFiles(spool.path()) > 0);
     QCOMPARE(QString::fromStdString(Kept(url)), QStringLiteral("0 beacons, 0 receptions, , "));
@@ -325,6 +333,7 @@ class ArchiveServerTest : public QObject {
   void AWrongPasswordIsSaidAndNotTriedAgain() {
     QTemporaryDir spool;
     const std::string url = server_->NewDatabase();
+    QVERIFY(!url.empty());
     std::string wrong = url;
     wrong.insert(wrong.find('@'), ":not-the-password");
     QStringList states;
