@@ -299,6 +299,7 @@ SpoolKeepResult ArchiveSpool::Keep(ArchiveStore& store, const std::string& path)
   const std::optional<SpoolOrigin> origin = ReadSpoolOrigin(path, error);
   if (!origin) {
     result.error = error.empty() ? "'" + path + "' is no spool file: there is no origin beside it" : error;
+    result.bad_file = true;
     return result;
   }
   const std::unique_ptr<KeepTransaction> transaction = store.BeginKeep(error);
@@ -313,6 +314,7 @@ SpoolKeepResult ArchiveSpool::Keep(ArchiveStore& store, const std::string& path)
   if (!read.opened || !read.error.empty()) {
     sink.Discard();
     result.error = read.opened ? path + ": " + read.error : read.error;
+    result.bad_file = true;
     return result;
   }
   const KeepResult kept = sink.EndFile();

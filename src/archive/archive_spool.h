@@ -67,6 +67,7 @@ struct SpoolKeepResult {
   int64_t beacons = 0;
   KeepSummary kept;
   bool maybe_kept = false;  // see StoreStatus::maybe_kept
+  bool bad_file = false;    // the file, not the archive, is at fault: keeping it again cannot help
 };
 
 class ArchiveSpool {

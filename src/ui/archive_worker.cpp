@@ -158,14 +158,20 @@ ArchiveWorker::KeepStep ArchiveWorker::KeepReady(bool try_server) {
         break;
       }
       const SpoolKeepResult kept = ArchiveSpool::Keep(*store, job.spooled.front().path);
-      if (!kept.ok) {
+      if (!kept.ok && !kept.bad_file) {
         store_failed(job, kept.error, false);
         break;
       }
       job.report.spooled -= job.spooled.front().beacons;
+      if (kept.bad_file) {
+        // Left where it is for the user, and said: trying it again cannot help.
+        job.report.spool_dropped += job.spooled.front().beacons;
+        job.report.spool_error = kept.error;
+      } else {
+        Credit(job, kept.kept);
+        step.kept = true;
+      }
       job.spooled.erase(job.spooled.begin());
-      Credit(job, kept.kept);
-      step.kept = true;
     }
     while (job.queue != nullptr && job.report.error.empty()) {
       if (job.taken.empty()) job.taken = job.queue->TakeTransaction();

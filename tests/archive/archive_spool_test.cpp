@@ -129,12 +129,26 @@ TEST(ArchiveSpool, AKeptFileGivesItsReceptionsAndIsRemovedOnlyOnceCommitted) {
     reader.access = ArchiveAccess::kRead;
     ArchiveOpenResult opened = OpenArchive(folder.File("archive.sqlite"), reader);
     ASSERT_TRUE(opened.store) << opened.error;
-    EXPECT_FALSE(ArchiveSpool::Keep(*opened.store, path).ok);
+    const SpoolKeepResult refused = ArchiveSpool::Keep(*opened.store, path);
+    EXPECT_FALSE(refused.ok);
+    EXPECT_FALSE(refused.bad_file);
     EXPECT_TRUE(std::filesystem::exists(path));
   }
 
   ArchiveOpenResult opened = OpenArchive(folder.File("archive.sqlite"), {});
   ASSERT_TRUE(opened.store) << opened.error;
+  // A file whose origin no longer says where its beacons came from is the file's fault, not the
+  // archive's: said as such, and left as it is.
+  const std::string origin = path.substr(0, path.size() - 4) + ".origin";
+  const std::string origin_text = ReadWholeFile(origin);
+  folder.Write("spool/" + std::filesystem::path(origin).filename().string(), "station=QZ9XQ\n");
+  const SpoolKeepResult damaged = ArchiveSpool::Keep(*opened.store, path);
+  EXPECT_FALSE(damaged.ok);
+  EXPECT_TRUE(damaged.bad_file);
+  EXPECT_NE(damaged.error.find("does not say where the beacons"), std::string::npos) << damaged.error;
+  EXPECT_TRUE(std::filesystem::exists(path));
+  folder.Write("spool/" + std::filesystem::path(origin).filename().string(), origin_text);
+
   const SpoolKeepResult kept = ArchiveSpool::Keep(*opened.store, path);
   ASSERT_TRUE(kept.ok) << kept.error;
   EXPECT_EQ(kept.beacons, 2);
