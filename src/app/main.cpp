@@ -152,6 +152,8 @@ int main(int argc, char** argv) try {
   }
   if (screenshot_path.isEmpty()) {
     window.show();
+    // Beacons an earlier session could not keep, waiting in the spool.
+    window.Archive().KeepSpool();
   } else {
     window.Archive().KeepNothingInThisRun();
     window.ShowAtDesignedSize();

@@ -39,21 +39,31 @@ std::string NewArchiveText(const std::string& location) {
          ", a new SQLite archive";
 }
 
-std::string DefaultArchiveLocation(const char* xdg_data_home, const char* home) {
+namespace {
+
+std::string DataFolder(const char* xdg_data_home, const char* home) {
   const auto set = [](const char* value) { return value != nullptr && value[0] != '\0'; };
-  std::string folder;
-  if (set(xdg_data_home)) {
-    folder = xdg_data_home;
-  } else if (set(home)) {
-    folder = std::string(home) + "/.local/share";
-  } else {
-    folder = ".";
-  }
-  return folder + "/vorsta/archive.sqlite";
+  if (set(xdg_data_home)) return std::string(xdg_data_home) + "/vorsta";
+  if (set(home)) return std::string(home) + "/.local/share/vorsta";
+  return "./vorsta";
+}
+
+}  // namespace
+
+std::string DefaultArchiveLocation(const char* xdg_data_home, const char* home) {
+  return DataFolder(xdg_data_home, home) + "/archive.sqlite";
 }
 
 std::string DefaultArchiveLocation() {
   return DefaultArchiveLocation(std::getenv("XDG_DATA_HOME"), std::getenv("HOME"));
+}
+
+std::string DefaultSpoolFolder(const char* xdg_data_home, const char* home) {
+  return DataFolder(xdg_data_home, home) + "/spool";
+}
+
+std::string DefaultSpoolFolder() {
+  return DefaultSpoolFolder(std::getenv("XDG_DATA_HOME"), std::getenv("HOME"));
 }
 
 PassesResult ListPasses(ArchiveStore& store, const TimeRange& range) {

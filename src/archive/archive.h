@@ -40,6 +40,10 @@ std::string NewArchiveText(const std::string& location);
 // empty or null counts as unset); relative to the current folder when neither is set.
 std::string DefaultArchiveLocation(const char* xdg_data_home, const char* home);
 std::string DefaultArchiveLocation();
+// The spool of beacons waiting for the archive (see archive_spool.h): the folder spool beside the
+// default archive, by the same rule.
+std::string DefaultSpoolFolder(const char* xdg_data_home, const char* home);
+std::string DefaultSpoolFolder();
 
 struct PassesResult {
   bool ok = false;

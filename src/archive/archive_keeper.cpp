@@ -25,9 +25,7 @@ void ArchiveKeeper::Collect(const ReceivedFrame& frame, const TelemetryRecord& r
   if (frame.source != last_source_) {
     if (file_ != nullptr) FinishFile();
     last_source_ = std::string(frame.source);
-    std::error_code ec;
-    const std::filesystem::path absolute = std::filesystem::absolute(last_source_, ec).lexically_normal();
-    last_absolute_ = ec ? last_source_ : absolute.string();
+    last_absolute_ = SourceAsKept(last_source_, frame.kind);
   }
   // A log goes into a transaction of its own batch by batch as it is read, so that a log of any size
   // takes the memory of a batch; when the archive cannot begin one (or keeping has stopped), the
@@ -83,6 +81,13 @@ bool ArchiveKeeper::Keep() {
   kept_.beacons_known += result.summary.beacons_known;
   kept_.receptions_added += result.summary.receptions_added;
   return true;
+}
+
+std::string SourceAsKept(std::string_view source, SourceKind kind) {
+  if (kind == SourceKind::kKissTcp) return std::string(source);
+  std::error_code ec;
+  const std::filesystem::path absolute = std::filesystem::absolute(source, ec).lexically_normal();
+  return ec ? std::string(source) : absolute.string();
 }
 
 std::string KeptText(const KeepSummary& kept) {

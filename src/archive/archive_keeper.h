@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <string_view>
 
 #include "archive/archive_sink.h"
 #include "archive/archive_store.h"
@@ -91,6 +92,10 @@ class ArchiveKeeper {
   std::string last_error_;
   KeepingChange last_change_ = KeepingChange::kNone;
 };
+
+// The source a reception names: a log's path made absolute, so that the same log read from another
+// folder is the same source; a TNC's host:port as it is.
+std::string SourceAsKept(std::string_view source, SourceKind kind);
 
 // "N new beacons kept, M already in the archive".
 std::string KeptText(const KeepSummary& kept);

@@ -148,6 +148,9 @@ enum class OpenRefusal {
   kOther,
   kNoArchiveYet,    // nothing there yet: the first keeping makes the archive
   kNeedsUpgrading,  // an archive of an earlier version: the first command that writes upgrades it
+  // The server refuses for a reason that lasts until the user mends it (a wrong or missing password, no
+  // such role, database or service, no permission to connect): trying again does not help.
+  kLasting,
 };
 
 struct ArchiveOpenOptions {

@@ -15,6 +15,7 @@
 
 #include "archive/pass_keeping.h"
 #include "archive/period_columns.h"
+#include "archive/pg_connect.h"
 #include "archive/pg_dashboard_sql.h"
 #include "archive/pg_location.h"
 #include "archive/schema_objects.h"
@@ -2173,11 +2174,16 @@ PostgresOpenResult OpenPostgresArchive(const std::string& location, const Archiv
   const char* keys[] = {"dbname", "fallback_application_name", "connect_timeout", nullptr};
   const char* values[] = {location.c_str(), "vorsta", connect_timeout.c_str(), nullptr};
   if (options.connect_timeout_seconds <= 0) keys[2] = nullptr;
-  Conn conn(PQconnectdbParams(keys, values, 1));
+  PostgresConnectFailure failure;
+  Conn conn(ConnectPostgres(keys, values, options.connect_timeout_seconds, failure).release());
   if (!conn || PQstatus(conn.get()) != CONNECTION_OK) {
-    result.error = "cannot connect to " + Quoted(shown) + ": " +
-                   (conn ? WithoutSecrets(LibpqMessage(PQerrorMessage(conn.get()), conn.get()), secrets)
-                         : std::string("out of memory"));
+    result.error =
+        "cannot connect to " + Quoted(shown) + ": " +
+        (conn ? WithoutSecrets(LibpqMessage(failure.message, conn.get()), secrets) : std::string("out of memory"));
+    if (failure.lasting) {
+      result.error += "; " + WithoutSecrets(failure.advice, secrets);
+      result.refusal = OpenRefusal::kLasting;
+    }
     return result;
   }
   // The core never prints: the server's notices are not for the user.

@@ -8,7 +8,9 @@
 
 #include "archive/archive.h"
 #include "archive/archive_sink.h"
+#include "archive/archive_spool.h"
 #include "archive/pg_location.h"
+#include "archive/pg_store.h"
 #include "archive/utc_time.h"
 #include "cli/alarms_command.h"
 #include "cli/argument_cursor.h"
@@ -44,7 +46,9 @@ Commands:
                                       by what it holds (- reads standard input); each frame
                                       once, each reception of it once; --kiss FILE and
                                       --serverlog FILE force the kind; without --station the
-                                      station set for the user, else "unknown"
+                                      station set for the user, else "unknown"; a spool file
+                                      of the window (NAME.kss beside NAME.origin) keeps the
+                                      station and source of its receptions
   passes [--from T] [--to T]          list the passes (beacons no more than 20 minutes apart)
   export --from T --to T [--csv FILE] write the beacons of [T, T) as all_vorsta.csv (or FILE;
                                       - writes standard output)
@@ -402,6 +406,20 @@ int Import(ArchiveStore& store, const CommandLine& line, const std::string& stat
       const std::filesystem::path absolute = std::filesystem::absolute(log.path, ec).lexically_normal();
       if (!ec) source.path = absolute.string();
     }
+    // A spool file of the window keeps its beacons with the station and the source they were received
+    // with, as the window would have kept them.
+    std::string origin_error;
+    const std::optional<SpoolOrigin> origin =
+        standard_input ? std::nullopt : ReadSpoolOrigin(log.path, origin_error);
+    if (!origin_error.empty()) {
+      err << "vorsta-archive: " << origin_error << "; nothing kept from it\n";
+      status = 1;
+      continue;
+    }
+    ArchiveSink spool_sink(origin && !line.station_given ? origin->station : station);
+    ArchiveSink& keeping = origin ? spool_sink : sink;
+    OriginSink named(keeping, origin.value_or(SpoolOrigin{}));
+    FrameSink& target = origin ? static_cast<FrameSink&>(named) : keeping;
     const auto stopped = [&](const std::string& error) {
       err << "vorsta-archive: " << log.path << ": " << error << "\nvorsta-archive: import stopped; "
           << "nothing of this file was kept, the files before it are\n";
@@ -411,16 +429,16 @@ int Import(ArchiveStore& store, const CommandLine& line, const std::string& stat
     std::string error;
     const std::unique_ptr<KeepTransaction> transaction = store.BeginKeep(error);
     if (transaction == nullptr) return stopped(error);
-    sink.BeginFile(*transaction);
-    const FileReadSummary read = ReadLogFile(source, sink, nullptr);
+    keeping.BeginFile(*transaction);
+    const FileReadSummary read = ReadLogFile(source, target, nullptr);
     if (!read.opened || !read.error.empty()) {
       err << "vorsta-archive: "
           << (read.opened ? log.path + ": " + read.error + " (nothing kept from it)" : read.error) << '\n';
-      sink.Discard();
+      keeping.Discard();
       status = 1;
       continue;
     }
-    const KeepResult kept = sink.EndFile();
+    const KeepResult kept = keeping.EndFile();
     if (!kept.ok) return stopped(kept.error);
     if (const StoreStatus committed = transaction->Commit(); !committed.ok) {
       if (!committed.maybe_kept) return stopped(committed.error);

@@ -2,6 +2,7 @@
 
 #include <QCoreApplication>
 #include <QInputDialog>
+#include <QMessageBox>
 #include <QPointer>
 #include <QStringList>
 #include <cstdint>
@@ -75,6 +76,13 @@ StationChooser StationDialogChooser(QWidget* parent) {
       answer(result == QDialog::Accepted && !name.isEmpty() ? std::optional<QString>(name) : std::nullopt);
     });
     dialog->show();
+  };
+}
+
+QuitConfirmer QuitDialogConfirmer(QWidget* parent) {
+  return [parent](const QString& question) {
+    return QMessageBox::question(parent, Texts::tr("Quit"), question, QMessageBox::Yes | QMessageBox::No,
+                                 QMessageBox::No) == QMessageBox::Yes;
   };
 }
 

@@ -21,6 +21,8 @@ using ArchiveLocationChooser = std::function<std::optional<QString>(const QStrin
 // declined. Asked again while its question is open, it brings that question to the front instead.
 using StationChooser =
     std::function<void(const QString& current, std::function<void(std::optional<QString>)> answer)>;
+// Asked before the window closes while beacons wait for the archive server: true to close.
+using QuitConfirmer = std::function<bool(const QString& question)>;
 // "YYYY-MM-DD hh:mm:ss" of a UTC time.
 QString UtcDateTimeText(int64_t unix_seconds);
 // One line of the pass list: "2015-02-25 13:25:10 to 13:26:09 UTC, 60 beacons, stations A, B".
@@ -31,5 +33,7 @@ QString PassText(const Pass& pass);
 ArchiveLocationChooser ArchiveLocationDialogChooser(QWidget* parent, int connect_timeout_seconds);
 // A question for the call sign beside the window (not modal), saying where the receptions carry it.
 StationChooser StationDialogChooser(QWidget* parent);
+// A Yes / No question, No by default.
+QuitConfirmer QuitDialogConfirmer(QWidget* parent);
 
 }  // namespace vorsta

@@ -77,6 +77,8 @@ ArchiveController::ArchiveController(QWidget* dialog_parent)
     : QObject(dialog_parent),
       location_chooser_(ArchiveLocationDialogChooser(dialog_parent, kConnectTimeoutSeconds)),
       station_chooser_(StationDialogChooser(dialog_parent)),
+      quit_confirmer_(QuitDialogConfirmer(dialog_parent)),
+      spool_folder_(FromLocal(DefaultSpoolFolder())),
       dialog_parent_(dialog_parent),
       link_(std::make_shared<Link>()) {
   link_->owner = this;
@@ -97,7 +99,7 @@ ArchiveController::ArchiveController(QWidget* dialog_parent)
   ArchiveOpenOptions options;
   options.connect_timeout_seconds = kConnectTimeoutSeconds;
   options.statement_timeout_ms = kStatementTimeoutMs;
-  worker_ = new ArchiveWorker(options);
+  worker_ = new ArchiveWorker(options, LocalPath(spool_folder_));
   thread_ = new QThread;
   thread_->setObjectName(QStringLiteral("archive"));
   thread_context_ = new QObject;
@@ -120,11 +122,14 @@ ArchiveController::~ArchiveController() {
   if (!waiting_for_station_.empty()) OnStationAnswer(std::nullopt);
   delete browser_;
   live_timer_.stop();
-  for (auto& [id, job] : jobs_) job.queue->Close();
-  // What waits is kept once more; then the thread ends.
+  for (auto& [id, job] : jobs_) {
+    if (job.queue != nullptr) job.queue->Close();
+  }
+  // What waits is kept once more, or spooled when the server does not take it; then the thread ends.
   ArchiveWorker* worker = worker_;
+  const bool try_server = !retry_due_;
   QMetaObject::invokeMethod(
-      thread_context_, [worker] { worker->KeepReady(); }, Qt::QueuedConnection);
+      thread_context_, [worker, try_server] { worker->KeepReady(try_server); }, Qt::QueuedConnection);
   QMetaObject::invokeMethod(
       thread_context_, [] { QThread::currentThread()->quit(); }, Qt::QueuedConnection);
   {
@@ -137,7 +142,7 @@ ArchiveController::~ArchiveController() {
     delete thread_;
   }
   // Else a server holds the thread in a call that has no end: it is left to the end of the program
-  // rather than the window kept waiting. What it could not keep is in the session's log.
+  // rather than the window kept waiting. What it could not keep or spool is in the session's log.
 }
 
 // ---- Settings and location ----
@@ -155,6 +160,19 @@ std::string ArchiveController::SettingsPath() const {
 void ArchiveController::UseSettingsFile(const QString& path) {
   settings_file_ = path;
   ReadSettings();
+}
+
+void ArchiveController::UseSpoolFolder(const QString& folder) {
+  spool_folder_ = folder;
+  OnArchiveThread([folder = LocalPath(folder)](ArchiveWorker& worker) { worker.SetSpoolFolder(folder); });
+}
+
+QString ArchiveController::SpoolText() const {
+  const QString home = QDir::homePath();
+  const QString folder = QDir::cleanPath(spool_folder_);
+  if (!home.isEmpty() && home != QStringLiteral("/") && folder.startsWith(home + QLatin1Char('/')))
+    return QStringLiteral("~") + QDir::toNativeSeparators(folder.mid(home.size()));
+  return QDir::toNativeSeparators(folder);
 }
 
 void ArchiveController::ReadSettings() {
@@ -252,7 +270,10 @@ void ArchiveController::ChooseLocation() {
   location_ = *chosen;
   Settings()->setValue(QString::fromLatin1(kLocationSetting), location_);
   PostLocation();
+  refused_.clear();
   emit ArchiveChanged();
+  // What waits goes to the archive now chosen, which may take it.
+  KeepReady();
   // Tried now, so that a location that is no archive of ours is told at once; only read, so that nothing
   // is made before beacons are first kept there.
   const QString shown = LocationText();
@@ -563,9 +584,11 @@ void ArchiveController::EndLiveTransaction() {
 
 void ArchiveController::KeepReady() {
   std::shared_ptr<Link> link = link_;
-  OnArchiveThread([link](ArchiveWorker& worker) {
+  // While a retry is due, what is ready goes to the spool rather than to a server that failed.
+  const bool try_server = !retry_due_;
+  OnArchiveThread([link, try_server](ArchiveWorker& worker) {
     if (!worker.HasJobs()) return;
-    ArchiveWorker::KeepStep step = worker.KeepReady();
+    ArchiveWorker::KeepStep step = worker.KeepReady(try_server);
     link->Post([step = std::move(step)](ArchiveController& controller) { controller.OnKeepStep(step); });
   });
 }
@@ -579,7 +602,11 @@ void ArchiveController::OnKeepStep(const ArchiveWorker::KeepStep& step) {
     job.kept_any = report.kept_any;
     job.error = FromLocal(report.error);
     job.done = report.finished;
+    job.spooled = report.spooled;
+    job.spool_dropped = report.spool_dropped;
+    job.spool_error = FromLocal(report.spool_error);
   }
+  refused_ = FromLocal(step.refused);
   if (step.retry) {
     retry_reason_ = FromLocal(step.retry_reason);
     if (!retry_due_) {
@@ -590,7 +617,7 @@ void ArchiveController::OnKeepStep(const ArchiveWorker::KeepStep& step) {
         KeepReady();
       });
     }
-  } else if (!step.reports.empty()) {
+  } else if (step.kept || !refused_.isEmpty()) {
     retry_reason_.clear();
     retry_delay_ = std::chrono::milliseconds(0);
   }
@@ -609,37 +636,91 @@ void ArchiveController::EndJobIfDone(int id) {
 }
 
 QString ArchiveController::JobText(const Job& job) const {
-  // A live session that never received a beacon has nothing to say.
-  if (job.kind == Keeping::kLiveSession && job.queue->Received() == 0 && job.error.isEmpty()) return {};
-  const QString kept = QString::fromStdString(KeptText(job.kept));
   QString dropped;
-  if (const int64_t count = job.queue->Dropped(); count > 0) {
+  if (const int64_t count = job.queue != nullptr ? job.queue->Dropped() : 0; count > 0) {
     dropped = tr("; %1 beacons not kept: at most %2 wait while the archive does not answer")
                   .arg(count)
                   .arg(kWaitingCapacity);
   }
-  if (job.error.isEmpty()) return kept + dropped;
+  if (job.spool_dropped > 0)
+    dropped += tr("; %1 beacons not kept: %2").arg(job.spool_dropped).arg(job.spool_error);
   const QString shown = LocationText();
   const QString error = job.error.contains(shown) ? job.error : shown + QStringLiteral(": ") + job.error;
+  if (job.queue == nullptr) {
+    if (!job.error.isEmpty())
+      return error + tr(" - the spool of an earlier session waits in %1").arg(SpoolText());
+    return tr("%1 beacons kept from the spool of an earlier session")
+        .arg(job.kept.beacons_new + job.kept.beacons_known);
+  }
+  // A live session that never received a beacon has nothing to say.
+  if (job.kind == Keeping::kLiveSession && job.queue->Received() == 0 && job.error.isEmpty()) return {};
+  const QString kept = QString::fromStdString(KeptText(job.kept));
+  if (job.error.isEmpty()) return kept + dropped;
   if (!job.kept_any) return error + tr(" - nothing kept in the archive") + dropped;
   return error + tr(" - the rest not kept in the archive; ") + kept + dropped;
 }
 
+int64_t ArchiveController::Waiting() const {
+  int64_t waiting = 0;
+  for (const auto& [id, job] : jobs_) {
+    waiting += job.spooled;
+    if (job.queue != nullptr) waiting += static_cast<int64_t>(job.queue->Waiting());
+  }
+  return waiting;
+}
+
+void ArchiveController::KeepSpool() {
+  if (!keep_) return;
+  const int id = next_job_++;
+  Job& job = jobs_[id];
+  job.finishing = true;
+  job.ended = [this](const QString& text) { emit Message(text); };
+  std::shared_ptr<Link> link = link_;
+  const bool try_server = !retry_due_;
+  OnArchiveThread([link, id, try_server](ArchiveWorker& worker) {
+    if (!worker.AddSpoolJob(id)) {
+      link->Post([id](ArchiveController& controller) { controller.jobs_.erase(id); });
+      return;
+    }
+    ArchiveWorker::KeepStep step = worker.KeepReady(try_server);
+    link->Post([step = std::move(step)](ArchiveController& controller) { controller.OnKeepStep(step); });
+  });
+}
+
+bool ArchiveController::ConfirmQuit() {
+  const int64_t waiting = Waiting();
+  const bool server_waits =
+      is_server_ && (not_answering_ || retry_due_ || !retry_reason_.isEmpty() || !refused_.isEmpty());
+  if (waiting == 0 || !server_waits || !quit_confirmer_) return true;
+  return quit_confirmer_(
+      tr("%1 beacons wait for the archive server; they are kept in %2 and sent at the next start. Quit?")
+          .arg(waiting)
+          .arg(SpoolText()));
+}
+
 void ArchiveController::UpdateState() {
-  size_t waiting = 0;
+  const int64_t waiting = Waiting();
   int64_t dropped = 0;
+  QString spool_problem;
   QString failure;
   for (const auto& [id, job] : jobs_) {
-    waiting += job.queue->Waiting();
-    dropped += job.queue->Dropped();
+    if (job.queue != nullptr) dropped += job.queue->Dropped();
+    if (job.spool_dropped > 0)
+      spool_problem = tr("%1 beacons not kept: %2").arg(job.spool_dropped).arg(job.spool_error);
     if (!job.error.isEmpty() && !job.finishing) failure = JobText(job);
   }
+  const QString count = waiting > 0 ? tr(" (%1 waiting)").arg(waiting) : QString();
   QString text;
-  if (not_answering_ || !retry_reason_.isEmpty()) {
-    text = is_server_
-               ? tr("archive server not answering, retrying; beacons are kept locally until it answers")
-               : tr("archive busy, waiting; beacons are kept locally until it is free");
-    if (waiting > 0) text += tr(" (%1 waiting)").arg(waiting);
+  if (!refused_.isEmpty()) {
+    text = tr("archive server refuses: %1; beacons are kept locally in %2%3 and sent at the next start, or "
+              "when Archive location... is chosen again")
+               .arg(refused_, SpoolText(), count);
+  } else if (not_answering_ || !retry_reason_.isEmpty()) {
+    text = is_server_ ? tr("archive server not answering, retrying; beacons are kept locally in %1 until it "
+                           "answers")
+                            .arg(SpoolText())
+                      : tr("archive busy, waiting; beacons are kept locally until it is free");
+    text += count;
     if (!retry_reason_.isEmpty()) text += QStringLiteral("; ") + retry_reason_;
   } else if (!failure.isEmpty()) {
     text = failure;
@@ -649,6 +730,10 @@ void ArchiveController::UpdateState() {
     text += tr("%1 beacons not kept: at most %2 wait while the archive does not answer")
                 .arg(dropped)
                 .arg(kWaitingCapacity);
+  }
+  if (!spool_problem.isEmpty()) {
+    if (!text.isEmpty()) text += QStringLiteral("; ");
+    text += spool_problem;
   }
   emit StateChanged(text);
 }

@@ -2,8 +2,9 @@
 // remembered), the Archive menu's commands ("Passes...", "Keep in archive", "Archive location..."), and
 // every use of the archive: keeping, passes and trend queries. Each runs on the archive's own thread and
 // answers on this one, so that a server that does not answer never holds up the window: connections and
-// statements have timeouts, what waits is shown, and a live session's beacons wait in memory (at most
-// kWaitingCapacity, the rest counted and said) until the server answers again.
+// statements have timeouts, what waits is shown, and the beacons of loads and live sessions wait in the
+// spool on disk (see archive_spool.h) until the server answers again, or until the next start: closing
+// the window while they wait asks first.
 #pragma once
 
 #include <QAction>
@@ -59,6 +60,11 @@ class ArchiveController : public QObject {
   std::unique_ptr<QSettings> Settings() const;
   void SetLocationChooser(ArchiveLocationChooser chooser) { location_chooser_ = std::move(chooser); }
   void SetStationChooser(StationChooser chooser) { station_chooser_ = std::move(chooser); }
+  void SetQuitConfirmer(QuitConfirmer confirmer) { quit_confirmer_ = std::move(confirmer); }
+  // The spool of beacons waiting for the archive in this folder instead of the user's.
+  void UseSpoolFolder(const QString& folder);
+  // The spool folder as messages show it (~ for the home folder).
+  QString SpoolText() const;
   // Asked before a command that must not run beside a load: true when it must not, having said why.
   void SetRefusal(std::function<bool()> refuse) { refuse_ = std::move(refuse); }
 
@@ -152,6 +158,15 @@ class ArchiveController : public QObject {
   };
   void Forget(const ForgetWhat& what, bool dry_run, QObject* context, std::function<void(Forgetting)> done);
 
+  // The beacons spooled by earlier sessions of the window are kept, when keeping is on; once all are,
+  // the status line says "N beacons kept from the spool of an earlier session".
+  void KeepSpool();
+  // Beacons that wait for the archive, in memory and in the spool.
+  int64_t Waiting() const;
+  // Whether the window may close now: when beacons wait for a server that does not take them, the user
+  // is asked, told how many wait and where they are kept.
+  bool ConfirmQuit();
+
   // Nothing is asked of the archive or waits for it.
   bool IsIdle() const { return queries_ == 0 && jobs_.empty() && !worker_busy_; }
 
@@ -171,7 +186,7 @@ class ArchiveController : public QObject {
  private:
   struct Link;
   struct Job {
-    std::shared_ptr<KeepingQueue> queue;
+    std::shared_ptr<KeepingQueue> queue;  // null for the spool of earlier sessions
     Keeping kind = Keeping::kLoad;
     std::function<void(const QString&)> ended;
     bool finishing = false;  // FinishKeeping was called
@@ -179,6 +194,9 @@ class ArchiveController : public QObject {
     KeepSummary kept;
     bool kept_any = false;
     QString error;
+    int64_t spooled = 0;  // its beacons in the spool
+    int64_t spool_dropped = 0;
+    QString spool_error;
   };
 
   std::string SettingsPath() const;
@@ -209,6 +227,8 @@ class ArchiveController : public QObject {
   QAction* station_action_ = nullptr;
   ArchiveLocationChooser location_chooser_;
   StationChooser station_chooser_;
+  QuitConfirmer quit_confirmer_;
+  QString spool_folder_;
   QWidget* dialog_parent_ = nullptr;
   QPointer<PassBrowser> browser_;
   std::function<bool()> refuse_;
@@ -237,6 +257,7 @@ class ArchiveController : public QObject {
   bool not_answering_ = false;
   bool worker_busy_ = false;  // until the worker's "done" arrives, the state line may still change
   QString retry_reason_;      // why the last transaction of a server failed; empty once one succeeds
+  QString refused_;           // why the server refuses for good; empty while it does not
 };
 
 }  // namespace vorsta

@@ -83,6 +83,7 @@ LocationTrial TryArchiveLocation(const QString& location, int connect_timeout_se
                                 "are first kept")};
       case OpenRefusal::kNeedsUpgrading:
         return {true, Texts::tr("an archive of an earlier version: upgraded when beacons are first kept")};
+      case OpenRefusal::kLasting:
       case OpenRefusal::kOther:
         break;
     }

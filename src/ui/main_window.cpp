@@ -1,6 +1,7 @@
 #include "ui/main_window.h"
 
 #include <QApplication>
+#include <QCloseEvent>
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QFileInfo>
@@ -225,7 +226,8 @@ void MainWindow::ConnectParts() {
   connect(bottom_, &BottomBar::ScreenshotRequested, exports_, &ExportCommands::SaveWindowScreenshot);
   connect(bottom_, &BottomBar::CancelRequested, loads_, &LoadController::Cancel);
   connect(exports_, &ExportCommands::Status, bottom_, &BottomBar::SetStatus);
-  connect(menus_.exit, &QAction::triggered, this, [] {
+  connect(menus_.exit, &QAction::triggered, this, [this] {
+    if (!close()) return;
     QApplication::closeAllWindows();
     QApplication::quit();
   });
@@ -347,6 +349,14 @@ void MainWindow::SetOutputFolder(const QString& folder) {
 void MainWindow::OpenLogs(const QStringList& paths) { loads_->OpenLogs(paths); }
 
 bool MainWindow::IsLoading() const { return loads_->IsRunning() || tnc_->IsRunning(); }
+
+void MainWindow::closeEvent(QCloseEvent* event) {
+  if (!archive_->ConfirmQuit()) {
+    event->ignore();
+    return;
+  }
+  QMainWindow::closeEvent(event);
+}
 
 void MainWindow::UpdateTitle() {
   // The station the archive's receptions carry, as the settings hold it.

@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <thread>
 
 #include "archive/archive.h"
@@ -16,6 +17,7 @@
 #include "export/channel_csv.h"
 #include "ingest/civil_time.h"
 #include "pg_server.h"
+#include "support/scoped_variable.h"
 #include "test_beacons.h"
 
 namespace vorsta {
@@ -124,6 +126,80 @@ TEST(PostgresArchive, APasswordNeverShowsAndTheStationsPasswordFileIsUsed) {
   EXPECT_EQ(refused.exit_status, 1);
   EXPECT_NE(refused.err.find("cannot connect to '" + location + "'"), std::string::npos) << refused.err;
   EXPECT_EQ(refused.err.find("not-the-password"), std::string::npos) << refused.err;
+}
+
+// A wrong or missing password, a role, database or service that does not exist, no permission to
+// connect: refusals that last until the user mends them, each said with what to mend (naming the
+// password file where it counts), never taken for a server that does not answer, which is.
+TEST(PostgresArchive, ARefusalThatLastsIsToldApartFromAnOutage) {
+  VORSTA_NEED_POSTGRES();
+  LocalPostgres& server = *TestPostgres();
+  TempFolder folder;
+  const std::string location = server.NewDatabase();
+  ASSERT_TRUE(OpenArchive(location).store);
+  // postgresql://vorsta@127.0.0.1:PORT/archiveN
+  const size_t at = location.find('@');
+  const size_t slash = location.rfind('/');
+  const std::string host_port = location.substr(at + 1, slash - at - 1);
+  const std::string database = location.substr(slash + 1);
+  const std::string password_file = std::getenv("PGPASSFILE");
+  ASSERT_EQ(server.Run(location,
+                       "DO $$ BEGIN CREATE ROLE kept_out LOGIN PASSWORD 'kept-out-pw'; "
+                       "EXCEPTION WHEN duplicate_object THEN NULL; END $$; "
+                       "REVOKE CONNECT ON DATABASE " +
+                           database + " FROM PUBLIC"),
+            "");
+  folder.Write("empty", "");
+  std::filesystem::permissions(folder.File("empty"), std::filesystem::perms::owner_read);
+  const struct {
+    const char* what;
+    std::string location;
+    const char* variable;  // set to the empty file for the case, or null
+    std::string said;
+  } cases[] = {
+      {"a wrong password", "postgresql://vorsta:wrong-pw@" + host_port + "/" + database, nullptr,
+       "the server refuses this user or its password: mend the line " + host_port + ":" + database +
+           ":vorsta:PASSWORD of " + password_file},
+      {"no line of the password file", location, "PGPASSFILE",
+       "libpq found no password: no line of " + folder.File("empty") + " matched " + host_port + ":" +
+           database + ":vorsta (HOST:PORT:DB:USER)"},
+      {"an unknown role", "postgresql://nobody@" + host_port + "/" + database, nullptr,
+       "no line of " + password_file + " matched " + host_port + ":" + database + ":nobody"},
+      {"an unknown database", "postgresql://vorsta@" + host_port + "/no_such_db", nullptr,
+       "there is no database no_such_db on the server"},
+      {"no permission to connect", "postgresql://kept_out:kept-out-pw@" + host_port + "/" + database, nullptr,
+       "the user kept_out may not connect to the database " + database},
+      {"a service not defined", "service=no_such_service", "PGSERVICEFILE",
+       "define the service 'no_such_service' in ~/.pg_service.conf"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::optional<ScopedVariable> variable;
+    if (c.variable != nullptr) variable.emplace(c.variable, folder.File("empty"));
+    const ArchiveOpenResult opened = OpenArchive(c.location, {});
+    ASSERT_EQ(opened.store, nullptr);
+    EXPECT_EQ(opened.refusal, OpenRefusal::kLasting) << opened.error;
+    EXPECT_NE(opened.error.find(c.said), std::string::npos) << opened.error;
+    EXPECT_NE(opened.error.find("trying again does not help"), std::string::npos) << opened.error;
+    EXPECT_EQ(opened.error.find("-pw"), std::string::npos) << opened.error;
+    // Every command says it, as it says every failure to open.
+    const RunResult passes = OnArchive(folder, c.location, {"passes"});
+    EXPECT_EQ(passes.exit_status, 1);
+    EXPECT_NE(passes.err.find(c.said), std::string::npos) << passes.err;
+  }
+  const RunResult decode =
+      Finish(folder,
+             Start(folder, VORSTA_DECODE_EXE,
+                   {Sample("pass.kss"), "--archive", cases[0].location, "--station", "QZ9XQ"}, 1),
+             1);
+  EXPECT_NE(decode.err.find(cases[0].said), std::string::npos) << decode.err;
+
+  ASSERT_TRUE(server.Stop());
+  const ArchiveOpenResult outage = OpenArchive(location, {});
+  ASSERT_TRUE(server.Start());
+  EXPECT_EQ(outage.store, nullptr);
+  EXPECT_EQ(outage.refusal, OpenRefusal::kOther) << outage.error;
+  EXPECT_EQ(outage.error.find("trying again"), std::string::npos) << outage.error;
 }
 
 // What is not ours is refused with its location and left as it was.

@@ -6,6 +6,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <chrono>
 #include <csignal>
 #include <cstdlib>
@@ -18,6 +19,7 @@
 #include <thread>
 #include <vector>
 
+#include "archive/archive.h"
 #include "cli/beacon_line.h"
 #include "cli/cli_options.h"
 #include "decode/log_load.h"
@@ -27,6 +29,7 @@
 #include "replay_server.h"
 #include "share/sids_form.h"
 #include "share/sids_test_server.h"
+#include "support/scoped_variable.h"
 
 namespace vorsta {
 namespace {
@@ -263,28 +266,6 @@ TEST_F(LiveCliTest, SigtermEndsTheSessionCleanly) {
   EXPECT_NE(run.File("stderr.txt").find("stopped"), std::string::npos);
 }
 
-// Sets an environment variable for one test and the programs it starts; puts back what was there.
-class ScopedVariable {
- public:
-  ScopedVariable(const char* name, const std::string& value) : name_(name) {
-    if (const char* old = std::getenv(name)) old_ = old;
-    ::setenv(name, value.c_str(), 1);
-  }
-  ~ScopedVariable() {
-    if (old_) {
-      ::setenv(name_, old_->c_str(), 1);
-    } else {
-      ::unsetenv(name_);
-    }
-  }
-  ScopedVariable(const ScopedVariable&) = delete;
-  ScopedVariable& operator=(const ScopedVariable&) = delete;
-
- private:
-  const char* name_;
-  std::optional<std::string> old_;
-};
-
 // Sharing with a SiDS server on 127.0.0.1: the test's own settings file and default archive, in the
 // test's folder, and no proxy between the programs and the server.
 class LiveShareTest : public LiveCliTest {
@@ -425,6 +406,59 @@ TEST_F(LiveShareTest, ServerTokenNeverShown) {
   EXPECT_NE(err.find(sids_.Url() + ": 2 frames sent, 0 waiting, 1 refused"), std::string::npos) << err;
   ASSERT_EQ(sids_.Requests().size(), 4u) << err;
   EXPECT_EQ(DecodeForm(sids_.Requests()[0].query).at("token"), "SECRET");
+}
+
+// A reader of the archive (the window, 'vorsta-archive passes' or 'export') holds a read transaction
+// open for the whole session: the session's keeping and the sender's queue writes go on beside it, and
+// every beacon is kept and every frame sent.
+TEST_F(LiveShareTest, AReaderOfTheArchiveNeverMakesTheSessionFail) {
+  SetUpSharingServerDown();
+  const DecoderProcess folder{-1, Path("")};
+  sids_.ComeUp();
+  const std::string make = "cd '" + Path("") + "' && '" + VORSTA_ARCHIVE_EXE +
+                           "' --archive archive.sqlite import earlier.kss >import.txt 2>&1";
+  {
+    std::ofstream earlier(Path("earlier.kss"), std::ios::binary);
+    const Bytes bytes = RecordedPass(14, 6, true);
+    earlier.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+  }
+  ASSERT_EQ(std::system(make.c_str()), 0) << folder.File("import.txt");
+
+  // The reader reads as the window and 'vorsta-archive export' do: one beacon after another inside a read
+  // transaction, which it holds until the session has ended.
+  ArchiveOpenOptions read_only;
+  read_only.access = ArchiveAccess::kRead;
+  ArchiveOpenResult opened = OpenArchive(Path("archive.sqlite"), read_only);
+  ASSERT_NE(opened.store, nullptr) << opened.error;
+  std::atomic<bool> session_over{false};
+  std::atomic<int> read{0};
+  std::thread reader([&] {
+    opened.store->ForEachBeacon({0, std::numeric_limits<int64_t>::max() / 2}, [&](const ArchivedBeacon&) {
+      if (++read == 1) {
+        while (!session_over) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+      }
+      return true;
+    });
+  });
+  while (read == 0) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+
+  ReplayServer server({RecordedPass(15, 40, true)}, 15);
+  const DecoderProcess run = Start(
+      {"--kiss-tcp", "127.0.0.1:" + std::to_string(server.Port()), "--archive", "archive.sqlite", "--share"});
+  const int status = Wait(run);
+  session_over = true;
+  reader.join();
+  EXPECT_EQ(read, 6) << "the reader sees the archive as it was when it began";
+  const std::string err = run.File("stderr.txt");
+  ASSERT_EQ(status, 0) << err;
+  EXPECT_EQ(err.find("locked"), std::string::npos) << err;
+  EXPECT_EQ(err.find("stopped"), std::string::npos) << err;
+  EXPECT_NE(err.find(sids_.Url() + ": 40 frames sent, 0 waiting, 0 refused"), std::string::npos) << err;
+  const std::string check =
+      "cd '" + Path("") + "' && '" + VORSTA_ARCHIVE_EXE + "' --archive archive.sqlite check >check.txt 2>&1";
+  ASSERT_EQ(std::system(check.c_str()), 0) << folder.File("check.txt");
+  EXPECT_NE(folder.File("check.txt").find(": 46 beacons, 46 receptions, consistent"), std::string::npos)
+      << folder.File("check.txt");
 }
 
 // Sharing that is not set up is refused before the session connects, naming what is missing; no

@@ -6,10 +6,14 @@
 #include <signal.h>
 #include <sys/types.h>
 
+#include <QDir>
+#include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
+#include <QProcess>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QtTest>
 #include <chrono>
@@ -21,6 +25,7 @@
 #include <thread>
 #include <vector>
 
+#include "archive/archive.h"
 #include "local_postgres.h"
 #include "replay_server.h"
 #include "stall_probe.h"
@@ -214,6 +219,157 @@ class ArchiveServerTest : public QObject {
     QVERIFY(ui->WaitIdle(60000));
     QVERIFY2(ui->Status().endsWith(QStringLiteral("; 60 new beacons kept, 0 already in the archive")),
              qPrintable(ui->Status()));
+  }
+
+  // A window that keeps in the database at `url`, its spool in `spool`.
+  static std::unique_ptr<test::WindowUnderTest> SpoolingWindow(const std::string& url, const QString& spool) {
+    auto ui = std::make_unique<test::WindowUnderTest>();
+    ui->window.Archive().UseSpoolFolder(spool);
+    ui->window.Archive().SetKeepInArchive(true);
+    const QString location = QString::fromStdString(url);
+    ui->window.Archive().SetLocationChooser(
+        [location](const QString&) { return std::optional<QString>(location); });
+    ui->window.Archive().ChooseLocation();
+    return ui;
+  }
+
+  // Beacons, receptions, and the stations and sources of the receptions in the database.
+  std::string Kept(const std::string& url) {
+    std::vector<std::vector<std::string>> rows;
+    const std::string error = server_->Run(
+        url,
+        "SELECT (SELECT count(*) FROM vorsta.beacon), count(*), string_agg(DISTINCT s.name, ','), "
+        "string_agg(DISTINCT src.name, ',') FROM vorsta.reception r JOIN vorsta.station s ON s.id = "
+        "r.station "
+        "JOIN vorsta.source src ON src.id = r.source",
+        &rows);
+    if (!error.empty() || rows.empty()) return error;
+    return rows[0][0] + " beacons, " + rows[0][1] + " receptions, " + rows[0][2] + ", " + rows[0][3];
+  }
+
+  static int SpoolFiles(const QString& spool) {
+    return static_cast<int>(QDir(spool).entryList({QStringLiteral("*.kss")}, QDir::Files).size());
+  }
+
+  // With the server stopped, a load's beacons go to the spool; closing the window asks first, saying how
+  // many wait and where, and a No keeps it open. The next start keeps them, once each, as does
+  // 'vorsta-archive import' of the spool files.
+  void BeaconsWaitingAtQuitAreKeptAtTheNextStart() {
+    QTemporaryDir spool;
+    const std::string url = server_->NewDatabase();
+    const std::string imported = server_->NewDatabase();
+    QVERIFY(OpenArchive(url).store != nullptr);
+    // The other tests want the server running, whatever becomes of this one.
+    bool server_stopped = false;
+    const auto restart = qScopeGuard([&] {
+      if (server_stopped) server_->Start();
+    });
+    const QString log = dir_.filePath(QStringLiteral("35.kss"));
+    test::WriteKissLog(log, 35);
+    const QString expected_kept = QStringLiteral("35 beacons, 35 receptions, unknown, ") + log;
+    {
+      QStringList states;
+      auto ui = SpoolingWindow(url, spool.path());
+      QVERIFY(ui->WaitIdle());
+      connect(&ui->window.Archive(), &ArchiveController::StateChanged, this,
+              [&states](const QString& text) { states.append(text); });
+      QVERIFY(server_->Stop());
+      server_stopped = true;
+      ui->window.OpenLogs({log});
+      QTRY_VERIFY_WITH_TIMEOUT(!ui->window.IsLoading(), 30000);
+      QTRY_VERIFY_WITH_TIMEOUT(!states.isEmpty() && states.last().contains(QStringLiteral("(35 waiting)")),
+                               30000);
+      QVERIFY2(
+          states.last().startsWith(QStringLiteral("archive server not answering, retrying; beacons are kept "
+                                                  "locally in ")),
+          qPrintable(states.last()));
+      QTRY_VERIFY_WITH_TIMEOUT(SpoolFiles(spool.path()) > 0, 30000);
+
+      QStringList questions;
+      bool quit = false;
+      ui->window.Archive().SetQuitConfirmer([&](const QString& question) {
+        questions.append(question);
+        return quit;
+      });
+      QVERIFY(!ui->window.close());
+      quit = true;
+      QVERIFY(ui->window.close());
+      const QString question = QStringLiteral(
+                                   "35 beacons wait for the archive server; they are kept in %1 and "
+                                   "sent at the next start. Quit?")
+                                   .arg(ui->window.Archive().SpoolText());
+      QCOMPARE(questions, QStringList({question, question}));
+    }
+    server_stopped = false;
+    QVERIFY(server_->Start());
+    QVERIFY(SpoolFiles(spool.path()) > 0);
+    QCOMPARE(QString::fromStdString(Kept(url)), QStringLiteral("0 beacons, 0 receptions, , "));
+
+    // The spool files kept by vorsta-archive import into another database, from a copy of the spool.
+    QTemporaryDir copy;
+    QStringList import_args = {QStringLiteral("--archive"), QString::fromStdString(imported),
+                               QStringLiteral("import")};
+    for (const QFileInfo& file : QDir(spool.path()).entryInfoList(QDir::Files)) {
+      QVERIFY(QFile::copy(file.filePath(), copy.filePath(file.fileName())));
+      if (file.suffix() == QStringLiteral("kss")) import_args.append(copy.filePath(file.fileName()));
+    }
+    QProcess import;
+    import.start(QStringLiteral(VORSTA_ARCHIVE_EXE), import_args);
+    QVERIFY(import.waitForFinished(60000));
+    QVERIFY2(import.exitCode() == 0, import.readAllStandardError().constData());
+    QCOMPARE(QString::fromStdString(Kept(imported)), expected_kept);
+
+    auto ui = SpoolingWindow(url, spool.path());
+    ui->window.Archive().KeepSpool();
+    QVERIFY(ui->WaitIdle(60000));
+    QCOMPARE(ui->Status(), QStringLiteral("35 beacons kept from the spool of an earlier session"));
+    QCOMPARE(QString::fromStdString(Kept(url)), expected_kept);
+    QCOMPARE(SpoolFiles(spool.path()), 0);
+    QVERIFY(QDir(spool.path()).isEmpty());
+  }
+
+  // A wrong password is said as such, with the password file to mend, and not tried again: the beacons
+  // wait in the spool until the location is chosen anew.
+  void AWrongPasswordIsSaidAndNotTriedAgain() {
+    QTemporaryDir spool;
+    const std::string url = server_->NewDatabase();
+    QVERIFY(!url.empty());
+    std::string wrong = url;
+    wrong.insert(wrong.find('@'), ":not-the-password");
+    QStringList states;
+    auto ui = SpoolingWindow(wrong, spool.path());
+    connect(&ui->window.Archive(), &ArchiveController::StateChanged, this,
+            [&states](const QString& text) { states.append(text); });
+    QVERIFY(ui->WaitIdle());
+    const QString log = dir_.filePath(QStringLiteral("5.kss"));
+    test::WriteKissLog(log, 5);
+    ui->window.OpenLogs({log});
+    QTRY_VERIFY_WITH_TIMEOUT(!ui->window.IsLoading(), 30000);
+    QTRY_VERIFY_WITH_TIMEOUT(!states.isEmpty() && states.last().contains(QStringLiteral("(5 waiting)")),
+                             30000);
+    const QString refused = states.last();
+    QVERIFY2(refused.startsWith(QStringLiteral("archive server refuses: cannot connect to '") +
+                                QString::fromStdString(url) + QStringLiteral("'")),
+             qPrintable(refused));
+    QVERIFY2(refused.contains(QStringLiteral("the server refuses this user or its password: mend the line")),
+             qPrintable(refused));
+    QVERIFY2(refused.contains(QString::fromLocal8Bit(qgetenv("PGPASSFILE"))), qPrintable(refused));
+    QVERIFY2(!refused.contains(QStringLiteral("not-the-password")), qPrintable(refused));
+    QTRY_VERIFY_WITH_TIMEOUT(SpoolFiles(spool.path()) > 0, 30000);
+    // A retry would come after 1 s and 2 s, and say that the server does not answer.
+    const qsizetype said = states.size();
+    QTest::qWait(4000);
+    for (qsizetype i = said; i < states.size(); ++i)
+      QVERIFY2(!states[i].contains(QStringLiteral("not answering")), qPrintable(states[i]));
+
+    const QString right = QString::fromStdString(url);
+    ui->window.Archive().SetLocationChooser(
+        [right](const QString&) { return std::optional<QString>(right); });
+    ui->window.Archive().ChooseLocation();
+    QVERIFY(ui->WaitIdle(60000));
+    QCOMPARE(QString::fromStdString(Kept(url)), QStringLiteral("5 beacons, 5 receptions, unknown, ") + log);
+    QVERIFY(ui->window.Bottom().ArchiveState()->isHidden());
+    QCOMPARE(SpoolFiles(spool.path()), 0);
   }
 
   // "Archive location..." on a database of the server that holds no archive yet: the server is tried

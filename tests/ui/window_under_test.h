@@ -27,12 +27,13 @@
 
 namespace vorsta::test {
 
-// The window's settings and what it writes live in folders of the test's own, "Keep in archive" off
-// unless a test turns it on, so that no test writes to the user's settings, documents or archive. Loads and
-// the archive answer on threads of their own: a test waits for them with WaitIdle().
+// The window's settings, its spool and what it writes live in folders of the test's own, "Keep in archive"
+// off unless a test turns it on, so that no test writes to the user's settings, documents or archive. Loads
+// and the archive answer on threads of their own: a test waits for them with WaitIdle().
 struct WindowUnderTest {
   QTemporaryDir settings_folder;
   QTemporaryDir output_folder;
+  QTemporaryDir spool_folder;
   Session session;
   MainWindow window{session};
 
@@ -41,6 +42,7 @@ struct WindowUnderTest {
     // No test is asked for the station unless it says so: none is set, receptions keep "unknown".
     window.Archive().SetStationChooser([](const QString&, auto answer) { answer(std::nullopt); });
     window.Archive().UseSettingsFile(settings_folder.filePath(QStringLiteral("vorsta.ini")));
+    window.Archive().UseSpoolFolder(spool_folder.path());
     window.Archive().SetKeepInArchive(false);
     window.InitChannelCatalogue();
   }
