@@ -2177,9 +2177,9 @@ PostgresOpenResult OpenPostgresArchive(const std::string& location, const Archiv
   PostgresConnectFailure failure;
   Conn conn(ConnectPostgres(keys, values, options.connect_timeout_seconds, failure).release());
   if (!conn || PQstatus(conn.get()) != CONNECTION_OK) {
-    result.error =
-        "cannot connect to " + Quoted(shown) + ": " +
-        (conn ? WithoutSecrets(LibpqMessage(failure.message, conn.get()), secrets) : std::string("out of memory"));
+    result.error = "cannot connect to " + Quoted(shown) + ": " +
+                   (conn ? WithoutSecrets(LibpqMessage(failure.message, conn.get()), secrets)
+                         : std::string("out of memory"));
     if (failure.lasting) {
       result.error += "; " + WithoutSecrets(failure.advice, secrets);
       result.refusal = OpenRefusal::kLasting;
