@@ -94,7 +94,7 @@ class StartupTest : public QObject {
     QVERIFY2(status.startsWith("conf.ini not used: cannot read \"" + conf_ini + "\": it is a FIFO"),
              qPrintable(status));
     QVERIFY2(
-        status.contains("limits not used: cannot read \"" + limits + "\": it is a FIFO, not a regular file"),
+        status.contains("limits refused: cannot read \"" + limits + "\": it is a FIFO, not a regular file"),
         qPrintable(status));
     QVERIFY(window_->Bottom().ScreenshotButton()->isVisibleTo(window_.get()));
   }

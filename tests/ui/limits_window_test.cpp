@@ -425,7 +425,7 @@ class LimitsWindowTest : public QObject {
     QVERIFY(!fifo.HadToRelease());
     QVERIFY(!not_regular.set.has_value());
     QCOMPARE(not_regular.message,
-             "limits not used: cannot read \"" + user_file + "\": it is a FIFO, not a regular file");
+             "limits refused: cannot read \"" + user_file + "\": it is a FIFO, not a regular file");
 
     test::WindowUnderTest ui;
     ui.window.UseLimits(mine);
