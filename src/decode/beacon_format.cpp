@@ -98,6 +98,8 @@ void DecodeVorstaBeacon(const ReceivedFrame& received, TelemetryRecord& record) 
   record.sat_az = received.position.az;
   record.sat_el = received.position.el;
   record.sat_illum = received.position.illum;
+  record.unix_time = received.unix_time;
+  record.position_source = received.position.source;
 
   const FrameBuffer frame(received.bytes);
   const int frame_end = frame.FrameEnd();

@@ -168,10 +168,13 @@ TEST(DecodeBeacon, CopiesFrameTimeAndSatellitePosition) {
   const std::vector<uint8_t> bytes = EncodeBeaconFrame(BeaconRawValues{});
   ReceivedFrame frame = FrameOf(bytes);
   frame.time_text = "2015-02-25 13:25:10 UTC";
-  frame.position = {123.5, 45.25, 80};
+  frame.unix_time = 1424870710;
+  frame.position = {123.5, 45.25, 80, PositionSource::kReceived};
   TelemetryRecord record;
   DecodeVorstaBeacon(frame, record);
   EXPECT_EQ(record.time_text, "2015-02-25 13:25:10 UTC");
+  EXPECT_EQ(record.unix_time, 1424870710);
+  EXPECT_EQ(record.position_source, PositionSource::kReceived);
   EXPECT_EQ(record.sat_az, 123.5);
   EXPECT_EQ(record.value[kSatAzChannel], 123.5);
   EXPECT_EQ(record.value[kSatElChannel], 45.25);

@@ -254,7 +254,8 @@ class LimitsWindowTest : public QObject {
       record->value.fill(1.0);
       record->value[kBattery] = battery;
       record->value[kComputer] = 20;
-      record->time_text = UtcFrameTimeText(test::kFirstBeaconMs / 1000 + ui.session.store.RecordCount() - 1);
+      record->unix_time = test::kFirstBeaconMs / 1000 + ui.session.store.RecordCount() - 1;
+      record->time_text = UtcFrameTimeText(*record->unix_time);
       emit ui.window.Tnc().RecordsAdded();
     };
     ui.StatusLine()->setText(QStringLiteral("connected"));
