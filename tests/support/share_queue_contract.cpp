@@ -4,6 +4,11 @@
 #include "share_queue_contract.h"
 
 #include <chrono>
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <span>
+#include <string>
 #include <thread>
 #include <vector>
 
@@ -27,7 +32,7 @@ using std::chrono::minutes;
 
 const std::vector<std::string> kServers = {"https://a.example.org/sids", "https://b.example.org/sids"};
 const std::span<const std::string> kFirstServer{kServers.data(), 1};
-// No entry has this id: the queues number theirs from 1.
+// No entry has this id: a test makes a few entries, numbered from 1.
 constexpr int64_t kUnknownId = 987654;
 
 // Frames told apart by their first byte; the even ones carry the satellite's direction from a KISS
