@@ -346,6 +346,7 @@ class ChannelSelectionTest : public QObject {
     QTest::mouseDClick(History(), Qt::LeftButton, Qt::NoModifier, History()->axisRect()->rect().center());
     QCOMPARE(History()->xAxis->range().lower, 0.5);
     QCOMPARE(History()->xAxis->range().upper, 200.5);
+    // Past the double-click interval, when the double click's first click would have moved the record.
     QTest::qWait(2 * QApplication::doubleClickInterval());
     QCOMPARE(ui_->Channels().ShownRecord(), 7);
     QCOMPARE(History()->MarkedRow(), 7);
