@@ -4,6 +4,7 @@
 // rows of channels in view above its charts, the pass browser with its buttons, the Info window with a
 // title bar, and every dialog the window asks with.
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QInputDialog>
 #include <QMessageBox>
 #include <QPointer>
@@ -35,8 +36,8 @@ constexpr int kSettleMs = 5000;
 QString Where(const QWidget* window) {
   const QRect frame = window->frameGeometry();
   const QRect available = window->screen()->availableGeometry();
-  return QStringLiteral("%1 at %2,%3 %4x%5 on %6x%7")
-      .arg(window->objectName())
+  return QStringLiteral("%1 %2 at %3,%4 %5x%6 on %7x%8")
+      .arg(QString::fromLatin1(window->metaObject()->className()), window->objectName())
       .arg(frame.x())
       .arg(frame.y())
       .arg(frame.width())
@@ -75,13 +76,27 @@ class SmallScreenTest : public QObject {
 
   // Runs `ask`, which opens a modal dialog and waits for it, and checks that dialog on the screen
   // before it is closed.
+  // The dialog is taken once it is shown with a size: a modal dialog is already the active one while
+  // its exec() still lays it out, and a busy machine may show that moment to the inspector.
   void ExpectModalOnScreen(const std::function<void()>& ask) {
     bool checked = false;
+    QString unsized;
+    QElapsedTimer waited;
+    waited.start();
     QTimer inspector;
     inspector.setInterval(20);
     connect(&inspector, &QTimer::timeout, this, [&] {
       QPointer<QWidget> dialog = QApplication::activeModalWidget();
       if (dialog == nullptr || checked) return;
+      if (!dialog->isVisible() || dialog->size().isEmpty()) {
+        if (waited.elapsed() < kSettleMs) return;
+        // Never shown with a size: closed, so that the test fails instead of waiting for ever.
+        unsized = Where(dialog);
+        checked = true;
+        inspector.stop();
+        dialog->close();
+        return;
+      }
       checked = true;
       inspector.stop();
       ExpectFramedOnScreen(dialog);
@@ -90,6 +105,7 @@ class SmallScreenTest : public QObject {
     inspector.start();
     ask();
     QVERIFY(checked);
+    QVERIFY2(unsized.isEmpty(), qPrintable(unsized + QStringLiteral(" was never shown with a size")));
   }
 
  private slots:
