@@ -176,7 +176,11 @@ void BM_RfChartBeaconTimes(benchmark::State& bench) {
   MergeContinuumFile(Pass().Path(), store);
   RecordStore records;
   // A beacon every ten seconds of the pass, received as server-log lines.
-  for (int i = 0; i < kBeacons; ++i) records.Append()->time_text = TimeStamp(i * 10) + " UTC";
+  for (int i = 0; i < kBeacons; ++i) {
+    TelemetryRecord* record = records.Append();
+    record->time_text = TimeStamp(i * 10) + " UTC";
+    record->unix_time = ParseUtcDateTime(record->time_text.substr(0, 19));
+  }
   for (auto _ : bench) {
     const RfChartData data = BuildRfChartData(store, records, RfChartMode::kBeaconTimes, 30);
     benchmark::DoNotOptimize(data);

@@ -1,5 +1,5 @@
 // Beacon decoding speed: one beacon into one record, a whole store of 10000 beacons through the
-// beacon sink, and the two-decimal text the CSV files write for every value.
+// beacon sink, the beacon test of a frame, and the two-decimal text the CSV files write for every value.
 #include <benchmark/benchmark.h>
 
 #include <string>
@@ -53,6 +53,22 @@ void BM_DecodeWholeStore(benchmark::State& bench) {
       static_cast<double>(bench.iterations()) * RecordStore::kCapacity, benchmark::Counter::kIsRate);
 }
 BENCHMARK(BM_DecodeWholeStore)->Unit(benchmark::kMillisecond);
+
+// The beacon test alone, as a reader runs it on every frame of a log: a beacon of a KISS log, one of
+// a server log, and a frame of another station that fails at the header.
+void BM_BeaconTest(benchmark::State& bench) {
+  std::vector<uint8_t> bytes = BeaconBytes();
+  ReceivedFrame frame = FrameOf(bytes);
+  if (bench.range(0) == 1) frame.kind = SourceKind::kServerLog;
+  if (bench.range(0) == 2) bytes[0] = 0x86;  // addressed to CT4VRS
+  bench.SetLabel(bench.range(0) == 0   ? "KISS beacon"
+                 : bench.range(0) == 1 ? "server-log beacon"
+                                       : "other station");
+  for (auto _ : bench) benchmark::DoNotOptimize(IsVorstaBeacon(frame));
+  bench.counters["frames/s"] =
+      benchmark::Counter(static_cast<double>(bench.iterations()), benchmark::Counter::kIsRate);
+}
+BENCHMARK(BM_BeaconTest)->DenseRange(0, 2);
 
 // Values as channels hold them: voltages, temperatures, counters, and now and then a negative one.
 void BM_TwoDecimalText(benchmark::State& bench) {

@@ -95,6 +95,8 @@ TelemetryRecord RecordOfBeacon(const ArchivedBeacon& beacon) {
   record.sat_az = beacon.value[kSatAzChannel];
   record.sat_el = beacon.value[kSatElChannel];
   record.sat_illum = beacon.value[kSatIllumChannel];
+  if (beacon.time_source == TimeSource::kReception) record.unix_time = beacon.time;
+  record.position_source = StoredPosition(record.sat_az, record.sat_el, record.sat_illum).source;
   return record;
 }
 

@@ -105,7 +105,7 @@ std::string PositionText(const SatellitePosition& position) {
 
 bool SamePosition(const SatellitePosition& a, const SatellitePosition& b) {
   const auto same = [](double x, double y) { return x == y || (std::isnan(x) && std::isnan(y)); };
-  return same(a.az, b.az) && same(a.el, b.el) && same(a.illum, b.illum);
+  return a.source == b.source && same(a.az, b.az) && same(a.el, b.el) && same(a.illum, b.illum);
 }
 
 void Append(std::string& out, const std::vector<uint8_t>& bytes) { out.append(bytes.begin(), bytes.end()); }

@@ -21,6 +21,11 @@ std::optional<int64_t> ClockOf(const std::array<double, kChannelCount>& value) {
 
 }  // namespace
 
+SatellitePosition StoredPosition(double az, double el, double illum) {
+  const bool received = az != 0 || el != 0 || illum != 0;
+  return {az, el, illum, received ? PositionSource::kReceived : PositionSource::kNone};
+}
+
 std::string KeptName(std::string_view name) {
   std::string kept;
   kept.reserve(name.size());

@@ -133,6 +133,9 @@ inline constexpr std::string_view kArchiveFormatName = "VORSTA telemetry archive
 // that is not (a Latin-1 file name) as the four characters \xHH, so that a server database, which
 // takes UTF-8 only, keeps it too and every archive names it alike.
 std::string KeptName(std::string_view name);
+// A reception's position as the archive keeps it, three numbers that are all 0 when none was received.
+SatellitePosition StoredPosition(double az, double el, double illum);
+
 // A station name must not hold a control character: a line break in it would forge rows in listings.
 bool IsStationName(std::string_view name);
 

@@ -113,7 +113,7 @@ Leftover WhatIsLeft(std::span<const ReceptionLeft> receptions) {
     if (reception.time && (!left.earliest || *reception.time < *left.earliest))
       left.earliest = reception.time;
     const SatellitePosition& p = reception.position;
-    if (!positioned && (p.az != 0 || p.el != 0 || p.illum != 0)) {
+    if (!positioned && p.source == PositionSource::kReceived) {
       left.position = p;
       positioned = true;
     }
@@ -153,7 +153,7 @@ std::string PeriodChanges::AddNew(const PeriodBeacon& beacon,
 
 std::string PeriodChanges::ApplyReception(PeriodBeacon& known, const Reception& reception) {
   const SatellitePosition& position = reception.position;
-  const bool has_position = position.az != 0 || position.el != 0 || position.illum != 0;
+  const bool has_position = position.source == PositionSource::kReceived;
   const bool earlier = reception.unix_time &&
                        (known.time_source != TimeSource::kReception || *reception.unix_time < known.time);
   if (!has_position && !earlier) return {};

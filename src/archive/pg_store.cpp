@@ -909,7 +909,7 @@ class PostgresStore final : public ArchiveStore, private PieceStore, private Pas
       reception.station = rows.Text(row, 1);
       reception.source = rows.Text(row, 2);
       reception.kind = static_cast<SourceKind>(rows.Int(row, 3));
-      reception.position = {rows.Real(row, 4), rows.Real(row, 5), rows.Real(row, 6)};
+      reception.position = StoredPosition(rows.Real(row, 4), rows.Real(row, 5), rows.Real(row, 6));
       receptions.push_back(std::move(reception));
     }
     return {};
@@ -1827,7 +1827,8 @@ bool PostgresStore::ForgetInTransaction(const ForgetWhat& what, bool dry_run, Fo
   for (int row = 0; row < receptions.Rows(); ++row) {
     ReceptionLeft& reception = left[receptions.Int(row, 0)].emplace_back();
     if (!receptions.IsNull(row, 2)) reception.time = receptions.Int(row, 2);
-    reception.position = {receptions.Real(row, 3), receptions.Real(row, 4), receptions.Real(row, 5)};
+    reception.position =
+        StoredPosition(receptions.Real(row, 3), receptions.Real(row, 4), receptions.Real(row, 5));
     reception.forgotten = forgotten[receptions.Int(row, 0)].count(receptions.Int(row, 1)) != 0;
   }
   std::vector<std::pair<PeriodBeacon, Leftover>> beacons;

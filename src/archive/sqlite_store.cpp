@@ -1154,7 +1154,7 @@ class SqliteStore final : public ArchiveStore, private PieceStore, private PassS
       reception.station = query->Text(1);
       reception.source = query->Text(2);
       reception.kind = static_cast<SourceKind>(query->Int(3));
-      reception.position = {query->Real(4), query->Real(5), query->Real(6)};
+      reception.position = StoredPosition(query->Real(4), query->Real(5), query->Real(6));
       receptions.push_back(std::move(reception));
     }
     return Status(rc);
@@ -1318,7 +1318,7 @@ class SqliteStore final : public ArchiveStore, private PieceStore, private PassS
         while ((rc = rows->Step()) == SQLITE_ROW) {
           ReceptionLeft& reception = left.emplace_back();
           if (!rows->IsNull(1)) reception.time = rows->Int(1);
-          reception.position = {rows->Real(2), rows->Real(3), rows->Real(4)};
+          reception.position = StoredPosition(rows->Real(2), rows->Real(3), rows->Real(4));
           reception.forgotten =
               std::find(reception_ids.begin(), reception_ids.end(), rows->Int(0)) != reception_ids.end();
         }

@@ -33,8 +33,7 @@ std::optional<std::vector<double>> RecordTimes(const RecordStore& store) {
   std::vector<double> times;
   times.reserve(static_cast<size_t>(store.RecordCount()));
   for (int n = 1; n <= store.RecordCount(); ++n) {
-    const std::string_view text = store.Record(n).time_text;
-    const std::optional<int64_t> seconds = ParseUtcDateTime(text.substr(0, kDateLength + 9));
+    const std::optional<int64_t> seconds = store.Record(n).unix_time;
     if (!seconds) return std::nullopt;
     times.push_back(static_cast<double>(*seconds));
   }

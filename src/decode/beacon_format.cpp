@@ -1,10 +1,10 @@
 #include "decode/beacon_format.h"
 
-#include <array>
 #include <limits>
 #include <optional>
 #include <string_view>
 
+#include "decode/ax25_header.h"
 #include "decode/beacon_layout.h"
 #include "decode/magnetometer.h"
 #include "ingest/field_readers.h"
@@ -15,26 +15,25 @@ namespace {
 
 constexpr double kMissing = std::numeric_limits<double>::quiet_NaN();
 
-// The AX.25 header of a VORSTA beacon: QT4VRS (SSID 0) <- CQ (SSID 0, last address), UI frame.
-constexpr std::array<uint8_t, 15> kBeaconHeader = {0xA2, 0xA8, 0x68, 0xAC, 0xA4, 0xA6, 0x60, 0x86,
-                                                   0xA2, 0x40, 0x40, 0x40, 0x40, 0xE1, 0x03};
+// The header of every VORSTA beacon: QT4VRS (SSID 0) <- CQ (SSID 0, command bit, last address), UI frame.
 constexpr std::string_view kBeaconCall = "QT4VRS";
+constexpr Ax25Address kBeaconDestination = Ax25Address::Of(kBeaconCall, 0x60);
+constexpr Ax25Address kBeaconSource = Ax25Address::Of("CQ", 0xE1);
+constexpr uint8_t kUiControl = 0x03;
 constexpr uint8_t kBeaconMark = 3;
 
-// The destination call is QT4VRS without building its text: six characters and no blank leave
-// nothing to trim, and SSID 0 adds no suffix.
-bool IsAddressedToVorsta(const FrameBuffer& frame) {
-  for (size_t i = 0; i < kBeaconCall.size(); ++i) {
-    const uint8_t character =
-        ShiftRightBits(frame.At(static_cast<int>(i) + FrameBuffer::kFirstFrameIndex), 1);
-    if (character != static_cast<uint8_t>(kBeaconCall[i])) return false;
-  }
-  return Ssid(frame.At(8)) == 0;
+// For frames the station received itself only the destination's call and SSID count: not the
+// source, nor the framing bits of the address field.
+bool IsAddressedToVorsta(std::span<const uint8_t> frame) {
+  const std::optional<Ax25Address> destination = ParseAx25Address(frame);
+  return destination && destination->HasCall(kBeaconCall) && destination->Ssid() == 0;
 }
 
-bool HasBeaconHeader(std::span<const uint8_t> bytes) {
-  return bytes.size() >= kBeaconHeader.size() &&
-         std::equal(kBeaconHeader.begin(), kBeaconHeader.end(), bytes.begin());
+// A frame of a server log must carry the whole header as the satellite sends it.
+bool HasBeaconHeader(std::span<const uint8_t> frame) {
+  const std::optional<Ax25Header> header = ParseAx25Header(frame);
+  return header && header->destination == kBeaconDestination && header->source == kBeaconSource &&
+         header->repeater_count == 0 && header->control == kUiControl;
 }
 
 std::optional<double> ReadRaw(const FrameBuffer& frame, const BeaconField& field) {
@@ -90,7 +89,7 @@ bool IsVorstaBeacon(const ReceivedFrame& received) {
   if (frame.FrameEnd() < FrameBuffer::kBeaconMarkIndex) return false;
   if (frame.At(FrameBuffer::kBeaconMarkIndex) != kBeaconMark) return false;
   if (received.kind == SourceKind::kServerLog) return HasBeaconHeader(received.bytes);
-  return IsAddressedToVorsta(frame);
+  return IsAddressedToVorsta(received.bytes);
 }
 
 void DecodeVorstaBeacon(const ReceivedFrame& received, TelemetryRecord& record) {
@@ -98,6 +97,8 @@ void DecodeVorstaBeacon(const ReceivedFrame& received, TelemetryRecord& record) 
   record.sat_az = received.position.az;
   record.sat_el = received.position.el;
   record.sat_illum = received.position.illum;
+  record.unix_time = received.unix_time;
+  record.position_source = received.position.source;
 
   const FrameBuffer frame(received.bytes);
   const int frame_end = frame.FrameEnd();

@@ -4,10 +4,13 @@
 
 #include <array>
 #include <cmath>
+#include <cstdint>
 #include <limits>
+#include <optional>
 #include <string>
 
 #include "decode/channel_catalogue.h"
+#include "ingest/received_frame.h"
 
 namespace vorsta {
 
@@ -17,6 +20,10 @@ struct TelemetryRecord {
   double sat_az = 0;      // degrees
   double sat_el = 0;      // degrees
   double sat_illum = 0;   // percent
+  // The reception time in seconds since 1970-01-01 00:00:00 UTC, when the log gave one: what charts
+  // and passes place the record by; time_text is for display.
+  std::optional<int64_t> unix_time;
+  PositionSource position_source = PositionSource::kNone;
 };
 
 inline bool IsMissing(double value) { return std::isnan(value); }

@@ -2,12 +2,6 @@
 
 namespace vorsta {
 
-uint8_t ShiftRightBits(uint8_t value, int16_t count) {
-  if (count <= 0) return value;
-  if (count >= 8) return 0;
-  return static_cast<uint8_t>(value >> count);
-}
-
 double ReadLittleEndian(std::span<const uint8_t> bytes, int first, int last, bool is_unsigned) {
   const int upper = static_cast<int>(bytes.size());
   if (last <= 0) last = upper;
@@ -59,20 +53,6 @@ int32_t HexToLong(std::string_view text) {
     value = (value << 4) | static_cast<uint32_t>(digit);
   }
   return static_cast<int32_t>(value);
-}
-
-std::string DestinationCall(const FrameBuffer& buffer) {
-  std::string call;
-  for (int i = 2; i <= 7; ++i) call.push_back(static_cast<char>(ShiftRightBits(buffer.At(i), 1)));
-  const auto first = call.find_first_not_of(' ');
-  if (first == std::string::npos) {
-    call.clear();
-  } else {
-    call = call.substr(first, call.find_last_not_of(' ') - first + 1);
-  }
-  const int ssid = Ssid(buffer.At(8));
-  if (ssid > 0) call += "-" + std::to_string(ssid);
-  return call;
 }
 
 }  // namespace vorsta

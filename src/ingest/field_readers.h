@@ -1,20 +1,15 @@
-// Little-endian field readers over the frame buffer, the hexadecimal pair reader of server logs and
-// the AX.25 address helpers. A typed reader whose bytes lie outside 1..512 gives no value.
+// Little-endian field readers over the frame buffer and the hexadecimal pair reader of server logs. A typed
+// reader whose bytes lie outside 1..512 gives no value.
 #pragma once
 
 #include <cstdint>
 #include <optional>
 #include <span>
-#include <string>
 #include <string_view>
 
 #include "ingest/frame_buffer.h"
 
 namespace vorsta {
-
-// Shifts right by one bit, count times (a zero enters at the top); count <= 0 leaves the value.
-// With count 1 it turns an AX.25 address byte back into its character (0xA2 -> 'Q').
-uint8_t ShiftRightBits(uint8_t value, int16_t count);
 
 // Integer from bytes[first] (least significant) to bytes[last] (most significant), 1-based over the
 // span (element 0 is index 1). last <= 0 means the upper bound. Only the last byte carries the sign
@@ -44,12 +39,5 @@ inline std::optional<uint32_t> ReadU32(const FrameBuffer& buffer, int k) {
 // Hexadecimal digits from the start of the text ("0x" or "&H" prefix allowed, blanks, tabs and line
 // feeds ignored) up to the first other character; no digit gives 0.
 int32_t HexToLong(std::string_view text);
-
-// SSID (0..15) of an AX.25 address SSID byte: bits 4..1.
-constexpr int Ssid(uint8_t ssid_byte) { return (ssid_byte & 0x1E) / 2; }
-
-// The destination call of the frame in the buffer (indexes 2..7, SSID byte 8): blanks trimmed at
-// both ends, "-SSID" appended when the SSID is above 0 ("QT4VRS", "QT4VRS-3").
-std::string DestinationCall(const FrameBuffer& buffer);
 
 }  // namespace vorsta

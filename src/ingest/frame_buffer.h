@@ -15,7 +15,6 @@ class FrameBuffer {
   static constexpr int kSize = 512;
   // Index of the first AX.25 byte (the KISS command byte comes before it).
   static constexpr int kFirstFrameIndex = 2;
-  static constexpr int kInfoFieldIndex = 18;
   // The byte a VORSTA beacon holds 3 at.
   static constexpr int kBeaconMarkIndex = 24;
 

@@ -61,6 +61,7 @@ void KissStreamReader::ApplyInfoText(std::string_view text) {
     text.remove_prefix(start + 1);
     start = text.find(';');
     *target = NumberRule(text.substr(0, start));
+    position_.source = PositionSource::kReceived;
   }
 }
 

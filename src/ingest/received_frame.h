@@ -12,11 +12,16 @@ namespace vorsta {
 
 enum class SourceKind { kKissLog, kServerLog, kKissTcp, kArchive };
 
+// Where a beacon's satellite position came from: none known (the values are 0), or received in a
+// station program's KISS info frame (which may well say 0).
+enum class PositionSource { kNone, kReceived };
+
 // Azimuth and elevation in degrees, illumination in percent: the last KISS info frame's values.
 struct SatellitePosition {
   double az = 0;
   double el = 0;
   double illum = 0;
+  PositionSource source = PositionSource::kNone;
 };
 
 struct ReceivedFrame {

@@ -33,8 +33,9 @@ std::optional<int64_t> SharedReceptionMs(std::optional<int64_t> unix_time) {
 }
 
 std::optional<AzimuthElevation> KnownDirection(const SatellitePosition& position) {
-  const bool known = position.az != 0 || position.el != 0 || position.illum != 0;
-  if (!known || !std::isfinite(position.az) || !std::isfinite(position.el)) return std::nullopt;
+  if (position.source != PositionSource::kReceived || !std::isfinite(position.az) ||
+      !std::isfinite(position.el))
+    return std::nullopt;
   return AzimuthElevation{position.az, position.el};
 }
 

@@ -9,6 +9,9 @@
 
 namespace vorsta {
 
+// The back end this binary tests, as test names show it: "SQLite" or "PostgreSQL".
+const char* ArchiveBackEnd();
+
 // A new, empty archive location for one test; empty when the back end cannot run here.
 std::string NewArchiveLocation(const TempFolder& folder);
 

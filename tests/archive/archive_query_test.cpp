@@ -123,9 +123,9 @@ TEST_F(ArchiveKeepTest, TheFirstReceptionWithASatellitePositionGivesIt) {
   auto store = Open();
   Keep(*store, {TestBeacon(1, kPassStart, "pass.log")});
   BeaconToKeep with_position = TestBeacon(1, kPassStart + 1, "pass.kss");
-  with_position.reception.position = {123, 45, 67};
+  with_position.reception.position = {123, 45, 67, PositionSource::kReceived};
   BeaconToKeep other_position = TestBeacon(1, kPassStart + 2, "other.kss");
-  other_position.reception.position = {1, 2, 3};
+  other_position.reception.position = {1, 2, 3, PositionSource::kReceived};
   Keep(*store, {with_position, other_position});
 
   const std::vector<ArchivedBeacon> beacons = All(*store);
@@ -276,7 +276,7 @@ TEST_F(ArchiveQueryTest, ForgettingTakesReceptionsAndTheBeaconsLeftWithoutAny) {
   for (int n = 0; n < 5; ++n) {
     kiss.push_back(TestBeacon(n, t + 10 * n, "pass.kss", "QZ9XQ"));
     // As a decoder gives it: the reception's satellite position in channels 114..116 too.
-    kiss.back().reception.position = {100.0 + n, 20, 90};
+    kiss.back().reception.position = {100.0 + n, 20, 90, PositionSource::kReceived};
     kiss.back().value[kSatAzChannel] = 100.0 + n;
     kiss.back().value[kSatElChannel] = 20;
     kiss.back().value[kSatIllumChannel] = 90;

@@ -62,13 +62,14 @@ TEST(ArchiveSpool, EachSourcesFileReadsBackAsItsFramesWithTheirOrigin) {
   const std::string log = folder.File("a log\nof two lines.kss");
   const std::string tnc = "127.0.0.1:8001";
   const SatellitePosition none{};
-  const SatellitePosition odd{123.456789012345, -0.1, std::numeric_limits<double>::quiet_NaN()};
+  const SatellitePosition odd{123.456789012345, -0.1, std::numeric_limits<double>::quiet_NaN(),
+                              PositionSource::kReceived};
   const std::vector<OwnedFrame> frames = {
       Frame(1, kPassStart, odd, log, SourceKind::kKissLog),
       Frame(2, kPassStart + 10, none, tnc, SourceKind::kKissTcp),
       Frame(3, std::nullopt, odd, log, SourceKind::kKissLog),
       Frame(4, kPassStart + 20, odd, log, SourceKind::kKissLog),
-      Frame(5, kPassStart + 30, {1e-300, 90, 100}, tnc, SourceKind::kKissTcp),
+      Frame(5, kPassStart + 30, {1e-300, 90, 100, PositionSource::kReceived}, tnc, SourceKind::kKissTcp),
       Frame(6, std::nullopt, none, log, SourceKind::kKissLog),
   };
   ArchiveSpool spool(folder.File("spool"));

@@ -78,6 +78,8 @@ std::string RestoreArchiveOf15(const TempFolder& folder) {
   return error.empty() ? location : std::string();
 }
 
+const char* ArchiveBackEnd() { return "PostgreSQL"; }
+
 std::string NewArchiveLocation(const TempFolder&) {
   LocalPostgres* server = TestPostgres();
   if (server == nullptr && TestPostgresRequired()) ADD_FAILURE() << TestPostgresProblem();

@@ -7,6 +7,8 @@
 
 namespace vorsta {
 
+const char* ArchiveBackEnd() { return "SQLite"; }
+
 std::string NewArchiveLocation(const TempFolder& folder) { return folder.File("data/vorsta/archive.sqlite"); }
 
 std::string RestoreArchiveOf15(const TempFolder& folder) {

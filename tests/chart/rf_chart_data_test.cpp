@@ -1,4 +1,5 @@
 #include "chart/rf_chart_data.h"
+#include "ingest/civil_time.h"
 
 #include <gtest/gtest.h>
 
@@ -10,7 +11,11 @@ namespace vorsta {
 namespace {
 
 void AddRecords(RecordStore& records, const std::vector<std::string>& time_texts) {
-  for (const std::string& time_text : time_texts) records.Append()->time_text = time_text;
+  for (const std::string& time_text : time_texts) {
+    TelemetryRecord* record = records.Append();
+    record->time_text = time_text;
+    record->unix_time = ParseUtcDateTime(std::string_view(time_text).substr(0, 19));
+  }
 }
 
 std::string PassText(int rows) {

@@ -16,7 +16,11 @@ constexpr int64_t kMorning = 1424822400 + 13 * 3600;  // 2015-02-25 13:00:00 UTC
 
 RecordStore StoreOf(const std::vector<std::string>& time_texts) {
   RecordStore store;
-  for (const std::string& text : time_texts) store.Append()->time_text = text;
+  for (const std::string& text : time_texts) {
+    TelemetryRecord* record = store.Append();
+    record->time_text = text;
+    record->unix_time = ParseUtcDateTime(std::string_view(text).substr(0, 19));
+  }
   return store;
 }
 

@@ -6,7 +6,10 @@
 #include <vector>
 
 #include "decode/beacon_sink.h"
+#include "ingest/kiss_log_reader.h"
+#include "ingest/server_log_reader.h"
 #include "support/beacon_encoder.h"
+#include "support/decoding_sink.h"
 
 namespace vorsta {
 namespace {
@@ -168,10 +171,13 @@ TEST(DecodeBeacon, CopiesFrameTimeAndSatellitePosition) {
   const std::vector<uint8_t> bytes = EncodeBeaconFrame(BeaconRawValues{});
   ReceivedFrame frame = FrameOf(bytes);
   frame.time_text = "2015-02-25 13:25:10 UTC";
-  frame.position = {123.5, 45.25, 80};
+  frame.unix_time = 1424870710;
+  frame.position = {123.5, 45.25, 80, PositionSource::kReceived};
   TelemetryRecord record;
   DecodeVorstaBeacon(frame, record);
   EXPECT_EQ(record.time_text, "2015-02-25 13:25:10 UTC");
+  EXPECT_EQ(record.unix_time, 1424870710);
+  EXPECT_EQ(record.position_source, PositionSource::kReceived);
   EXPECT_EQ(record.sat_az, 123.5);
   EXPECT_EQ(record.value[kSatAzChannel], 123.5);
   EXPECT_EQ(record.value[kSatElChannel], 45.25);
@@ -185,6 +191,18 @@ TEST(DecodeBeacon, AddressTestOfEachSource) {
   other_source[7] = 0x88;  // source call DQ
   std::vector<uint8_t> call_low_bit = beacon;
   call_low_bit[0] = 0xA3;  // the bit below the shifted character is no part of the call
+  std::vector<uint8_t> ends_after_destination = beacon;
+  ends_after_destination[6] = 0x61;  // the address field's end bit on the destination
+  std::vector<uint8_t> destination_bits = beacon;
+  destination_bits[6] = 0xE0;  // the C bit: no part of the SSID
+  std::vector<uint8_t> destination_ssid = beacon;
+  destination_ssid[6] = 0x62;  // QT4VRS-1
+  std::vector<uint8_t> repeated = beacon;
+  repeated[13] = 0x60;  // CQ is followed by RELAY
+  const uint8_t relay[] = {0xA4, 0x8A, 0x98, 0x82, 0xB2, 0x40, 0xE1};
+  repeated.insert(repeated.begin() + 14, std::begin(relay), std::end(relay));
+  repeated[22] = 3;  // the mark stays at frame index 24
+  std::vector<uint8_t> short_of_mark(beacon.begin(), beacon.begin() + 22);
   const struct {
     const char* name;
     const std::vector<uint8_t>& bytes;
@@ -198,12 +216,36 @@ TEST(DecodeBeacon, AddressTestOfEachSource) {
       {"ServerLogOtherSource", other_source, SourceKind::kServerLog, false},
       {"KissCallLowBit", call_low_bit, SourceKind::kKissLog, true},
       {"ServerLogCallLowBit", call_low_bit, SourceKind::kServerLog, false},
+      {"KissEndsAfterDestination", ends_after_destination, SourceKind::kKissLog, true},
+      {"ServerLogEndsAfterDestination", ends_after_destination, SourceKind::kServerLog, false},
+      {"KissDestinationBits", destination_bits, SourceKind::kKissLog, true},
+      {"ServerLogDestinationBits", destination_bits, SourceKind::kServerLog, false},
+      {"KissDestinationSsid", destination_ssid, SourceKind::kKissLog, false},
+      {"ServerLogDestinationSsid", destination_ssid, SourceKind::kServerLog, false},
+      {"KissRepeated", repeated, SourceKind::kKissLog, true},
+      {"ServerLogRepeated", repeated, SourceKind::kServerLog, false},
+      {"KissShortOfMark", short_of_mark, SourceKind::kKissLog, false},
+      {"ServerLogShortOfMark", short_of_mark, SourceKind::kServerLog, false},
   };
   for (const auto& c : cases) {
     ReceivedFrame frame = FrameOf(c.bytes);
     frame.kind = c.kind;
     EXPECT_EQ(IsVorstaBeacon(frame), c.beacon) << c.name;
   }
+}
+
+// The samples' README says which frames are beacons: 60 in each log; the KISS log's frame for QT4VRX
+// and the server log's two frames of packet type 5 and the QT4VRX frame are not.
+TEST(DecodeBeacon, VerdictsOnTheSamples) {
+  const std::string folder = VORSTA_SAMPLES_DIR;
+  DecodingSink kiss;
+  const FileReadSummary kiss_read = ReadKissLog(folder + "/pass.kss", kiss);
+  EXPECT_EQ(kiss_read.beacons, 60) << kiss_read.error;
+  EXPECT_EQ(kiss.frames.size(), 61u);
+  DecodingSink server;
+  const FileReadSummary server_read = ReadServerLog(folder + "/pass_71146.log", server);
+  EXPECT_EQ(server_read.beacons, 60) << server_read.error;
+  EXPECT_EQ(server.frames.size(), 63u);
 }
 
 TEST(DecodeBeacon, FullStoreDropsAndCounts) {

@@ -70,24 +70,6 @@ TEST(FieldReaders, HexToLong) {
   for (const Case& c : cases) EXPECT_EQ(HexToLong(c.text), c.value) << c.text;
 }
 
-TEST(FieldReaders, ShiftRightBits) {
-  EXPECT_EQ(ShiftRightBits(0xA2, 1), 0x51);
-  EXPECT_EQ(ShiftRightBits(0x40, 1), 0x20);
-  EXPECT_EQ(ShiftRightBits(0x61, 1), 0x30);
-  EXPECT_EQ(ShiftRightBits(0x61, 0), 0x61);
-  EXPECT_EQ(ShiftRightBits(0x61, -3), 0x61);
-  EXPECT_EQ(ShiftRightBits(0xFF, 9), 0);
-}
-
-TEST(FieldReaders, DestinationCallCarriesTheSsid) {
-  std::vector<uint8_t> frame = FrameWith(2, {0xA2, 0xA8, 0x68, 0xAC, 0xA4, 0xA6, 0x60});
-  EXPECT_EQ(DestinationCall(FrameBuffer(frame)), "QT4VRS");
-  frame[6] = 0x66;
-  EXPECT_EQ(DestinationCall(FrameBuffer(frame)), "QT4VRS-3");
-  frame = FrameWith(2, {0x40, 0x86, 0xA2, 0x40, 0x40, 0x40, 0x60});
-  EXPECT_EQ(DestinationCall(FrameBuffer(frame)), "CQ");
-}
-
 TEST(FieldReaders, FrameBufferReadsZeroOutsideTheFrame) {
   const std::vector<uint8_t> frame = {0x11, 0x22, 0x33};
   const FrameBuffer buffer(frame);

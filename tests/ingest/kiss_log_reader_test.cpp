@@ -125,6 +125,27 @@ TEST(KissLogReaderTest, InfoFramesSetTheFieldsTheyCarry) {
   }
 }
 
+// A position counts as received once an info frame carried one of its fields, 0 as well; before that,
+// and after an info frame without fields, the beacon has none.
+TEST(KissLogReaderTest, APositionIsReceivedFromAFieldOfAnInfoFrameOnly) {
+  const struct {
+    const char* name;
+    Bytes before;
+    PositionSource source;
+  } cases[] = {
+      {"NoInfoFrame", {}, PositionSource::kNone},
+      {"NoField", EncodeKissInfoFrame("st"), PositionSource::kNone},
+      {"ZerosAreAPosition", EncodeKissInfoFrame("st;0;0;0"), PositionSource::kReceived},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    DecodingSink sink;
+    ReadKissBytes(Concat({c.before, KissBeacon(1)}), sink);
+    ASSERT_EQ(sink.store.RecordCount(), 1);
+    EXPECT_EQ(sink.store.Record(1).position_source, c.source);
+  }
+}
+
 // Eight-byte command-9 frames are reception times only from 1990 up to 2100.
 TEST(KissLogReaderTest, TimeStampsWithinTheirRange) {
   const struct {
@@ -145,6 +166,9 @@ TEST(KissLogReaderTest, TimeStampsWithinTheirRange) {
     EXPECT_EQ(summary.info_frames, c.time_text != nullptr ? 0 : 1);
     ASSERT_EQ(sink.store.RecordCount(), 1);
     EXPECT_EQ(sink.store.Record(1).time_text, c.time_text != nullptr ? c.time_text : "");
+    // The time a record is placed at is the stamp's, to the second.
+    EXPECT_EQ(sink.store.Record(1).unix_time,
+              c.time_text != nullptr ? std::optional<int64_t>(c.ms / 1000) : std::nullopt);
   }
 }
 

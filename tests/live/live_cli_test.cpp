@@ -440,7 +440,8 @@ TEST_F(LiveShareTest, AReaderOfTheArchiveNeverMakesTheSessionFail) {
       return true;
     });
   });
-  while (read == 0) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  for (int i = 0; i < 20000 && read == 0; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  EXPECT_EQ(read, 1) << "the reader holds its transaction from the first beacon";
 
   ReplayServer server({RecordedPass(15, 40, true)}, 15);
   const DecoderProcess run = Start(

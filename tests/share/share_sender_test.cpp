@@ -443,9 +443,12 @@ TEST_F(ShareSenderTest, FrameClaimedElsewhereLeftUntilItsLeaseRunsOut) {
     EXPECT_TRUE(server_.Requests().empty());
     EXPECT_EQ(observer_.HeldElsewhere(), 1);
   }
-  std::this_thread::sleep_for(milliseconds(350));
-  ShareSender sender(queue_, Settings(), clock_, &observer_, Options());
-  ASSERT_EQ(sender.SendWaiting(), "");
+  // Runs until the lease has run out and a run sends the frames.
+  for (int i = 0; i < 1000 && server_.Requests().empty(); ++i) {
+    ShareSender sender(queue_, Settings(), clock_, &observer_, Options());
+    ASSERT_EQ(sender.SendWaiting(), "");
+    if (server_.Requests().empty()) std::this_thread::sleep_for(milliseconds(10));
+  }
   EXPECT_EQ(server_.FramesReceived(), HexOf({claimed, after}));
 }
 

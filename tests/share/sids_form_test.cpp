@@ -184,7 +184,7 @@ TEST(FrameForSharing, BeaconsWithReceptionTimeOnly) {
   EXPECT_FALSE(shared->azimuth);
   EXPECT_FALSE(shared->elevation);
 
-  frame.position = {210.5, 12.25, 100};
+  frame.position = {210.5, 12.25, 100, PositionSource::kReceived};
   const auto positioned = FrameForSharing(frame);
   ASSERT_TRUE(positioned);
   EXPECT_EQ(positioned->azimuth, 210.5);

@@ -13,6 +13,7 @@
 #include <limits>
 #include <memory>
 
+#include "ingest/civil_time.h"
 #include "test_logs.h"
 #include "window_under_test.h"
 
@@ -52,7 +53,8 @@ class ChannelSelectionTest : public QObject {
     for (size_t i = 0; i < seconds.size(); ++i) {
       TelemetryRecord* record = ui_->session.store.Append();
       record->value.fill(10.0 * static_cast<double>(i + 1));
-      record->time_text = UtcFrameTimeText(test::kFirstBeaconMs / 1000 + seconds[i]);
+      record->unix_time = test::kFirstBeaconMs / 1000 + seconds[i];
+      record->time_text = UtcFrameTimeText(*record->unix_time);
     }
     ui_->window.RefreshAfterLoad();
   }
@@ -268,7 +270,9 @@ class ChannelSelectionTest : public QObject {
     Load(3);
     QCOMPARE(History()->xAxis->label(), QStringLiteral("UTC 2015-02-25"));
     QCOMPARE(History()->yAxis->label(), QStringLiteral("deg C"));
-    ui_->session.store.Append()->time_text = "2015-02-26 00:00:05 UTC";
+    TelemetryRecord* next_day = ui_->session.store.Append();
+    next_day->time_text = "2015-02-26 00:00:05 UTC";
+    next_day->unix_time = ParseUtcDateTime("2015-02-26 00:00:05");
     ui_->window.SelectChannel(26);
     QCOMPARE(History()->xAxis->label(), QStringLiteral("UTC date and time"));
     QCOMPARE(QString::fromStdString(History()->RowLabels()[3]), QStringLiteral("2015-02-26 00:00:05"));
@@ -342,6 +346,7 @@ class ChannelSelectionTest : public QObject {
     QTest::mouseDClick(History(), Qt::LeftButton, Qt::NoModifier, History()->axisRect()->rect().center());
     QCOMPARE(History()->xAxis->range().lower, 0.5);
     QCOMPARE(History()->xAxis->range().upper, 200.5);
+    // Past the double-click interval, when the double click's first click would have moved the record.
     QTest::qWait(2 * QApplication::doubleClickInterval());
     QCOMPARE(ui_->Channels().ShownRecord(), 7);
     QCOMPARE(History()->MarkedRow(), 7);
@@ -501,8 +506,11 @@ class ChannelSelectionTest : public QObject {
   // that do not place them.
   void RecordsWithoutATimeAreCounted() {
     ui_->session.store.Reset();
-    for (const char* time : {"2015-02-25 13:25:10 UTC", "", "2015-02-25 13:25:05 UTC"})
-      ui_->session.store.Append()->time_text = time;
+    for (const std::string_view time : {"2015-02-25 13:25:10 UTC", "", "2015-02-25 13:25:05 UTC"}) {
+      TelemetryRecord* record = ui_->session.store.Append();
+      record->time_text = time;
+      record->unix_time = ParseUtcDateTime(time.substr(0, 19));
+    }
     ui_->window.RefreshAfterLoad();
     QVERIFY(!History()->HasTimeAxis());
     QCOMPARE(History()->KeyOfRow(3), 3.0);

@@ -10,6 +10,7 @@
 #include <cmath>
 #include <memory>
 
+#include "ingest/civil_time.h"
 #include "test_logs.h"
 #include "window_under_test.h"
 
@@ -96,8 +97,12 @@ class ContinuumCommandsTest : public QObject {
 
     // Beacon times: one row per record, the level at its reception time, a gap without one.
     ui_->session.store.Reset();
-    for (const char* time : {"2015-02-25 13:25:10 UTC", "2015-02-25 13:25:11 UTC", "2015-02-25 14:00:00 UTC"})
-      ui_->session.store.Append()->time_text = time;
+    for (const std::string_view time :
+         {"2015-02-25 13:25:10 UTC", "2015-02-25 13:25:11 UTC", "2015-02-25 14:00:00 UTC"}) {
+      TelemetryRecord* record = ui_->session.store.Append();
+      record->time_text = time;
+      record->unix_time = ParseUtcDateTime(time.substr(0, 19));
+    }
     Rf().CompletePassBox()->setChecked(false);
     RowChart* chart = RfChart();
     QCOMPARE(chart->RowCount(), 3);

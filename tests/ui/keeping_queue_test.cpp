@@ -120,6 +120,7 @@ class KeepingQueueTest : public QObject {
       queue.Push(beacons.frames[3].View(), beacons.records[3]);  // full: waits
       returned = true;
     });
+    // That the push waits cannot be awaited: a short while in which it would have returned.
     QTest::qWait(50);
     QVERIFY(!returned);
     queue.Cancel();

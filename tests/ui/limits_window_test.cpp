@@ -1,6 +1,7 @@
 // Channel limits on the window: value boxes coloured and signed by their state with the limits in
 // their tooltips, the "Alarms" tab with acknowledgement and its clicks, the status line after a load
 // and in a live session, the limit bands of the history chart, and which limits file the window reads.
+#include <QAbstractItemModelTester>
 #include <QApplication>
 #include <QDir>
 #include <QFile>
@@ -176,6 +177,8 @@ class LimitsWindowTest : public QObject {
   }
   void AlarmsTabListsNewestFirstWithAcknowledgement() {
     test::WindowUnderTest ui;
+    const QAbstractItemModelTester model_rules(&ui.window.Alarms().Model(),
+                                               QAbstractItemModelTester::FailureReportingMode::QtTest);
     ui.window.UseLimits({TestLimits(), QStringLiteral("test.yaml"), {}});
     FillAlarmStore(ui.session);
     ui.window.RefreshAfterLoad();
@@ -242,6 +245,8 @@ class LimitsWindowTest : public QObject {
 
   void ALiveSessionRaisesAlarmsAsTheyCome() {
     test::WindowUnderTest ui;
+    const QAbstractItemModelTester model_rules(&ui.window.Alarms().Model(),
+                                               QAbstractItemModelTester::FailureReportingMode::QtTest);
     ui.window.UseLimits({TestLimits(), QStringLiteral("test.yaml"), {}});
     FillAlarmStore(ui.session);
     ui.window.RefreshAfterLoad();
@@ -254,7 +259,8 @@ class LimitsWindowTest : public QObject {
       record->value.fill(1.0);
       record->value[kBattery] = battery;
       record->value[kComputer] = 20;
-      record->time_text = UtcFrameTimeText(test::kFirstBeaconMs / 1000 + ui.session.store.RecordCount() - 1);
+      record->unix_time = test::kFirstBeaconMs / 1000 + ui.session.store.RecordCount() - 1;
+      record->time_text = UtcFrameTimeText(*record->unix_time);
       emit ui.window.Tnc().RecordsAdded();
     };
     ui.StatusLine()->setText(QStringLiteral("connected"));

@@ -1,6 +1,7 @@
 // The pass browser: its table ordered by every column's value (a duration or a count as a number, not
 // as text) and filtered by UTC dates, station and text; Enter and a double click open the pass in the
 // window; "Forget..." says how many receptions go before they go, from a real SQLite archive.
+#include <QAbstractItemModelTester>
 #include <QDateEdit>
 #include <QFile>
 #include <QLineEdit>
@@ -137,8 +138,12 @@ class PassBrowserTest : public QObject {
     std::vector<Pass> passes;
     for (const NamedPass& named : Passes()) passes.push_back(named.pass);
     PassTableModel model;
+    const QAbstractItemModelTester model_rules(&model,
+                                               QAbstractItemModelTester::FailureReportingMode::QtTest);
     model.SetPasses(passes);
     PassFilterModel filter;
+    const QAbstractItemModelTester filter_rules(&filter,
+                                                QAbstractItemModelTester::FailureReportingMode::QtTest);
     filter.SetPassModel(&model);
     auto day = [](const QString& date) {
       return date.isEmpty() ? std::nullopt
@@ -160,6 +165,8 @@ class PassBrowserTest : public QObject {
 
   void CellTexts() {
     PassTableModel model;
+    const QAbstractItemModelTester model_rules(&model,
+                                               QAbstractItemModelTester::FailureReportingMode::QtTest);
     model.SetPasses({Passes()[2].pass});
     QCOMPARE(model.CellText(0, PassTableModel::kStart), QStringLiteral("2015-03-01 20:00:00"));
     QCOMPARE(model.CellText(0, PassTableModel::kEnd), QStringLiteral("2015-03-02 06:00:00"));

@@ -231,6 +231,7 @@ class ShareFramesTest : public QObject {
     });
     ui_->Menus().connect_tnc->trigger();
     QTRY_COMPARE(ui_->session.store.RecordCount(), 5);
+    // Nothing sent cannot be awaited: a while in which a sender would have sent the first frames.
     QTest::qWait(500);
     ui_->Menus().disconnect_tnc->trigger();
     QVERIFY(Share().IsIdle());

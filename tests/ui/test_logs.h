@@ -75,7 +75,8 @@ void FillStore(Session& session, int count, ValueOf value_of) {
     for (int channel = 0; channel < kChannelCount; ++channel) {
       record->value[static_cast<size_t>(channel)] = value_of(n, channel);
     }
-    record->time_text = UtcFrameTimeText(kFirstBeaconMs / 1000 + n - 1);
+    record->unix_time = kFirstBeaconMs / 1000 + n - 1;
+    record->time_text = UtcFrameTimeText(*record->unix_time);
   }
 }
 

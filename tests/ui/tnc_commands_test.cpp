@@ -98,6 +98,7 @@ class TncCommandsTest : public QObject {
     const QString refusal = QStringLiteral("A TNC session is running: choose File, Disconnect first");
     QCOMPARE(ui_->Status(), refusal);
     QCOMPARE(ui_->session.store.RecordCount(), 40);
+    // Past the session's next state change (its countdown ticks each second), which must leave the refusal.
     QTest::qWait(1200);
     QCOMPARE(ui_->Status(), refusal);
 
